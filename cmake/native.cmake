@@ -1,0 +1,37 @@
+# The native (Linux) targets: the headless platform, its driver, the tests
+# and the benchmarks.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+
+file(GLOB YOZ_HEADLESS_SOURCES CONFIGURE_DEPENDS src/platform/headless/*.cpp)
+list(FILTER YOZ_HEADLESS_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(yoz_headless_platform STATIC ${YOZ_HEADLESS_SOURCES})
+target_link_libraries(yoz_headless_platform PUBLIC yoz_core PkgConfig::PNG)
+# The core and the platform call each other.
+target_link_libraries(yoz_core PUBLIC yoz_headless_platform)
+
+add_executable(yoz-headless src/platform/headless/main.cpp)
+target_link_libraries(yoz-headless PRIVATE yoz_headless_platform)
+
+enable_testing()
+find_package(GTest REQUIRED)
+file(GLOB YOZ_TEST_SOURCES CONFIGURE_DEPENDS tests/harness.cpp tests/unit/*.cpp tests/scripts/*.cpp)
+add_executable(yoz_tests ${YOZ_TEST_SOURCES})
+target_link_libraries(yoz_tests PRIVATE yoz_headless_platform GTest::gtest GTest::gtest_main)
+target_include_directories(yoz_tests PRIVATE tests)
+target_compile_definitions(yoz_tests PRIVATE
+  YOZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  YOZ_HEADLESS_EXE="$<TARGET_FILE:yoz-headless>")
+add_dependencies(yoz_tests yoz-headless)
+include(GoogleTest)
+gtest_discover_tests(yoz_tests DISCOVERY_TIMEOUT 60)
+
+if(YOZ_BENCHMARKS AND NOT YOZ_SANITIZE)
+  find_package(benchmark REQUIRED)
+  file(GLOB YOZ_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
+  foreach(source ${YOZ_BENCH_SOURCES})
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE yoz_headless_platform benchmark::benchmark)
+  endforeach()
+endif()

@@ -1,0 +1,42 @@
+// The document: one run of bytes without line terminators (TextStore) and
+// a table of line starts (LineTable). The ScratchArea is the second half
+// of the same block.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t LineTableSize = 0x400000;
+constexpr int32_t MaxLineCount = LineTableSize - 1;
+
+extern uint8_t* TextStore;     // first half of the block
+extern uint8_t* ScratchArea;   // second half of the block
+extern int32_t TextCapacity;   // StoreSize / 2: bytes each half holds
+extern int32_t LineTable[LineTableSize];
+extern int32_t LineCount;
+
+// Points TextStore and ScratchArea at the two halves of a block.
+void AttachStore(uint8_t* block, uint32_t size);
+
+inline int32_t LineStart(int32_t line) { return LineTable[line]; }
+inline int32_t LineLength(int32_t line) { return LineTable[line + 1] - LineTable[line]; }
+inline int32_t TextLength() { return LineTable[LineCount]; }
+inline uint8_t* LineBytes(int32_t line) { return TextStore + LineTable[line]; }
+
+// Inserts count spaces into `line` at min(column, its length).
+void OpenGap(int32_t column, int32_t line, int32_t count);
+// Removes count bytes starting at LineTable[line] + column.
+void CloseGap(int32_t column, int32_t line, int32_t count);
+// Makes line `line` from min(column, length) onward a new following line.
+void SplitLine(int32_t line, int32_t column);
+// Removes the boundary between `line` and `line + 1`.
+void JoinLines(int32_t line);
+// The empty document: one empty line.
+void ResetDocument();
+
+// Room checks for growing the document, made before any change.
+bool TextHasRoom(int64_t extraBytes);
+bool LinesHaveRoom(int64_t extraLines);
+
+// Checks every invariant of the store; returns nullptr when all hold, else
+// a description of the first one broken.
+const char* CheckTextStore();

@@ -1,0 +1,11 @@
+// Line-draw mode: the arrow keys draw with the CP437 line characters.
+#pragma once
+
+#include <cstdint>
+
+// Direction sets: which sides of a cell a line leaves by.
+constexpr uint8_t DirLeft = 1, DirRight = 2, DirUp = 4, DirDown = 8;
+extern uint8_t ConnectivityTable[256];
+
+// Builds the ConnectivityTable (start-up).
+void BuildConnectivityTable();

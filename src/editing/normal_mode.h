@@ -1,0 +1,4 @@
+// EditorMode 15: the normal-editing KeyHandler.
+#pragma once
+
+void NormalModeKeys();

@@ -1,0 +1,198 @@
+// The driver's `dump`: the editor's state as one line of JSON. Every text
+// is a byte string, each byte one code point U+0000..U+00FF.
+#include <cstring>
+#include <string>
+
+#include "app/frame.h"
+#include "app/title.h"
+#include "dialogs/find.h"
+#include "document/file_io.h"
+#include "document/text_store.h"
+#include "editing/cursor.h"
+#include "editing/internal_buffer.h"
+#include "platform/headless/headless.h"
+#include "screen/panel.h"
+#include "screen/render.h"
+#include "screen/viewport.h"
+
+namespace {
+
+struct Json {
+  std::string Text;
+  bool First = true;
+
+  void Separator() {
+    if (!First) Text += ',';
+    First = false;
+  }
+  void Key(const char* key) {
+    Separator();
+    Bytes(reinterpret_cast<const uint8_t*>(key), strlen(key));
+    Text += ':';
+  }
+  void Bytes(const uint8_t* bytes, size_t length) {
+    Text += '"';
+    for (size_t i = 0; i < length; i++) {
+      uint8_t b = bytes[i];
+      if (b == '"' || b == '\\') {
+        Text += '\\';
+        Text += static_cast<char>(b);
+      } else if (b < 0x20 || b == 0x7F) {
+        char escape[8];
+        snprintf(escape, sizeof escape, "\\u%04x", b);
+        Text += escape;
+      } else if (b < 0x80) {
+        Text += static_cast<char>(b);
+      } else {  // U+0080..U+00FF in UTF-8
+        Text += static_cast<char>(0xC0 | (b >> 6));
+        Text += static_cast<char>(0x80 | (b & 0x3F));
+      }
+    }
+    Text += '"';
+  }
+  void String(const char* text) { Bytes(reinterpret_cast<const uint8_t*>(text), strlen(text)); }
+  void String(const std::string& text) { Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()); }
+  void Number(long long value) { Text += std::to_string(value); }
+  void Bool(bool value) { Text += value ? "true" : "false"; }
+  void Open(char bracket) {
+    Text += bracket;
+    First = true;
+  }
+  void Close(char bracket) {
+    Text += bracket;
+    First = false;
+  }
+  void Item() { Separator(); }
+
+  void Member(const char* key, const char* text) { Key(key); String(text); }
+  void Member(const char* key, long long value) { Key(key); Number(value); }
+  void MemberBool(const char* key, bool value) { Key(key); Bool(value); }
+  void Position(const char* key, const char* firstName, long long first, const char* secondName,
+                long long second) {
+    Key(key);
+    Open('{');
+    Member(firstName, first);
+    Member(secondName, second);
+    Close('}');
+  }
+};
+
+void DumpHighlight(Json& j) {
+  j.Key("highlight");
+  j.Open('{');
+  int state = Highlight.State >= 0 && Highlight.State <= 2 ? Highlight.State : 0;
+  static const char* States[] = {"none", "extending", "fixed"};
+  j.Member("state", States[state]);
+  j.Position("anchor", "line", Highlight.Anchor.Line, "column", Highlight.Anchor.Column);
+  j.Position("end", "line", Highlight.End.Line, "column", Highlight.End.Column);
+  j.MemberBool("column_block", Highlight.ColumnBlock != 0);
+  j.Close('}');
+}
+
+void DumpLines(Json& j) {
+  j.Key("lines");
+  j.Open('[');
+  for (int32_t line = 0; line < LineCount; line++) {
+    j.Item();
+    j.Bytes(LineBytes(line), static_cast<size_t>(LineLength(line)));
+  }
+  j.Close(']');
+}
+
+void DumpInternal(Json& j) {
+  j.Key("internal");
+  j.Open('{');
+  j.Member("rows", InternalBuffer.Rows);
+  j.MemberBool("column", InternalBuffer.Column != 0);
+  j.Key("rows_text");
+  j.Open('[');
+  for (int32_t row = 0; row < InternalBuffer.Rows && ScratchArea; row++) {
+    j.Item();
+    int32_t start = InternalBuffer.Offsets[row], end = InternalBuffer.Offsets[row + 1];
+    j.Bytes(ScratchArea + start, static_cast<size_t>(end - start));
+  }
+  j.Close(']');
+  j.Close('}');
+}
+
+void DumpMessagesAndSpawned(Json& j) {
+  j.Key("messages");
+  j.Open('[');
+  for (const auto& [caption, text] : Headless.Messages) {
+    j.Item();
+    j.Open('[');
+    j.Item();
+    j.String(caption);
+    j.Item();
+    j.String(text);
+    j.Close(']');
+  }
+  j.Close(']');
+  j.Key("spawned");
+  j.Open('[');
+  for (const auto& program : Headless.Spawned) {
+    j.Item();
+    j.Open('[');
+    for (const std::string& argument : program) {
+      j.Item();
+      j.String(argument);
+    }
+    j.Close(']');
+  }
+  j.Close(']');
+}
+
+}  // namespace
+
+std::string DumpState() {
+  Json j;
+  j.Open('{');
+  j.Member("mode", EditorMode);
+  j.Member("title", Headless.Title.c_str());
+  j.MemberBool("modified", Modified != 0);
+  j.Member("file", CurrentFileName);
+  j.Member("previous", PreviousFileName);
+  j.Position("cursor", "line", Cursor.Line, "column", Cursor.Column);
+  j.Position("view", "column", ViewOrigin.Column, "line", ViewOrigin.Line);
+  j.Position("pointer", "column", PointerPos.Column, "line", PointerPos.Line);
+  DumpHighlight(j);
+  j.MemberBool("overtype", OvertypeMode != 0);
+  j.Member("line_draw", LineDrawMode);
+  j.Member("pending_char", PendingCharCode);
+  j.Member("line_end", LineEndMode ? "CRLF" : "LF");
+  j.Member("tab_mode", TabMode ? "SPACE" : "TAB");
+  j.Member("line_count", LineCount);
+  DumpLines(j);
+  char status[64];
+  FormatStatusLine(status, sizeof status);
+  j.Member("status", status);
+  j.Key("panel");
+  j.Bytes(reinterpret_cast<const uint8_t*>(PanelBuffer), strnlen(PanelBuffer, sizeof PanelBuffer));
+  j.Key("field");
+  j.Open('[');
+  j.Item();
+  j.Number(FieldRange.Start);
+  j.Item();
+  j.Number(FieldRange.End);
+  j.Close(']');
+  j.Member("caret", PanelCaret);
+  j.Member("search", SearchText);
+  j.Member("change", ChangeText);
+  j.Key("clipboard");
+  if (Headless.HasClipboard)
+    j.String(Headless.Clipboard);
+  else
+    j.Text += "null";
+  DumpInternal(j);
+  DumpMessagesAndSpawned(j);
+  static const char* Shows[] = {"normal", "maximized", "minimized"};
+  j.Member("window", Shows[static_cast<int>(Headless.Show)]);
+  j.Key("display");
+  j.Open('{');
+  j.MemberBool("fps", ShowFps != 0);
+  j.MemberBool("line_length", ShowLineLength != 0);
+  j.MemberBool("spooky", Spooky != 0);
+  j.Close('}');
+  j.Close('}');
+  return j.Text;
+}

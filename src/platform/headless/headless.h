@@ -1,0 +1,48 @@
+// The headless platform: the system's services in memory, for the driver
+// `yoz-headless`, the tests and the benchmarks.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct HeadlessValues {
+  // Options.
+  int StartWidth = 800, StartHeight = 600;
+  uint64_t StoreLimit = UINT64_MAX;  // largest block the reservation gets
+  std::string ProgramFolder;         // with a trailing '/'
+  FILE* Errors = stderr;             // where message boxes are echoed
+
+  // The pretend system.
+  int64_t Clock = 0;  // microseconds
+  std::string Title;
+  WindowShow Show = WindowShow::Maximized;
+  bool QuitPosted = false;
+  bool WindowExists = false;
+  int PointerX = 0, PointerY = 0;
+  int PointerShowCount = 0;  // ShowCursor's display counter
+  bool PointerFrozen = false;
+  bool HasClipboard = false;
+  std::string Clipboard;
+  std::deque<std::string> Answers;  // "" stands for cancel
+  std::vector<std::pair<std::string, std::string>> Messages;
+  std::vector<std::vector<std::string>> Spawned;
+  std::vector<uint32_t> Pixels;
+  bool NumLock = false;
+  bool TimerRaised = false;
+};
+extern HeadlessValues Headless;
+
+void ResetHeadless();
+
+// Runs the driver: options and editor arguments in `args` (without the
+// program name), the script from `script`; the dump goes to `out`.
+// Returns the exit status.
+int RunHeadless(const std::vector<std::string>& args, FILE* script, FILE* out, FILE* err);
+
+// Writes 32-bit 0x00RRGGBB pixels as an RGB PNG. False on failure.
+bool WritePng(const char* path, const uint32_t* pixels, int width, int height);

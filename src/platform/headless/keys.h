@@ -1,0 +1,21 @@
+// Key names of the headless driver and what Windows (US layout) delivers
+// for each: key code, virtual key, and the character with the modifiers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct KeyInfo {
+  const char* Name;
+  uint8_t Code;        // scan code, bit 7 the extended flag
+  uint8_t VirtualKey;
+  char Plain, Shifted; // characters without and with Shift; 0 for none
+};
+
+// The key of that name, or nullptr.
+const KeyInfo* FindKey(const std::string& name);
+// The key that types `byte` and whether it needs Shift; nullptr for none.
+const KeyInfo* KeyForByte(uint8_t byte, bool* shift);
+// The character Windows delivers for a key with the modifier bits held
+// (0x10000.. as in a KeyEvent), or 0.
+uint8_t CharacterFor(const KeyInfo& key, uint32_t modifiers, bool numLock);

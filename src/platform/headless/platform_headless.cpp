@@ -1,0 +1,173 @@
+// The platform services in memory, driven by the headless driver.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/input.h"
+#include "platform/headless/headless.h"
+
+HeadlessValues Headless;
+
+void ResetHeadless() { Headless = HeadlessValues{}; }
+
+// ---- Messages and window -------------------------------------------------
+
+void PlatformMessageBox(const char* text, const char* caption, bool) {
+  Headless.Messages.emplace_back(caption, text);
+  fprintf(Headless.Errors, "message: %s: %s\n", caption, text);
+  fflush(Headless.Errors);
+}
+
+int PlatformCreateMainWindow() {
+  Headless.WindowExists = true;
+  InputClientSize(Headless.StartWidth, Headless.StartHeight);
+  return 0;
+}
+
+void PlatformCloseMainWindow() {
+  Headless.WindowExists = false;
+  Headless.QuitPosted = true;
+}
+
+void PlatformSetWindowTitle(const char* text) { Headless.Title = text; }
+WindowShow PlatformGetWindowShow() { return Headless.Show; }
+void PlatformSetWindowShow(WindowShow show) { Headless.Show = show; }
+void PlatformPostClose() { PlatformCloseMainWindow(); }
+
+// ---- Framebuffer ---------------------------------------------------------
+
+uint32_t* PlatformCreateFramebuffer(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  Headless.Pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  return Headless.Pixels.data();
+}
+
+void PlatformDeleteFramebuffer() {
+  Headless.Pixels.clear();
+  Headless.Pixels.shrink_to_fit();
+}
+
+void PlatformPresentFramebuffer(const uint32_t*, int, int) {}
+
+// ---- Main loop services --------------------------------------------------
+
+void PlatformTimerResolution(bool raise) { Headless.TimerRaised = raise; }
+
+bool PlatformPumpMessages() {
+  if (Headless.QuitPosted) return false;
+  InputSnapshotReadLimit();
+  return true;
+}
+
+void PlatformWaitForInput(int milliseconds) { Headless.Clock += static_cast<int64_t>(milliseconds) * 1000; }
+int64_t PlatformCounter() { return Headless.Clock; }
+int64_t PlatformCounterFrequency() { return 1000000; }
+void PlatformRestoreThreadPriority() {}
+
+void* PlatformAllocateBlock(size_t bytes) {
+  if (bytes > Headless.StoreLimit) return nullptr;
+  return malloc(bytes);
+}
+
+void PlatformFreeBlock(void* block) { free(block); }
+
+// ---- Pointer -------------------------------------------------------------
+
+void PlatformSaveClip() {}
+void PlatformRestoreClip() { Headless.PointerFrozen = false; }
+void PlatformFreezePointer() { Headless.PointerFrozen = true; }
+
+void PlatformGetPointer(int* x, int* y) {
+  *x = Headless.PointerX;
+  *y = Headless.PointerY;
+}
+
+void PlatformSetPointer(int x, int y) {
+  Headless.PointerX = x;
+  Headless.PointerY = y;
+}
+
+void PlatformShowPointer(bool show) { Headless.PointerShowCount += show ? 1 : -1; }
+
+// ---- Clipboard -----------------------------------------------------------
+
+bool PlatformClipboardSet(const uint8_t* bytes, size_t length) {
+  Headless.Clipboard.assign(reinterpret_cast<const char*>(bytes), length);
+  Headless.HasClipboard = true;
+  return true;
+}
+
+const uint8_t* PlatformClipboardGet(size_t* length) {
+  if (!Headless.HasClipboard) return nullptr;
+  // The system's text ends at its first zero byte.
+  *length = strnlen(Headless.Clipboard.c_str(), Headless.Clipboard.size());
+  return reinterpret_cast<const uint8_t*>(Headless.Clipboard.c_str());
+}
+
+void PlatformClipboardRelease() {}
+
+// ---- Files and folders ---------------------------------------------------
+
+FILE* PlatformOpenFile(const char* path, const char* mode) {
+  if (!path[0]) return nullptr;
+  struct stat info;
+  // A folder opens on POSIX but is no file to edit.
+  if (stat(path, &info) == 0 && S_ISDIR(info.st_mode)) return nullptr;
+  return fopen(path, mode);
+}
+
+bool PlatformCommitFile(FILE* file) { return fflush(file) == 0 && fsync(fileno(file)) == 0; }
+
+bool PlatformReplaceFile(const char* source, const char* target) {
+  struct stat info;
+  bool hadTarget = stat(target, &info) == 0;
+  if (rename(source, target) != 0) return false;
+  if (hadTarget) chmod(target, info.st_mode & 07777);
+  return true;
+}
+
+bool PlatformRemoveFile(const char* path) { return remove(path) == 0; }
+
+bool PlatformFullPath(const char* path, char* out, size_t capacity) {
+  std::string full;
+  if (path[0] == '/') {
+    full = path;
+  } else {
+    char folder[PATH_MAX];
+    if (!getcwd(folder, sizeof folder)) return false;
+    full = folder;
+    if (full.back() != '/') full += '/';
+    full += path;
+  }
+  if (full.size() + 1 > capacity) return false;
+  memcpy(out, full.c_str(), full.size() + 1);
+  return true;
+}
+
+bool PlatformCurrentFolder(char* out, size_t capacity) { return getcwd(out, capacity) != nullptr; }
+bool PlatformSetCurrentFolder(const char* path) { return chdir(path) == 0; }
+
+bool PlatformProgramFolder(char* out, size_t capacity) {
+  if (Headless.ProgramFolder.size() + 1 > capacity) return false;
+  memcpy(out, Headless.ProgramFolder.c_str(), Headless.ProgramFolder.size() + 1);
+  return true;
+}
+
+// ---- File dialogs --------------------------------------------------------
+
+// Answers a dialog from the script's `answer` lines; no answer is a cancel.
+static bool AnswerDialog(char* buffer) {
+  if (Headless.Answers.empty()) return false;
+  std::string answer = Headless.Answers.front();
+  Headless.Answers.pop_front();
+  if (answer.empty() || answer.size() >= 260) return false;
+  memcpy(buffer, answer.c_str(), answer.size() + 1);
+  return true;
+}
+
+bool PlatformOpenFileDialog(char* buffer, const char*) { return AnswerDialog(buffer); }
+bool PlatformSaveFileDialog(char* buffer, const char*) { return AnswerDialog(buffer); }

@@ -1,0 +1,87 @@
+#include "harness.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless/headless.h"
+
+RunResult RunScript(const std::vector<std::string>& args, const std::string& script) {
+  RunResult result;
+  char* outText = nullptr;
+  char* errText = nullptr;
+  size_t outSize = 0, errSize = 0;
+  FILE* out = open_memstream(&outText, &outSize);
+  FILE* err = open_memstream(&errText, &errSize);
+  FILE* in = fmemopen(const_cast<char*>(script.data()), script.size(), "r");
+  if (script.empty()) {
+    fclose(in);
+    in = fopen("/dev/null", "r");
+  }
+  result.Status = RunHeadless(args, in, out, err);
+  fclose(in);
+  fclose(out);
+  fclose(err);
+  result.Out.assign(outText, outSize);
+  result.Err.assign(errText, errSize);
+  free(outText);
+  free(errText);
+  std::istringstream lines(result.Out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] == '{') result.Dumps.push_back(Json::parse(line));
+  return result;
+}
+
+std::string FreshFolder() {
+  static int counter = 0;
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
+  for (char& c : name)
+    if (c == '/') c = '_';
+  std::string folder = std::string("/tmp/yoz-tests-") + std::to_string(getpid()) + "/" + name + "-" +
+                       std::to_string(counter++) + "/";
+  std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
+  if (system(command.c_str()) != 0) ADD_FAILURE() << "cannot make " << folder;
+  return folder;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+std::string Bytes(const Json& text) {
+  std::string utf8 = text.get<std::string>(), bytes;
+  for (size_t i = 0; i < utf8.size(); i++) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    if (b >= 0xC0 && i + 1 < utf8.size()) {
+      bytes += static_cast<char>(((b & 0x1F) << 6) | (utf8[++i] & 0x3F));
+    } else {
+      bytes += static_cast<char>(b);
+    }
+  }
+  return bytes;
+}
+
+std::vector<std::string> Lines(const Json& dump) {
+  std::vector<std::string> lines;
+  for (const Json& line : dump["lines"]) lines.push_back(Bytes(line));
+  return lines;
+}

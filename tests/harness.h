@@ -1,0 +1,30 @@
+// Test harness: runs the headless driver in-process on a script and reads
+// its dumps; makes and reads fixture files.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+using Json = nlohmann::json;
+
+struct RunResult {
+  int Status = 0;
+  std::string Out, Err;
+  std::vector<Json> Dumps;
+  const Json& Last() const { return Dumps.back(); }
+};
+
+// Runs the driver with `args` (options and editor arguments) on `script`.
+RunResult RunScript(const std::vector<std::string>& args, const std::string& script);
+
+// A fresh empty folder for one test, with a trailing '/'.
+std::string FreshFolder();
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+// A dump text (code points U+0000..U+00FF) back to its bytes.
+std::string Bytes(const Json& text);
+// Every line of a dump as bytes.
+std::vector<std::string> Lines(const Json& dump);

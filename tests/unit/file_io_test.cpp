@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/title.h"
+#include "document/file_io.h"
+#include "document/text_store.h"
+#include "editing/cursor.h"
+#include "harness.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Loads and saves through the real routines on a store of a chosen size.
+class FileIo : public ::testing::Test {
+ protected:
+  std::vector<uint8_t> block;
+  std::string folder;
+
+  void SetUp() override {
+    ResetHeadless();
+    ResetAllState();
+    Headless.Errors = fopen("/dev/null", "w");
+    folder = FreshFolder();
+    UseStore(1 << 20);
+  }
+  void TearDown() override {
+    fclose(Headless.Errors);
+    Headless.Errors = stderr;
+    AttachStore(nullptr, 0);
+  }
+  void UseStore(size_t size) {
+    block.assign(size, 0xEE);
+    AttachStore(block.data(), static_cast<uint32_t>(size));
+  }
+  void Name(const std::string& name) { snprintf(CurrentFileName, sizeof CurrentFileName, "%s", (folder + name).c_str()); }
+  Lines Load(const std::string& bytes) {
+    Name("in.txt");
+    WriteFile(CurrentFileName, bytes);
+    EXPECT_TRUE(LoadDocument());
+    EXPECT_EQ(CheckTextStore(), nullptr);
+    Lines lines;
+    for (int32_t j = 0; j < LineCount; j++)
+      lines.emplace_back(reinterpret_cast<char*>(LineBytes(j)), static_cast<size_t>(LineLength(j)));
+    return lines;
+  }
+  std::string Save() {
+    Name("out.txt");
+    EXPECT_TRUE(SaveDocument());
+    return ReadFile(CurrentFileName);
+  }
+  std::vector<std::string> MessageTexts() {
+    std::vector<std::string> texts;
+    for (auto& m : Headless.Messages) texts.push_back(m.second);
+    return texts;
+  }
+};
+
+TEST_F(FileIo, LoadSplitsLinesAndDropsControlBytes) {
+  struct Case {
+    std::string Bytes;
+    Lines Expected;
+  } cases[] = {
+      {"abc", {"abc"}},
+      {"abc\r\n", {"abc"}},
+      {"abc\n\n\n\r\n", {"abc"}},          // trailing empty lines go
+      {"abc\n   \n\n", {"abc", "   "}},    // a last line of spaces stays
+      {"a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+      {"a\r\nb", {"a", "b"}},               // CR LF is one line end
+      {"a\n\rb", {"a", "", "b"}},           // LF CR is two
+      {std::string("a\fb\x1b\x00" "c\x7f\xc4", 8), {"abc\x7f\xc4"}},
+      {"", {""}},
+      {"\n\n", {""}},
+      {"x\r", {"x"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Load(c.Bytes), c.Expected) << "bytes: " << c.Bytes;
+}
+
+TEST_F(FileIo, TabsExpandAndSetTheTabMode) {
+  EXPECT_EQ(Load("\tx\ty\n"), (Lines{"  x  y"}));
+  EXPECT_EQ(TabMode, 0);
+  EXPECT_EQ(Load("no tabs"), (Lines{"no tabs"}));
+  EXPECT_EQ(TabMode, 1);
+  EXPECT_EQ(Load(""), (Lines{""}));
+  EXPECT_EQ(TabMode, 1);
+}
+
+TEST_F(FileIo, SaveWritesLineEndsAndTabsByTheModes) {
+  struct Case {
+    std::string In;
+    uint8_t LineEnd, Tab;
+    std::string Out;
+  } cases[] = {
+      {"abc", 1, 1, "abc\r\n"},
+      {"abc\r\n", 1, 1, "abc\r\n"},
+      {"a\nb\n", 1, 1, "a\r\nb\r\n"},
+      {"a\r\nb", 0, 1, "a\nb\n"},
+      {"", 1, 1, "\r\n"},
+      {"\tx\ty", 0, 0, "\tx  y\n"},          // only leading pairs become TABs
+      {"   x", 0, 0, "\t x\n"},              // three spaces: a TAB and a space
+      {"     ", 0, 0, "\t\t \n"},            // five spaces: two TABs and a space
+      {" x y", 0, 0, " x y\n"},
+      {"    x", 0, 1, "    x\n"},            // SPACE mode writes bytes unchanged
+  };
+  for (const Case& c : cases) {
+    Load(c.In);
+    LineEndMode = c.LineEnd;
+    TabMode = c.Tab;
+    EXPECT_EQ(Save(), c.Out) << "input: " << c.In;
+  }
+}
+
+TEST_F(FileIo, LoadMovesACursorBelowTheLastLine) {
+  Cursor = {5, 40};
+  Load("one\ntwo   \n");
+  EXPECT_EQ(Cursor.Line, 1);
+  EXPECT_EQ(Cursor.Column, 3);
+  Cursor = {3, 7};
+  Load("a\n    \n");
+  EXPECT_EQ(Cursor.Line, 1);
+  EXPECT_EQ(Cursor.Column, 4);  // a line of spaces gives its length
+  Cursor = {0, 9};
+  Load("x\ny");
+  EXPECT_EQ(Cursor.Line, 0);
+  EXPECT_EQ(Cursor.Column, 9);  // inside: kept
+}
+
+TEST_F(FileIo, SizeLimitWarnsOnlyPastHalfTheStore) {
+  UseStore(1 << 18);  // halves of 128 KiB
+  std::string exact(static_cast<size_t>(TextCapacity), 'a');
+  Load(exact);
+  EXPECT_TRUE(MessageTexts().empty());
+  EXPECT_EQ(TextLength(), TextCapacity);
+  Load(exact + "b");
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"WARNING: File is too big, so it will be truncated"}));
+  EXPECT_EQ(TextLength(), TextCapacity);
+}
+
+TEST_F(FileIo, TabExpansionNeverReachesTheScratchArea) {
+  UseStore(1 << 18);
+  std::string tabs(static_cast<size_t>(TextCapacity) - 10, '\t');
+  Load(tabs);
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"WARNING: File is too big, so it will be truncated"}));
+  EXPECT_LE(TextLength(), TextCapacity);
+  for (int32_t i = 0; i < TextCapacity; i++) ASSERT_EQ(ScratchArea[i], 0xEE) << "scratch byte " << i;
+}
+
+TEST_F(FileIo, TooManyLinesResetsTheDocumentAndKeepsTheTitle) {
+  UseStore(16 << 20);
+  SetWindowTitle("Yoz - before");
+  std::string lines(static_cast<size_t>(MaxLineCount) + 1, '\n');
+  lines[0] = '\t';
+  Load(lines);
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"File has too many lines!"}));
+  EXPECT_EQ(LineCount, 1);
+  EXPECT_EQ(TabMode, 0);
+  EXPECT_EQ(Headless.Title, "Yoz - before");
+}
+
+TEST_F(FileIo, OpenFailureChangesNothing) {
+  Load("keep me");
+  Name("missing.txt");
+  EXPECT_FALSE(LoadDocument());
+  EXPECT_EQ(LineLength(0), 7);
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(FileIo, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
+  Load("new text");
+  UpdateTitle(true);
+  // A folder stands where the file should go: nothing can replace it.
+  Name("sub");
+  mkdir(CurrentFileName, 0755);
+  EXPECT_FALSE(SaveDocument());
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"ERROR: Could not save file!"}));
+  EXPECT_EQ(Modified, 1);
+  // A file in a folder that does not exist cannot be created.
+  Name("none/out.txt");
+  EXPECT_FALSE(SaveDocument());
+  EXPECT_EQ(MessageTexts().size(), 2u);
+}
+
+TEST_F(FileIo, SaveReplacesTheFileWholeAndLeavesNoTemporary) {
+  Name("out.txt");
+  WriteFile(CurrentFileName, "old old old old old\n");
+  chmod(CurrentFileName, 0640);
+  Load("fresh");
+  EXPECT_EQ(Save(), "fresh\r\n");
+  struct stat info;
+  stat(CurrentFileName, &info);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_FALSE(FileExists(std::string(CurrentFileName) + ".yoz~"));
+}
+
+}  // namespace
