@@ -15,3 +15,7 @@ void BuildConnectivityTable() {
     ConnectivityTable[179 + i] = static_cast<uint8_t>(digit <= '9' ? digit - '0' : digit - 'A' + 10);
   }
 }
+
+// Not built yet: the keys do nothing.
+void LineDrawModeKey(uint32_t) {}
+void KeypadDigitKey(uint32_t) {}

@@ -9,3 +9,7 @@ extern uint8_t ConnectivityTable[256];
 
 // Builds the ConnectivityTable (start-up).
 void BuildConnectivityTable();
+
+// Normal-mode key actions.
+void LineDrawModeKey(uint32_t event);
+void KeypadDigitKey(uint32_t event);

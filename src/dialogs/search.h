@@ -1,0 +1,9 @@
+// The search menu, find next and find previous.
+#pragma once
+
+#include <cstdint>
+
+// Normal-mode key actions; each gets the whole KeyEvent.
+void OpenSearchMenuKey(uint32_t event);
+void FindNextKey(uint32_t event);
+void FindPreviousKey(uint32_t event);

@@ -1,0 +1,22 @@
+// The editing keys of normal mode.
+#pragma once
+
+#include <cstdint>
+
+// Normal-mode key actions; each gets the whole KeyEvent.
+void BackspaceKey(uint32_t event);
+void BlockLeftKey(uint32_t event);
+void TabKey(uint32_t event);
+void DeleteLineKey(uint32_t event);
+void BlockLeftIfBlankKey(uint32_t event);
+void BlockRightKey(uint32_t event);
+void EnterKey(uint32_t event);
+void ToggleLineEndKey(uint32_t event);
+void ToggleTabModeKey(uint32_t event);
+void InsertKey(uint32_t event);
+void DeleteKey(uint32_t event);
+
+// Types one character at the Cursor, in insert or overtype mode.
+void TypeCharacter(uint8_t character);
+// Removes the trailing spaces of the Cursor's line (end of every frame).
+void TrimCursorLine();

@@ -1,0 +1,10 @@
+// Display commands: FPS counter, line length, spooky letters, minimise.
+#pragma once
+
+#include <cstdint>
+
+// Normal-mode key actions; each gets the whole KeyEvent.
+void ToggleLineLengthKey(uint32_t event);
+void ToggleSpookyKey(uint32_t event);
+void MinimiseKey(uint32_t event);
+void ToggleFpsKey(uint32_t event);
