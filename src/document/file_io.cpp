@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/title.h"
+#include "document/byte_scan.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "platform/platform.h"
@@ -17,65 +18,104 @@ static void ShowError(const char* text) { PlatformMessageBox(text, "Yoz", true);
 
 // ============================================================ Loading
 
-// Reads up to `limit` bytes of `file` into the TextStore; returns the count.
-static int32_t ReadInto(FILE* file, int32_t limit) {
-  size_t total = 0;
-  while (total < static_cast<size_t>(limit)) {
-    size_t got = fread(TextStore + total, 1, static_cast<size_t>(limit) - total, file);
-    if (got == 0) break;
-    total += got;
+// The file is read in blocks into a small staging buffer and each block is
+// turned into document text while it is still in the cache: TABs become two
+// spaces, line ends become LineTable entries, other control bytes are
+// dropped. One pass over the text, and the text can never grow past the
+// TextStore into the ScratchArea.
+struct LoadProgress {
+  int32_t Input;     // file bytes taken so far
+  int32_t Write;     // text bytes written so far
+  int32_t Tabs;      // TAB bytes taken so far
+  bool AfterCr;      // the byte taken last was a CR
+  bool Full;         // the text reached the end of the TextStore
+  bool TooManyLines;
+};
+
+// Ends a line at the current text position; false when the table is full.
+static bool EndLine(LoadProgress& load) {
+  if (LineCount >= MaxLineCount) {
+    load.TooManyLines = true;
+    return false;
   }
-  return static_cast<int32_t>(total);
+  LineTable[LineCount++] = load.Write;
+  return true;
 }
 
-// The longest prefix of the `length` bytes read whose TAB-expanded size
-// fits in the TextStore, so the text never reaches the ScratchArea.
-static int32_t FittingPrefix(int32_t length, int32_t tabs) {
-  int64_t expanded = static_cast<int64_t>(length) + tabs;
-  while (expanded > TextCapacity) {
-    length--;
-    expanded -= TextStore[length] == '\t' ? 2 : 1;
-  }
-  return length;
-}
-
-// Expands every TAB into two spaces, from the end so each byte moves once.
-static int32_t ExpandTabs(int32_t length, int32_t tabs) {
-  int32_t total = length + tabs, write = total;
-  for (int32_t read = length - 1; tabs > 0 && read >= 0; read--) {
-    uint8_t byte = TextStore[read];
-    if (byte == '\t') {
-      TextStore[--write] = ' ';
-      TextStore[--write] = ' ';
-      tabs--;
-    } else {
-      TextStore[--write] = byte;
+// Turns one control byte into text; false when loading must stop.
+static bool TakeControlByte(LoadProgress& load, uint8_t byte) {
+  bool afterCr = load.AfterCr;
+  load.AfterCr = byte == '\r';
+  if (byte == '\t') {
+    if (TextCapacity - load.Write < 2) {
+      load.Full = true;
+      return false;
     }
+    TextStore[load.Write++] = ' ';
+    TextStore[load.Write++] = ' ';
+    load.Tabs++;
+  } else if (byte == '\r' || (byte == '\n' && !afterCr)) {
+    // A CR ends a line; the LF of a CR LF pair adds nothing.
+    return EndLine(load);
   }
-  return total;
+  return true;
 }
 
-// Splits the expanded text into lines and drops control bytes, in place.
-// Returns false when the file has too many line ends.
-static bool SplitIntoLines(int32_t length) {
+// Takes the bytes of one block; stops early when the text is full or the
+// file has too many lines.
+static void TakeBlock(LoadProgress& load, const uint8_t* block, size_t length) {
+  const uint8_t* p = block;
+  const uint8_t* end = block + length;
+  while (p < end) {
+    const uint8_t* control = FindControlByte(p, end);
+    size_t run = static_cast<size_t>(control - p);
+    if (run) {
+      size_t room = static_cast<size_t>(TextCapacity - load.Write);
+      if (run > room) {
+        memcpy(TextStore + load.Write, p, room);
+        load.Write += static_cast<int32_t>(room);
+        load.Input += static_cast<int32_t>(room);
+        load.Full = true;
+        return;
+      }
+      memcpy(TextStore + load.Write, p, run);
+      load.Write += static_cast<int32_t>(run);
+      load.AfterCr = false;
+      load.Input += static_cast<int32_t>(run);
+      p = control;
+      if (p == end) break;
+    }
+    if (!TakeControlByte(load, *p)) return;
+    load.Input++;
+    p++;
+  }
+}
+
+// Reads the whole file (at most TextCapacity bytes of it) into the document.
+// Returns whether the file was too big to load whole.
+static bool ReadDocument(FILE* file, LoadProgress& load) {
+  static uint8_t Staging[1 << 18];
   LineTable[0] = 0;
   LineCount = 1;
-  int32_t write = 0;
-  const uint8_t* text = TextStore;
-  for (int32_t read = 0; read < length; read++) {
-    uint8_t byte = text[read];
-    if (byte >= 0x20) {
-      TextStore[write++] = byte;
-      continue;
-    }
-    bool lineEnd = byte == '\n' || (byte == '\r' && (read + 1 >= length || text[read + 1] != '\n'));
-    if (!lineEnd) continue;
-    if (LineCount >= MaxLineCount) return false;
-    LineTable[LineCount++] = write;
+  load = {};
+  while (!load.Full && !load.TooManyLines && load.Input < TextCapacity) {
+    size_t want = std::min(sizeof Staging, static_cast<size_t>(TextCapacity - load.Input));
+    size_t got = fread(Staging, 1, want, file);
+    int32_t before = load.Input;
+    TakeBlock(load, Staging, got);
+    if (load.Full || load.TooManyLines) break;
+    if (got < want || load.Input == before) return false;
   }
-  LineTable[LineCount] = write;
+  if (load.TooManyLines) return false;
+  // Whatever size the file claims, a byte beyond those taken means it is too
+  // big (also past 2 GiB).
+  return load.Full || fgetc(file) != EOF;
+}
+
+// Closes the text: the end entry, and no empty lines at the end.
+static void FinishLines(int32_t length) {
+  LineTable[LineCount] = length;
   while (LineCount > 1 && LineTable[LineCount] == LineTable[LineCount - 1]) LineCount--;
-  return true;
 }
 
 // Keeps the Cursor inside the document after a load.
@@ -94,30 +134,20 @@ bool LoadDocument() {
   if (!file) file = PlatformOpenFile(CurrentFileName, "rb");
   if (!file) return false;
 
-  // Whatever size the file claims, at most TextCapacity bytes are read; a
-  // byte beyond them means the file is too big (also past 2 GiB).
-  int32_t length = ReadInto(file, TextCapacity);
-  bool tooBig = length == TextCapacity && fgetc(file) != EOF;
-  int32_t tabs = static_cast<int32_t>(std::count(TextStore, TextStore + length, '\t'));
-  int32_t fitting = FittingPrefix(length, tabs);
-  if (fitting < length) {
-    tooBig = true;
-    tabs -= static_cast<int32_t>(std::count(TextStore + fitting, TextStore + length, '\t'));
-    length = fitting;
-  }
-  if (tooBig) ShowError("WARNING: File is too big, so it will be truncated");
-
-  TabMode = tabs > 0 ? 0 : 1;
-  length = ExpandTabs(length, tabs);
-  bool fits = SplitIntoLines(length);
+  LoadProgress load;
+  bool tooBig = ReadDocument(file, load);
   fclose(file);
-  if (!fits) {
+  if (tooBig) ShowError("WARNING: File is too big, so it will be truncated");
+  TabMode = load.Tabs > 0 ? 0 : 1;
+  if (load.TooManyLines) {
     ShowError("File has too many lines!");
     ResetDocument();
+  } else {
+    FinishLines(load.Write);
   }
   Highlight.State = HighlightNone;
   BringCursorInside();
-  if (fits) UpdateTitle(false);
+  if (!load.TooManyLines) UpdateTitle(false);
   return true;
 }
 

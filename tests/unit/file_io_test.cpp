@@ -82,6 +82,22 @@ TEST_F(FileIo, LoadSplitsLinesAndDropsControlBytes) {
   for (const Case& c : cases) EXPECT_EQ(Load(c.Bytes), c.Expected) << "bytes: " << c.Bytes;
 }
 
+TEST_F(FileIo, LineEndsAcrossReadBlocks) {
+  // The file is read in blocks of 256 KiB: a CR LF pair split by a block
+  // boundary is still one line end, and a CR at a boundary still ends a line.
+  const size_t block = 1 << 18;
+  std::string text(block - 1, 'a');
+  Lines lines = Load(text + "\r\nb\r\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "b");
+  lines = Load(text + "\rb");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "b");
+  lines = Load(text + "\t\t\nc");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), block - 1 + 4);
+}
+
 TEST_F(FileIo, TabsExpandAndSetTheTabMode) {
   EXPECT_EQ(Load("\tx\ty\n"), (Lines{"  x  y"}));
   EXPECT_EQ(TabMode, 0);
