@@ -1,0 +1,56 @@
+// The real yoz-headless program: options, script sources and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "harness.h"
+
+namespace {
+
+struct Process {
+  int Status;
+  std::string Out;
+};
+
+Process RunDriver(const std::string& arguments, const std::string& input = "") {
+  std::string folder = FreshFolder();
+  WriteFile(folder + "stdin", input);
+  std::string command = std::string(YOZ_HEADLESS_EXE) + " " + arguments + " < " + folder + "stdin 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  Process p{0, ""};
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) p.Out.append(buffer, n);
+  int status = pclose(pipe);
+  p.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return p;
+}
+
+TEST(DriverCli, ReadsTheScriptFromStandardInputOrAFile) {
+  std::string folder = FreshFolder();
+  WriteFile(folder + "doc.txt", "one\ntwo\n");
+  Process p = RunDriver(folder + "doc.txt", "frame\ndump\n");
+  EXPECT_EQ(p.Status, 0);
+  Json d = Json::parse(p.Out);
+  EXPECT_EQ(d["lines"], Json::array({"one", "two"}));
+  EXPECT_EQ(d["title"], "Yoz - doc.txt");
+  EXPECT_EQ(d["status"], "1:1:2 CRLF SPACE");
+  EXPECT_EQ(d["cursor"], Json({{"line", 0}, {"column", 0}}));
+
+  WriteFile(folder + "script", "# a comment\n\nframe 2\ndump\n");
+  p = RunDriver("--script " + folder + "script --size 320x200 " + folder + "doc.txt");
+  EXPECT_EQ(p.Status, 0);
+  EXPECT_EQ(Json::parse(p.Out)["line_count"], 2);
+}
+
+TEST(DriverCli, ExitStatusReportsScriptErrorsAndFailedStartUp) {
+  Process p = RunDriver("", "frame\nkey Nope\ndump\n");
+  EXPECT_EQ(p.Status, 2);
+  EXPECT_NE(p.Out.find("script line 2"), std::string::npos) << p.Out;
+  p = RunDriver("--store 100000", "dump\n");
+  EXPECT_EQ(p.Status, 255);  // -1
+  EXPECT_NE(p.Out.find("message: Yoz: NOT ENOUGH MEMORY!"), std::string::npos);
+}
+
+}  // namespace
