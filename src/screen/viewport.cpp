@@ -1,11 +1,208 @@
 #include "screen/viewport.h"
 
+#include <algorithm>
+
+#include "app/frame.h"
+#include "app/input.h"
+#include "document/text_store.h"
+#include "editing/cursor.h"
+#include "platform/platform.h"
+#include "screen/render.h"
+
 SubCell ViewOrigin, PointerPos, DocPointer = {-1, 0};
 
-void UpdateViewport() {}
-void ShowSystemPointer() {}
+static bool Captured;
+// Start-up hides the system pointer once, so it starts hidden.
+static bool SystemPointerShown;
+
+// Columns past these limits cannot be held in 32-bit sub-cell positions:
+// the view stops following a cursor or a pointer beyond them.
+constexpr int32_t LastFollowedColumn = 0x7FFF00;  // cells
+constexpr int32_t DocPointerColumnLimit = LastFollowedColumn << 8;
+
+struct PixelPosition {
+  int32_t X, Y;
+};
+
+static int32_t Clamp(int64_t value, int64_t low, int64_t high) {
+  return static_cast<int32_t>(std::min(std::max(value, low), high));
+}
+
+// The virtual pointer's pixel position in the client area.
+static PixelPosition VirtualPointerPixel() {
+  return {static_cast<int32_t>((static_cast<int64_t>(PointerPos.Column) * 9) >> 8),
+          static_cast<int32_t>((static_cast<int64_t>(PointerPos.Line) * 16) >> 8)};
+}
+
+// Reads the system pointer into PointerPos; returns its client pixel.
+static PixelPosition ReadSystemPointer() {
+  int x = 0, y = 0;
+  PlatformGetPointer(&x, &y);
+  PointerPos.Column = Clamp(static_cast<int64_t>(x) * 256 / CellWidth, INT32_MIN, INT32_MAX);
+  PointerPos.Line = Clamp(static_cast<int64_t>(y) * 256 / CellHeight, INT32_MIN, INT32_MAX);
+  return {x, y};
+}
+
+static void SetSystemPointerShown(bool show) {
+  if (SystemPointerShown == show) return;
+  PlatformShowPointer(show);
+  SystemPointerShown = show;
+}
+
+// Ends a capture: the old confinement comes back and the system pointer
+// reappears where the virtual pointer's red cell was.
+static void ReleaseCapture() {
+  if (!Captured) return;
+  Captured = false;
+  PlatformRestoreClip();
+  PixelPosition pixel = VirtualPointerPixel();
+  PlatformSetPointer(pixel.X, pixel.Y);
+}
+
+// The Cursor goes to the cell under the pointer, inside the document's
+// lines; it may stand past the end of its line.
+static void CursorToPointer(int32_t viewColumn, int32_t viewLine) {
+  Cursor.Column = std::max(0, (viewColumn + PointerPos.Column) >> 8);
+  Cursor.Line = std::min(std::max(0, (viewLine + PointerPos.Line) >> 8), LineCount - 1);
+}
+
+// A button is held: the pointer is frozen and raw motion drives the
+// virtual pointer, 1/8 cell per count and at most 4 cells a turn.
+static PixelPosition TrackVirtualPointer() {
+  if (!Captured) {
+    Captured = true;
+    PlatformFreezePointer();
+  }
+  if (MouseDeltaX != 0 || MouseDeltaY != 0) MotionPending = 1;
+  int32_t moveX = Clamp(static_cast<int64_t>(MouseDeltaX) * 32, -1024, 1024);
+  int32_t moveY = Clamp(static_cast<int64_t>(MouseDeltaY) * 32, -1024, 1024);
+  PointerPos.Column = std::max(0, std::min(PointerPos.Column + moveX, DocPointerColumnLimit - ViewOrigin.Column));
+  DocPointer.Column = ViewOrigin.Column + PointerPos.Column;
+  PointerPos.Line = std::min(std::max(0, PointerPos.Line + moveY), LineCount * 256 - ViewOrigin.Line - 1);
+  DocPointer.Line = ViewOrigin.Line + PointerPos.Line;
+  CursorToPointer(ViewOrigin.Column, ViewOrigin.Line);
+  return VirtualPointerPixel();
+}
+
+// No button is held: any capture ends and PointerPos is the system pointer.
+static PixelPosition TrackSystemPointer() {
+  ReleaseCapture();
+  PixelPosition pixel = ReadSystemPointer();
+  DocPointer.Column = -1;
+  return pixel;
+}
+
+// The system pointer is hidden over the client area, where the renderer
+// marks the pointer itself, and shown elsewhere.
+static void UpdatePointerVisibility(PixelPosition pixel) {
+  bool inside = pixel.X >= 0 && pixel.X < ClientWidth && pixel.Y >= 0 && pixel.Y < ClientHeight;
+  SetSystemPointerShown(!inside);
+}
+
+// The mouse's part in the Highlight: a left press anchors it at the Cursor,
+// holding extends it, release fixes it; a right press while it is being
+// extended switches between line and column block and fixes it.
+static void TrackMouseHighlight() {
+  int32_t now = MouseButtons, before = PreviousMouseButtons;
+  if ((now & 2) && Highlight.State == HighlightExtending) {
+    if (!(before & 2)) Highlight.ColumnBlock ^= 1;
+    Highlight.State = HighlightFixed;
+  }
+  if (now & 1) {
+    if (!(before & 1)) {
+      Highlight.Anchor = Cursor;
+      Highlight.ColumnBlock = 0;
+    }
+    Highlight.State = HighlightExtending;
+    Highlight.End = Cursor;
+  } else if (before & 1) {
+    Highlight.State = HighlightFixed;
+    Highlight.End = Cursor;
+  }
+}
+
+// One eighth of the way from `from` to `target`, plus 1/256 of a cell.
+static int32_t EaseStep(int32_t from, int32_t target) {
+  if (target > from) return ((target - from) >> 3) + 1;
+  if (target < from) return -(((from - target) >> 3) + 1);
+  return 0;
+}
+
+// While a button is held the view eases towards centring the pointer,
+// which keeps its document position.
+static void EaseTowardsPointer() {
+  SubCell old = ViewOrigin;
+  int32_t x = ViewOrigin.Column, y = ViewOrigin.Line, end = LineCount * 256;
+  x = std::max(0, x + EaseStep(x, DocPointer.Column - VisibleColumns * 128));
+  PointerPos.Column = std::max(0, PointerPos.Column + old.Column - x);
+  y = std::min(std::max(0, y + EaseStep(y, DocPointer.Line - VisibleRows * 128)), end);
+  PointerPos.Line = std::min(std::max(0, PointerPos.Line + old.Line - y), end - y - 1);
+  ViewOrigin = {x, y};
+}
+
+// Moves one coordinate of the view so that `cell` lies at least four cells
+// after its start and at most `visible` - 4 cells after it, covering about
+// a quarter of the distance plus 1/16 of a cell each turn.
+static int32_t KeepInsideMargins(int32_t origin, int32_t cell, int32_t visible) {
+  int32_t d = origin + 1024 - cell * 256;
+  if (d > 0) origin = std::max(0, origin - 16 * ((d >> 6) + 1));
+  d = (cell + 4) * 256 - visible * 256 - origin;
+  if (d > 0) origin = origin + 16 * ((d >> 6) + 1);
+  return origin;
+}
+
+// Without a button the view keeps the Cursor inside margins of four cells.
+static void FollowCursor() {
+  ViewOrigin.Column = KeepInsideMargins(ViewOrigin.Column, std::min(Cursor.Column, LastFollowedColumn), VisibleColumns);
+  ViewOrigin.Line = KeepInsideMargins(ViewOrigin.Line, Cursor.Line, VisibleRows);
+}
+
+// True when the view moved by at least one pixel.
+static bool PictureMoved(SubCell before, SubCell after) {
+  return (before.Column >> 8) != (after.Column >> 8) || (before.Line >> 8) != (after.Line >> 8) ||
+         ((9 * (before.Column & 255)) >> 8) != ((9 * (after.Column & 255)) >> 8) ||
+         ((16 * (before.Line & 255)) >> 8) != ((16 * (after.Line & 255)) >> 8);
+}
+
+// The wheel scrolls 4/256 of a line per unit of delta (480/256 a notch),
+// never taking the Cursor out of its four-line margins nor the view past
+// the document's ends; a held button's Cursor follows the moved view.
+static void ApplyWheel(bool buttonHeld) {
+  if (WheelDelta == 0) return;
+  int64_t y = static_cast<int64_t>(ViewOrigin.Line) - 4 * static_cast<int64_t>(WheelDelta);
+  int64_t line = Cursor.Line;
+  y = std::max(y, (line - VisibleRows + 4) * 256);
+  y = std::min(y, (line - 4) * 256);
+  ViewOrigin.Line = Clamp(y, 0, static_cast<int64_t>(LineCount) * 256);
+  if (buttonHeld) CursorToPointer(ViewOrigin.Column, ViewOrigin.Line);
+}
+
+void UpdateViewport() {
+  if (!AppActive) {
+    // Another application has the input: the system pointer is its own.
+    SetSystemPointerShown(true);
+    ReleaseCapture();
+    ReadSystemPointer();
+    return;
+  }
+  bool buttonHeld = (MouseButtons & 3) != 0;
+  PixelPosition pixel = buttonHeld ? TrackVirtualPointer() : TrackSystemPointer();
+  UpdatePointerVisibility(pixel);
+  TrackMouseHighlight();
+  SubCell before = ViewOrigin;
+  if (DocPointer.Column >= 0)
+    EaseTowardsPointer();
+  else
+    FollowCursor();
+  if (PictureMoved(before, ViewOrigin)) MotionPending = 1;
+  ApplyWheel(buttonHeld);
+}
+
+void ShowSystemPointer() { SetSystemPointerShown(true); }
 
 void ResetViewport() {
   ViewOrigin = PointerPos = {0, 0};
   DocPointer = {-1, 0};
+  Captured = false;
+  SystemPointerShown = false;
 }

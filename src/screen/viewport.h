@@ -1,4 +1,6 @@
-// The view onto the document, in 1/256 of a cell, and the mouse pointer.
+// The view onto the document, in 1/256 of a cell, and the mouse pointer:
+// capture and the virtual pointer, the view that eases after the pointer or
+// the cursor, the wheel, and the system pointer's visibility.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +9,17 @@ struct SubCell {
   int32_t Column;  // 1/256 of a column
   int32_t Line;    // 1/256 of a line
 };
-extern SubCell ViewOrigin, PointerPos, DocPointer;
+// The document position at the window's top-left corner; never below 0.
+extern SubCell ViewOrigin;
+// The pointer relative to the window's top-left corner: the system pointer
+// without a button held, the virtual pointer while one is.
+extern SubCell PointerPos;
+// ViewOrigin + PointerPos while a button is held; column -1 at other times.
+extern SubCell DocPointer;
 
+// The viewport step of each turn, before the frame is drawn: capture, the
+// pointer, the mouse highlight, the view, MotionPending and the wheel.
 void UpdateViewport();
+// Shows the system pointer if it is hidden (before a system dialog).
 void ShowSystemPointer();
 void ResetViewport();

@@ -142,6 +142,18 @@ void DumpMessagesAndSpawned(Json& j) {
   j.Close(']');
 }
 
+// The pretend system pointer: client pixel, ShowCursor's display counter
+// (shown when 0 or above), and the one-pixel confinement of a capture.
+void DumpSystemPointer(Json& j) {
+  j.Key("system_pointer");
+  j.Open('{');
+  j.Member("x", Headless.PointerX);
+  j.Member("y", Headless.PointerY);
+  j.Member("display_count", Headless.PointerShowCount);
+  j.MemberBool("frozen", Headless.PointerFrozen);
+  j.Close('}');
+}
+
 }  // namespace
 
 std::string DumpState() {
@@ -155,6 +167,7 @@ std::string DumpState() {
   j.Position("cursor", "line", Cursor.Line, "column", Cursor.Column);
   j.Position("view", "column", ViewOrigin.Column, "line", ViewOrigin.Line);
   j.Position("pointer", "column", PointerPos.Column, "line", PointerPos.Line);
+  DumpSystemPointer(j);
   DumpHighlight(j);
   j.MemberBool("overtype", OvertypeMode != 0);
   j.Member("line_draw", LineDrawMode);
