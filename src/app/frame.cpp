@@ -6,6 +6,7 @@
 #include "app/input.h"
 #include "app/modes.h"
 #include "app/title.h"
+#include "dialogs/file_menu.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
 #include "document/text_store.h"
@@ -171,5 +172,6 @@ void ResetAllState() {
   ResetViewport();
   ResetPanels();
   ResetFindState();
+  ResetFileMenu();
   ResetDocument();
 }

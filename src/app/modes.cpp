@@ -2,6 +2,7 @@
 
 #include "app/frame.h"
 #include "app/input.h"
+#include "dialogs/file_menu.h"
 #include "editing/normal_mode.h"
 #include "screen/panel_modes.h"
 
@@ -16,7 +17,7 @@ void IgnoreKeys() {
 static constexpr KeyHandler ModeHandlers[15] = {
     IgnoreKeys,      // 0 line-draw picker
     IgnoreKeys,      // 1 search menu
-    IgnoreKeys,      // 2 file menu
+    FileMenuKeys,    // 2 file menu
     IgnoreKeys,      // 3 change confirmation
     IgnoreKeys,      // 4 goto-line field
     IgnoreKeys,      // 5 find field

@@ -1,6 +1,267 @@
 #include "dialogs/file_menu.h"
 
-// Not built yet: the keys do nothing.
-void OpenFileMenuKey(uint32_t) {}
-void PreviousFileKey(uint32_t) {}
-void ChangeLogKey(uint32_t) {}
+#include <cstring>
+
+#include "app/frame.h"
+#include "app/input.h"
+#include "app/title.h"
+#include "document/file_io.h"
+#include "document/text_store.h"
+#include "editing/cursor.h"
+#include "platform/platform.h"
+#include "screen/panel.h"
+#include "screen/viewport.h"
+
+// ============================================================ View state
+
+// What belongs to the file being edited besides its text: where the
+// Cursor, the view and a held pointer stood.
+struct ViewState {
+  TextPosition CursorAt;
+  SubCell Origin;
+  SubCell Pointer;
+};
+
+constexpr ViewState StartView = {{0, 0}, {0, 0}, {-1, 0}};
+// The previous file's view, swapped in by F2; all zero at start-up.
+static ViewState PreviousView;
+
+static ViewState CurrentView() { return {Cursor, ViewOrigin, DocPointer}; }
+
+static void SetCurrentView(const ViewState& view) {
+  Cursor = view.CursorAt;
+  ViewOrigin = view.Origin;
+  DocPointer = view.Pointer;
+}
+
+// Everything a file switch changes before its load, so that a load that
+// cannot open its file leaves the editor exactly as it was.
+struct FileSwitchUndo {
+  char Current[FileNameBytes];
+  char Previous[FileNameBytes];
+  ViewState View, SavedView;
+};
+
+static void RememberFiles(FileSwitchUndo* undo) {
+  memcpy(undo->Current, CurrentFileName, FileNameBytes);
+  memcpy(undo->Previous, PreviousFileName, FileNameBytes);
+  undo->View = CurrentView();
+  undo->SavedView = PreviousView;
+}
+
+static void RestoreFiles(const FileSwitchUndo& undo) {
+  memcpy(CurrentFileName, undo.Current, FileNameBytes);
+  memcpy(PreviousFileName, undo.Previous, FileNameBytes);
+  SetCurrentView(undo.View);
+  PreviousView = undo.SavedView;
+}
+
+// Loads CurrentFileName; when the file cannot be opened, everything the
+// switch changed goes back, so the document keeps the name it came from.
+static bool LoadOrUndo(const FileSwitchUndo& undo) {
+  if (LoadDocument()) return true;
+  RestoreFiles(undo);
+  return false;
+}
+
+// ============================================================ File names
+
+static void FileNameTooLong() { PlatformMessageBox("ERROR: File name is too long!", "Yoz", true); }
+
+// Makes `name` absolute into `out` (FileNameBytes); false, with a message,
+// when the full name does not fit.
+static bool AbsoluteName(const char* name, char* out) {
+  if (PlatformFullPath(name, out, FileNameBytes)) return true;
+  FileNameTooLong();
+  return false;
+}
+
+static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+static char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// File names compare without regard to case, as the file system does.
+static bool SameFileName(const char* a, const char* b) {
+  for (; *a && FoldCase(*a) == FoldCase(*b); a++, b++) {
+  }
+  return FoldCase(*a) == FoldCase(*b);
+}
+
+// Makes the folder (drive and path) of `path` the current folder.
+static void EnterFolderOf(const char* path) {
+  char folder[FileNameBytes];
+  size_t end = 0;
+  for (size_t i = 0; path[i]; i++)
+    if (IsSeparator(path[i])) end = i + 1;
+  if (end == 0) return;
+  memcpy(folder, path, end);
+  folder[end] = 0;
+  PlatformSetCurrentFolder(folder);
+}
+
+// ============================================================ Dialogs
+
+// The dialogs' file buffer: the proposed name going in, the chosen one out.
+static char DialogFile[FileNameBytes];
+
+// Proposes the current file's name, with the system's separators.
+static void FillDialogFile() {
+  memcpy(DialogFile, CurrentFileName, FileNameBytes);
+#ifdef _WIN32
+  for (char* p = DialogFile; *p; p++)
+    if (*p == '/') *p = '\\';
+#endif
+}
+
+// Runs one system dialog; the click that closes it must not count as a
+// button held in the editor.
+static const char* RunDialog(bool (*dialog)(char*, const char*)) {
+  FillDialogFile();
+  ShowSystemPointer();
+  bool chosen = dialog(DialogFile, StartFolder);
+  MouseButtons = 0;
+  return chosen ? DialogFile : nullptr;
+}
+
+const char* OpenFileDialog() { return RunDialog(PlatformOpenFileDialog); }
+const char* SaveFileDialog() { return RunDialog(PlatformSaveFileDialog); }
+
+// ============================================================ Menu entries
+
+static void NewEntry() {
+  CurrentFileName[0] = 0;
+  UpdateTitle(false);
+  ResetDocument();
+  // The old Highlight would point into lines that are gone.
+  Highlight.State = HighlightNone;
+  ViewOrigin = {0, 0};
+  Cursor = {0, 0};
+  ClosePanel();
+}
+
+static void OpenEntry() {
+  const char* chosen = OpenFileDialog();
+  char name[FileNameBytes];
+  if (!chosen || !AbsoluteName(chosen, name)) {
+    ClosePanel();
+    return;
+  }
+  FileSwitchUndo undo;
+  RememberFiles(&undo);
+  if (!SameFileName(name, CurrentFileName)) {
+    memcpy(PreviousFileName, CurrentFileName, FileNameBytes);
+    PreviousView = CurrentView();
+    SetCurrentView(StartView);
+  }
+  memcpy(CurrentFileName, name, FileNameBytes);
+  LoadOrUndo(undo);
+  ClosePanel();
+}
+
+static void SaveAsEntry() {
+  const char* chosen = SaveFileDialog();
+  char name[FileNameBytes], oldName[FileNameBytes];
+  if (chosen && AbsoluteName(chosen, name)) {
+    memcpy(oldName, CurrentFileName, FileNameBytes);
+    memcpy(CurrentFileName, name, FileNameBytes);
+    // Not saved under the new name: the document keeps the one it had.
+    if (!SaveDocument()) memcpy(CurrentFileName, oldName, FileNameBytes);
+  }
+  ClosePanel();
+}
+
+static void SaveEntry() {
+  if (!CurrentFileName[0]) {
+    SaveAsEntry();
+    return;
+  }
+  SaveDocument();
+  ClosePanel();
+}
+
+// Closes the window and leaves the main loop at once: shutdown follows.
+static void ExitEntry() {
+  PlatformPostClose();
+  ExitRequested = true;
+}
+
+// ============================================================ The menu
+
+// The menu panel: 8 rows of 16 cells; \r marks the hot letter after it.
+static constexpr char FileMenuText[] =
+    " \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB \n"
+    " \xBA \rNew        \xBA \n"
+    " \xBA \rOpen       \xBA \n"
+    " \xBA \rSave       \xBA \n"
+    " \xBA Save \ras    \xBA \n"
+    " \xBA E\rxit       \xBA \n"
+    " \xBA \rE\rS\rC-cancel \xBA \n"
+    " \xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC \n";
+static_assert(sizeof FileMenuText - 1 == 144);
+
+struct MenuEntry {
+  uint8_t Code;
+  void (*Run)();
+};
+
+// The menu's keys by key code, whatever the modifiers.
+static constexpr MenuEntry MenuEntries[] = {
+    {0x31, NewEntry},     // N
+    {0x18, OpenEntry},    // O
+    {0x1F, SaveEntry},    // S
+    {0x1E, SaveAsEntry},  // A
+    {0x2D, ExitEntry},    // X
+    {0x01, ClosePanel},   // Esc
+};
+
+void OpenFileMenuKey(uint32_t) { ShowPanel(FileMenuText, 2); }
+
+void FileMenuKeys() {
+  uint32_t event;
+  while (TakeKeyEvent(&event)) {
+    int code = KeyCodeOf(event);
+    for (const MenuEntry& entry : MenuEntries) {
+      if (entry.Code != code) continue;
+      // The menu is gone: the keys after this one are normal editing's.
+      entry.Run();
+      return;
+    }
+  }
+}
+
+// ============================================================ F2, Ctrl+F2
+
+void PreviousFileKey(uint32_t) {
+  if (!PreviousFileName[0]) return;
+  FileSwitchUndo undo;
+  RememberFiles(&undo);
+  char folder[FileNameBytes];
+  bool haveFolder = PlatformCurrentFolder(folder, sizeof folder);
+  memcpy(CurrentFileName, undo.Previous, FileNameBytes);
+  memcpy(PreviousFileName, undo.Current, FileNameBytes);
+  SetCurrentView(undo.SavedView);
+  PreviousView = undo.View;
+  EnterFolderOf(CurrentFileName);
+  if (!LoadOrUndo(undo) && haveFolder) PlatformSetCurrentFolder(folder);
+}
+
+void ChangeLogKey(uint32_t) {
+  char name[FileNameBytes];
+  static constexpr char LogName[] = "changelog.txt";
+  if (!PlatformProgramFolder(name, sizeof name - (sizeof LogName - 1))) {
+    FileNameTooLong();
+    return;
+  }
+  strcat(name, LogName);
+  char full[FileNameBytes];
+  if (!AbsoluteName(name, full)) return;
+  FileSwitchUndo undo;
+  RememberFiles(&undo);
+  memcpy(CurrentFileName, full, FileNameBytes);
+  LoadOrUndo(undo);
+}
+
+void ResetFileMenu() {
+  PreviousView = {};
+  DialogFile[0] = 0;
+}

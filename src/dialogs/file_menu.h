@@ -1,4 +1,6 @@
-// The file menu (New, Open, Save, Save as, Exit), F2 and Ctrl+F2.
+// The file menu (New, Open, Save, Save as, Exit), the system's Open and
+// Save dialogs behind it, F2 (back to the previous file) and Ctrl+F2 (the
+// change log beside the program).
 #pragma once
 
 #include <cstdint>
@@ -7,3 +9,12 @@
 void OpenFileMenuKey(uint32_t event);
 void PreviousFileKey(uint32_t event);
 void ChangeLogKey(uint32_t event);
+
+// The KeyHandler of EditorMode 2, the open file menu.
+void FileMenuKeys();
+
+// The system dialogs: the chosen full name, or nullptr when cancelled.
+const char* OpenFileDialog();
+const char* SaveFileDialog();
+
+void ResetFileMenu();
