@@ -5,3 +5,4 @@ void CopyToClipboardKey(uint32_t) {}
 void PasteClipboardKey(uint32_t) {}
 void CopyToInternalKey(uint32_t) {}
 void PasteInternalKey(uint32_t) {}
+void DeleteHighlight() {}

@@ -8,3 +8,7 @@ void CopyToClipboardKey(uint32_t event);
 void PasteClipboardKey(uint32_t event);
 void CopyToInternalKey(uint32_t event);
 void PasteInternalKey(uint32_t event);
+
+// Delete with a Highlight that is not an empty span: cuts it into the
+// InternalBuffer.
+void DeleteHighlight();

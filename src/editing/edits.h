@@ -1,15 +1,12 @@
-// The editing keys of normal mode.
+// The editing keys of normal mode: typing, Backspace, Enter, Ctrl+Y,
+// Delete, and the save-format and overtype switches.
 #pragma once
 
 #include <cstdint>
 
 // Normal-mode key actions; each gets the whole KeyEvent.
 void BackspaceKey(uint32_t event);
-void BlockLeftKey(uint32_t event);
-void TabKey(uint32_t event);
 void DeleteLineKey(uint32_t event);
-void BlockLeftIfBlankKey(uint32_t event);
-void BlockRightKey(uint32_t event);
 void EnterKey(uint32_t event);
 void ToggleLineEndKey(uint32_t event);
 void ToggleTabModeKey(uint32_t event);

@@ -5,6 +5,7 @@
 #include "dialogs/fields.h"
 #include "dialogs/file_menu.h"
 #include "dialogs/search.h"
+#include "editing/block_moves.h"
 #include "editing/clipboard.h"
 #include "editing/cursor.h"
 #include "editing/edits.h"

@@ -19,3 +19,4 @@ void BuildConnectivityTable() {
 // Not built yet: the keys do nothing.
 void LineDrawModeKey(uint32_t) {}
 void KeypadDigitKey(uint32_t) {}
+void LineDrawStep(uint8_t) {}

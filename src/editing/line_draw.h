@@ -12,4 +12,7 @@ void BuildConnectivityTable();
 
 // Normal-mode key actions.
 void LineDrawModeKey(uint32_t event);
+// One drawing step of a plain arrow key in `direction` (one Dir bit) while
+// LineDrawMode is 1..4.
+void LineDrawStep(uint8_t direction);
 void KeypadDigitKey(uint32_t event);

@@ -1,17 +1,143 @@
 #include "editing/movement.h"
 
-// Not built yet: the keys do nothing.
-void DocumentStartKey(uint32_t) {}
-void HomeKey(uint32_t) {}
-void ScrollUpKey(uint32_t) {}
-void UpKey(uint32_t) {}
-void PageUpKey(uint32_t) {}
-void WordLeftKey(uint32_t) {}
-void LeftKey(uint32_t) {}
-void WordRightKey(uint32_t) {}
-void RightKey(uint32_t) {}
-void DocumentEndKey(uint32_t) {}
-void EndKey(uint32_t) {}
-void ScrollDownKey(uint32_t) {}
-void DownKey(uint32_t) {}
-void PageDownKey(uint32_t) {}
+#include <algorithm>
+#include <cstdint>
+
+#include "app/input.h"
+#include "document/text_store.h"
+#include "editing/cursor.h"
+#include "editing/line_draw.h"
+#include "editing/line_scan.h"
+#include "screen/render.h"
+#include "screen/viewport.h"
+
+// ---- The Shift rule ------------------------------------------------------
+
+// Ends a movement key: with Shift the Highlight grows from the old position
+// to the new one (a new Highlight unless one is being extended), without
+// Shift it goes; then the Cursor takes the new position.
+static void MoveTo(TextPosition to, uint32_t event) {
+  if (!(event & ShiftMask)) {
+    Highlight.State = HighlightNone;
+  } else {
+    if (Highlight.State != HighlightExtending) {
+      if (Highlight.State == HighlightNone) Highlight.ColumnBlock = 0;
+      Highlight.Anchor = Cursor;
+    }
+    Highlight.End = to;
+    Highlight.State = HighlightExtending;
+  }
+  Cursor = to;
+}
+
+// A move that may be blocked: when the position stays, nothing changes,
+// not even the Highlight.
+static void MoveIfMoved(TextPosition to, uint32_t event) {
+  if (to.Line != Cursor.Line || to.Column != Cursor.Column) MoveTo(to, event);
+}
+
+// ---- Plain movement ------------------------------------------------------
+
+void LeftKey(uint32_t event) {
+  if (LineDrawMode) return LineDrawStep(DirLeft);
+  if (Cursor.Column > 0) MoveTo({Cursor.Line, Cursor.Column - 1}, event);
+}
+
+void RightKey(uint32_t event) {
+  if (LineDrawMode) return LineDrawStep(DirRight);
+  if (Cursor.Column < INT32_MAX) MoveTo({Cursor.Line, Cursor.Column + 1}, event);
+}
+
+void UpKey(uint32_t event) {
+  if (LineDrawMode) return LineDrawStep(DirUp);
+  if (Cursor.Line > 0) MoveTo({Cursor.Line - 1, Cursor.Column}, event);
+}
+
+void DownKey(uint32_t event) {
+  if (LineDrawMode) return LineDrawStep(DirDown);
+  if (Cursor.Line < LineCount - 1) MoveTo({Cursor.Line + 1, Cursor.Column}, event);
+}
+
+void PageUpKey(uint32_t event) {
+  MoveTo({std::max(0, Cursor.Line - VisibleRows), Cursor.Column}, event);
+}
+
+void PageDownKey(uint32_t event) {
+  int64_t line = std::min<int64_t>(int64_t{Cursor.Line} + VisibleRows, LineCount - 1);
+  MoveTo({static_cast<int32_t>(line), Cursor.Column}, event);
+}
+
+// Home toggles between the line's indentation and column 0.
+void HomeKey(uint32_t event) {
+  int32_t indentation = Indentation(Cursor.Line);
+  MoveTo({Cursor.Line, Cursor.Column == indentation ? 0 : indentation}, event);
+}
+
+void EndKey(uint32_t event) { MoveTo({Cursor.Line, ContentEnd(Cursor.Line)}, event); }
+
+void DocumentStartKey(uint32_t event) { MoveTo({0, 0}, event); }
+
+void DocumentEndKey(uint32_t event) { MoveTo({LineCount - 1, LineLength(LineCount - 1)}, event); }
+
+// ---- Word movement -------------------------------------------------------
+// The text is one byte sequence, the lines end to end with nothing between
+// them; the end of the text counts as a byte that is not a word character.
+
+static bool IsWordByte(int32_t offset) {
+  if (offset >= TextLength()) return false;
+  uint8_t b = TextStore[offset];
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
+}
+
+// The Cursor's offset in the byte sequence: a column at or beyond the end of
+// the line stands for the first byte of the following line.
+static int32_t CursorOffset() {
+  return LineStart(Cursor.Line) + std::min(Cursor.Column, LineLength(Cursor.Line));
+}
+
+// The position of a byte of the sequence: the line that holds it (empty
+// lines are passed over); the end of the text is the end of the last line.
+static TextPosition PositionOf(int32_t offset) {
+  offset = std::min(offset, TextLength());
+  const int32_t* after = std::upper_bound(LineTable, LineTable + LineCount, offset);
+  int32_t line = static_cast<int32_t>(after - LineTable) - 1;
+  return {line, offset - LineTable[line]};
+}
+
+// To the first character of the word before the one the Cursor is in.
+void WordLeftKey(uint32_t event) {
+  int32_t offset = CursorOffset();
+  while (offset > 0 && IsWordByte(offset)) offset--;
+  while (offset > 0 && !IsWordByte(offset)) offset--;
+  while (offset > 0 && IsWordByte(offset)) offset--;
+  if (!IsWordByte(offset)) offset++;
+  MoveIfMoved(PositionOf(offset), event);
+}
+
+// To the first character of the next word; nothing when none follows.
+void WordRightKey(uint32_t event) {
+  int32_t offset = CursorOffset(), end = TextLength();
+  while (offset < end && IsWordByte(offset)) offset++;
+  while (offset < end && !IsWordByte(offset)) offset++;
+  if (offset < end) MoveIfMoved(PositionOf(offset), event);
+}
+
+// ---- View scrolling ------------------------------------------------------
+// The view moves by whole lines and only while the Cursor stays at least
+// four lines inside it; the Cursor and the Highlight stay.
+
+void ScrollUpKey(uint32_t) {
+  int32_t top = ViewOrigin.Line >> 8;
+  if (Cursor.Line >= top + VisibleRows - 4) return;
+  int32_t line = (ViewOrigin.Line - 1) & ~255;
+  ViewOrigin.Line = line > 0 ? line : 0;
+}
+
+void ScrollDownKey(uint32_t) {
+  int32_t top = ViewOrigin.Line >> 8;
+  if (Cursor.Line <= top + 4) return;
+  int32_t next = (ViewOrigin.Line | 255) + 1;
+  int32_t limit = (LineCount - 4) * 256;
+  int32_t line = std::min(next, limit);
+  ViewOrigin.Line = line > 0 ? line : 0;
+}

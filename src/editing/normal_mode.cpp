@@ -6,13 +6,10 @@
 #include "editing/key_table.h"
 
 // Step 1: the character collected with Alt and the keypad digits is typed
-// once no Alt key is down any more.
+// (which also clears the Highlight) once no Alt key is down any more.
 static void TypePendingCharacter() {
   if ((KeyDownState[0x38] | KeyDownState[0xB8]) & 1) return;
-  if (PendingCharCode >= 32 && PendingCharCode <= 255) {
-    TypeCharacter(static_cast<uint8_t>(PendingCharCode));
-    Highlight.State = HighlightNone;
-  }
+  if (PendingCharCode >= 32 && PendingCharCode <= 255) TypeCharacter(static_cast<uint8_t>(PendingCharCode));
   PendingCharCode = -1;
 }
 
