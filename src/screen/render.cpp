@@ -242,8 +242,8 @@ static void FillRect(int64_t x, int64_t y, int64_t width, int64_t height, uint32
 // ============================================================================
 
 void FormatStatusLine(char* out, int capacity) {
-  snprintf(out, static_cast<size_t>(capacity), "%ld:%ld:%ld %s %s", static_cast<long>(Cursor.Column) + 1,
-           static_cast<long>(Cursor.Line) + 1, static_cast<long>(LineCount), LineEndMode ? "CRLF" : "LF",
+  snprintf(out, static_cast<size_t>(capacity), "%lld:%lld:%lld %s %s", static_cast<long long>(Cursor.Column) + 1,
+           static_cast<long long>(Cursor.Line) + 1, static_cast<long long>(LineCount), LineEndMode ? "CRLF" : "LF",
            TabMode ? "SPACE" : "TAB");
 }
 

@@ -1,0 +1,174 @@
+// Golden images: frames the eye judges, compared pixel for pixel with the
+// PNGs in tests/golden/. On a mismatch the actual frame and a difference
+// picture are written to golden-actual/ in the working folder (the build
+// folder under ctest).
+//
+// To accept an intended change, rewrite the goldens and look at them:
+//   YOZ_UPDATE_GOLDEN=1 build/native/yoz_tests --gtest_filter='Golden*'
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/frame.h"
+#include "editing/cursor.h"
+#include "screen_fixture.h"
+
+namespace {
+
+struct Image {
+  int Width = 0, Height = 0;
+  std::vector<uint32_t> Pixels;  // 0x00RRGGBB
+};
+
+// Reads an 8-bit RGB or RGBA PNG; false when it cannot.
+bool ReadPng(const std::string& path, Image* image) {
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  png_set_strip_16(png);
+  png_set_palette_to_rgb(png);
+  png_set_strip_alpha(png);
+  png_read_update_info(png, info);
+  image->Width = static_cast<int>(png_get_image_width(png, info));
+  image->Height = static_cast<int>(png_get_image_height(png, info));
+  size_t channels = png_get_channels(png, info);
+  std::vector<png_byte> row(png_get_rowbytes(png, info));
+  image->Pixels.assign(static_cast<size_t>(image->Width) * image->Height, 0);
+  for (int y = 0; y < image->Height; y++) {
+    png_read_row(png, row.data(), nullptr);
+    for (int x = 0; x < image->Width; x++) {
+      const png_byte* p = &row[x * channels];
+      image->Pixels[static_cast<size_t>(y) * image->Width + x] =
+          channels >= 3 ? (p[0] << 16 | p[1] << 8 | p[2]) : (p[0] << 16 | p[0] << 8 | p[0]);
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  fclose(file);
+  return true;
+}
+
+std::string GoldenPath(const std::string& name) { return std::string(YOZ_SOURCE_DIR) + "/tests/golden/" + name + ".png"; }
+
+// Compares the framebuffer with the golden image `name`, pixel for pixel.
+void ExpectGolden(const std::string& name) {
+  ASSERT_NE(Framebuffer.Pixels, nullptr);
+  int w = Framebuffer.Width, h = Framebuffer.Height;
+  if (getenv("YOZ_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(WritePng(GoldenPath(name).c_str(), Framebuffer.Pixels, w, h));
+    return;
+  }
+  Image golden;
+  ASSERT_TRUE(ReadPng(GoldenPath(name), &golden)) << "no golden " << GoldenPath(name);
+  int differing = 0;
+  std::vector<uint32_t> diff(static_cast<size_t>(w) * h, 0);
+  bool sameSize = golden.Width == w && golden.Height == h;
+  for (size_t i = 0; sameSize && i < diff.size(); i++) {
+    bool same = golden.Pixels[i] == Framebuffer.Pixels[i];
+    differing += !same;
+    diff[i] = same ? (Framebuffer.Pixels[i] >> 2 & 0x3F3F3F) : 0xFF0000;
+  }
+  if (sameSize && differing == 0) return;
+  mkdir("golden-actual", 0777);
+  std::string actual = "golden-actual/" + name + ".png", diffPath = "golden-actual/" + name + "-diff.png";
+  WritePng(actual.c_str(), Framebuffer.Pixels, w, h);
+  if (sameSize) WritePng(diffPath.c_str(), diff.data(), w, h);
+  ADD_FAILURE() << name << ": " << (sameSize ? std::to_string(differing) + " pixels differ" : "size differs: golden " +
+                     std::to_string(golden.Width) + "x" + std::to_string(golden.Height) + ", frame " +
+                     std::to_string(w) + "x" + std::to_string(h))
+                << "; actual frame in " << actual << ". If the change is intended: YOZ_UPDATE_GOLDEN=1 yoz_tests "
+                << "--gtest_filter='Golden*'";
+}
+
+// Some source text to draw under the other elements.
+const std::vector<std::string> SourceLines = {
+    "#include <stdio.h>",
+    "",
+    "int main(void) {",
+    "  int total = 0;",
+    "  for (int i = 1; i <= 10; i++)",
+    "    total += i * i;",
+    "  printf(\"%d\\n\", total);",
+    "  return 0;",
+    "}",
+};
+
+using Golden = ScreenTest;
+
+TEST_F(Golden, AllGlyphsInASixteenBySixteenGrid) {
+  std::vector<std::string> lines;
+  for (int row = 0; row < 16; row++) {
+    std::string line;
+    for (int column = 0; column < 16; column++) line += static_cast<char>(16 * row + column);
+    lines.push_back(line);
+  }
+  SetLines(lines);
+  Draw(16 * 9, 17 * 16);  // the status line takes the 17th row
+  ExpectGolden("glyphs");
+}
+
+// Frames one row of a panel: " ║ " text padded to `inner` cells "║ ".
+std::string PanelRow(const std::string& text, size_t inner) {
+  size_t cells = 0;
+  for (char c : text) cells += c != '\r';
+  return " \xBA " + text + std::string(inner - cells, ' ') + "\xBA \n";
+}
+
+TEST_F(Golden, PanelWithAFieldAndHotKeysOverText) {
+  SetLines(SourceLines);
+  const size_t inner = 30;
+  std::string edge(inner + 1, '\xCD');
+  std::string text = " \xC9" + edge + "\xBB \n" + PanelRow("Find what: \xB3hello world", inner) +
+                     PanelRow("\rOK  \rCancel  \rHelp", inner) + " \xC8" + edge + "\xBC \n";
+  ShowPanel(text.c_str(), 5);
+  size_t field = text.find("hello");
+  FieldRange = {static_cast<int32_t>(field), static_cast<int32_t>(field + 18)};
+  PanelCaret = static_cast<int32_t>(field + 5);
+  FrameClock.Milliseconds = 128;  // the caret's visible phase
+  PointerPos = {2 * 256 + 128, 1 * 256 + 64};
+  Draw(360, 160);
+  ExpectGolden("panel");
+}
+
+TEST_F(Golden, TheThreeHighlightShapes) {
+  struct Case {
+    const char* Name;
+    TextPosition Anchor, End;
+    int32_t ColumnBlock;
+  };
+  const Case cases[] = {
+      {"highlight_span", {2, 2}, {2, 5}, 0},
+      {"highlight_lines", {1, 9}, {3, 4}, 0},
+      {"highlight_column", {2, 14}, {5, 3}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetLines(SourceLines);
+    Highlight = {c.Anchor, c.End, HighlightFixed, c.ColumnBlock};
+    Draw(270, 112);
+    ExpectGolden(c.Name);
+  }
+}
+
+TEST_F(Golden, ViewAtFractionalOffsets) {
+  SetLines(SourceLines);
+  ShowLineLength = 1;
+  ViewOrigin = {2 * 256 + 100, 2 * 256 + 200};  // 3 pixels left, 12 pixels up
+  Cursor = {5, 6};
+  OvertypeMode = 1;
+  FrameClock.Milliseconds = 128;
+  PointerPos = {3 * 256 + 128, 2 * 256 + 64};
+  Draw(200, 100);
+  ExpectGolden("fractional_view");
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+// The renderer's rules that a golden image would hide: sizes and clipping,
+// the ninth column, the status text, spooky letters, line-length bands, the
+// cursor's blink and shapes, the overlay text and the panel geometry.
+#include <climits>
+
+#include "document/file_io.h"
+#include "editing/cursor.h"
+#include "screen/fonts.h"
+#include "screen_fixture.h"
+
+namespace {
+
+constexpr uint32_t Black = 0x000000, Blue = 0x0000AA, Cyan = 0x00AAAA, LightGrey = 0xAAAAAA, White = 0xFFFFFF;
+
+using Render = ScreenTest;
+
+TEST_F(Render, CellCountsFollowTheWindowSize) {
+  struct Case {
+    int32_t Width, Height, Columns, Rows;
+  };
+  for (Case c : {Case{9, 16, 2, 2}, Case{800, 600, 89, 38}, Case{8, 15, 1, 1}, Case{1920, 1080, 214, 68}}) {
+    Draw(c.Width, c.Height);
+    EXPECT_EQ(VisibleColumns, c.Columns) << c.Width;
+    EXPECT_EQ(VisibleRows, c.Rows) << c.Height;
+  }
+}
+
+// Every step reaches for pixels beyond the edges here: the view, cursor,
+// pointer, highlight and panel all lie partly or wholly outside. The
+// sanitizer build catches any write past the framebuffer; the checks below
+// catch writes that wrap into the next row.
+TEST_F(Render, NothingIsDrawnOutsideTheFramebufferAtAnySize) {
+  SetLines({"a line of text", std::string(300, 'x'), "", "\xDA\xC4\xC4\xBF"});
+  ShowFps = ShowLineLength = 1;
+  FrameClock = {1.0, 128, 0.01};
+  OvertypeMode = 1;
+  Highlight = {{0, 3}, {3, 200}, HighlightFixed, 1};
+  std::string wide = " " + std::string(200, '#') + " \n";
+  ShowPanel((wide + wide + wide + "tail").c_str(), 5);
+  PanelCaret = 5;
+  struct Place {
+    SubCell View, Pointer;
+    TextPosition CursorAt;
+  };
+  const Place places[] = {
+      {{0, 0}, {0, 0}, {0, 0}},
+      {{0x7FFF00, 0x7FFF00}, {INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MAX}},
+      {{255, 255}, {-1000, 70000}, {3, INT32_MAX - 1}},
+      {{-512, -300}, {INT32_MIN, INT32_MIN}, {-5, -5}},
+  };
+  const int32_t sizes[][2] = {{0, 0}, {0, 600}, {600, 0}, {1, 1}, {5, 3}, {9, 16}, {17, 1}, {1, 40}, {100, 30}};
+  for (const auto& size : sizes) {
+    for (const Place& place : places) {
+      DeleteFramebuffer();  // a fresh exact-size buffer for the sanitizer
+      ViewOrigin = place.View;
+      PointerPos = place.Pointer;
+      Cursor = place.CursorAt;
+      Draw(size[0], size[1]);
+      if (size[0] <= 0 || size[1] <= 0) {
+        EXPECT_EQ(Framebuffer.Pixels, nullptr);
+        continue;
+      }
+      ASSERT_NE(Framebuffer.Pixels, nullptr);
+    }
+  }
+  // A cursor standing across the right edge stays on its own rows.
+  PanelBuffer[0] = 0;
+  ShowFps = 0;
+  Highlight.State = HighlightNone;
+  ViewOrigin = {0, 0};
+  PointerPos = {-1 << 20, -1 << 20};
+  SetLines({""});
+  Cursor = {0, 11};  // x = 99 in a 100-pixel window
+  Draw(100, 64);
+  EXPECT_EQ(Pixel(99, 0), LightGrey);
+  EXPECT_EQ(Count(LightGrey, 0, 0, 99, 48), 0);
+}
+
+TEST_F(Render, AnEmptyWindowDrawsNothingAndTheNextSizeDrawsAgain) {
+  Draw(90, 32);
+  Draw(0, 32);
+  EXPECT_EQ(Framebuffer.Pixels, nullptr);
+  EXPECT_EQ(VisibleColumns, 11);  // kept from the last frame drawn
+  Draw(45, 32);
+  ASSERT_NE(Framebuffer.Pixels, nullptr);
+  EXPECT_EQ(Framebuffer.Width, 45);
+  EXPECT_EQ(VisibleColumns, 6);
+}
+
+TEST_F(Render, OnlyTheLineCharactersThatReachTheRightEdgeFillTheNinthColumn) {
+  for (int c = 0; c < 256; c++) {
+    for (int r = 0; r < 16; r++) {
+      bool edge = CellFont[16 * c + r] & 1;
+      bool ninth = GlyphMasks[r][c] >> 8 & 1;
+      EXPECT_EQ(ninth, edge && c >= 0xC0 && c <= 0xDF) << std::hex << c << " row " << r;
+    }
+  }
+  // On screen: ─ runs on into the next cell, ┐ does not.
+  SetLines({"\xC4\xBF "});
+  Draw(90, 32);
+  EXPECT_EQ(Pixel(8, 7), LightGrey);
+  EXPECT_EQ(Pixel(8, 8), LightGrey);
+  for (int y = 0; y < 16; y++) EXPECT_EQ(Pixel(17, y), Black) << y;
+}
+
+// Each arm of a line character meets its cell edge on exactly its lines, so
+// any two neighbours whose arms face each other join.
+TEST_F(Render, LineCharactersJoinTheirNeighbours) {
+  // Arms (up, down, left, right) of the CP437 line characters: 0 none,
+  // 1 single, 2 double.
+  struct Arms {
+    int Code, Up, Down, Left, Right;
+  };
+  const Arms table[] = {
+      {0xB3, 1, 1, 0, 0}, {0xB4, 1, 1, 1, 0}, {0xB5, 1, 1, 2, 0}, {0xB6, 2, 2, 1, 0}, {0xB7, 0, 2, 1, 0},
+      {0xB8, 0, 1, 2, 0}, {0xB9, 2, 2, 2, 0}, {0xBA, 2, 2, 0, 0}, {0xBB, 0, 2, 2, 0}, {0xBC, 2, 0, 2, 0},
+      {0xBD, 2, 0, 1, 0}, {0xBE, 1, 0, 2, 0}, {0xBF, 0, 1, 1, 0}, {0xC0, 1, 0, 0, 1}, {0xC1, 1, 0, 1, 1},
+      {0xC2, 0, 1, 1, 1}, {0xC3, 1, 1, 0, 1}, {0xC4, 0, 0, 1, 1}, {0xC5, 1, 1, 1, 1}, {0xC6, 1, 1, 0, 2},
+      {0xC7, 2, 2, 0, 1}, {0xC8, 2, 0, 0, 2}, {0xC9, 0, 2, 0, 2}, {0xCA, 2, 0, 2, 2}, {0xCB, 0, 2, 2, 2},
+      {0xCC, 2, 2, 0, 2}, {0xCD, 0, 0, 2, 2}, {0xCE, 2, 2, 2, 2}, {0xCF, 1, 0, 2, 2}, {0xD0, 2, 0, 1, 1},
+      {0xD1, 0, 1, 2, 2}, {0xD2, 0, 2, 1, 1}, {0xD3, 2, 0, 0, 1}, {0xD4, 1, 0, 0, 2}, {0xD5, 0, 1, 0, 2},
+      {0xD6, 0, 2, 0, 1}, {0xD7, 2, 2, 1, 1}, {0xD8, 1, 1, 2, 2}, {0xD9, 1, 0, 1, 0}, {0xDA, 0, 1, 0, 1},
+  };
+  // Pixel columns of a vertical arm and pixel rows of a horizontal one.
+  const uint16_t vertical[] = {0, 1 << 3 | 1 << 4, 1 << 3 | 1 << 5};
+  const uint16_t horizontal[] = {0, 1 << 7 | 1 << 8, 1 << 6 | 1 << 8};
+  for (const Arms& a : table) {
+    SCOPED_TRACE(testing::Message() << std::hex << a.Code);
+    EXPECT_EQ(GlyphMasks[0][a.Code], vertical[a.Up]);
+    EXPECT_EQ(GlyphMasks[15][a.Code], vertical[a.Down]);
+    uint16_t leftRows = 0, rightRows = 0;
+    for (int r = 0; r < 16; r++) {
+      leftRows |= static_cast<uint16_t>((GlyphMasks[r][a.Code] & 1) << r);
+      rightRows |= static_cast<uint16_t>((GlyphMasks[r][a.Code] >> 8 & 1) << r);
+    }
+    EXPECT_EQ(leftRows, horizontal[a.Left]);
+    // A right arm reaches the next cell only through the ninth column.
+    EXPECT_EQ(rightRows, a.Code >= 0xC0 ? horizontal[a.Right] : 0);
+    if (a.Code < 0xC0) {
+      EXPECT_EQ(a.Right, 0);
+    }
+  }
+}
+
+TEST_F(Render, TellingGlyphsAreExact) {
+  struct Glyph {
+    int Code;
+    uint8_t Rows[16];
+  };
+  const Glyph cell[] = {
+      {0x41, {0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0xC6, 0x00, 0x00, 0x00, 0x00}},
+      {0xDA, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x07, 0x0E, 0x0C, 0x1C, 0x18, 0x18, 0x18, 0x18}},
+      {0xC9, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x06, 0x09, 0x0A, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14}},
+      {0xC5, {0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x3C, 0xFF, 0xFF, 0x3C, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18}},
+      {0xB0, {0x92, 0x00, 0x49, 0x00, 0x92, 0x00, 0x49, 0x00, 0x92, 0x00, 0x49, 0x00, 0x92, 0x00, 0x49, 0x00}},
+  };
+  for (const Glyph& g : cell)
+    for (int r = 0; r < 16; r++) EXPECT_EQ(CellFont[16 * g.Code + r], g.Rows[r]) << std::hex << g.Code << " " << r;
+  struct Small {
+    char Code;
+    uint8_t Columns[6];
+  };
+  const Small small[] = {
+      {'0', {0x00, 0x3E, 0x51, 0x49, 0x45, 0x3E}}, {'4', {0x00, 0x18, 0x14, 0x12, 0x7F, 0x10}},
+      {'7', {0x00, 0x01, 0x71, 0x09, 0x05, 0x03}}, {'.', {0x00, 0x00, 0x60, 0x60, 0x00, 0x00}},
+      {'F', {0x00, 0x7F, 0x09, 0x09, 0x09, 0x01}}, {'S', {0x00, 0x26, 0x49, 0x49, 0x49, 0x32}},
+  };
+  for (const Small& g : small)
+    for (int k = 0; k < 6; k++) EXPECT_EQ(SmallFont[6 * g.Code + k], g.Columns[k]) << g.Code << " " << k;
+  for (int c = 0x21; c < 0x7F; c++) {
+    int ink = 0;
+    for (int k = 0; k < 6; k++) ink += SmallFont[6 * c + k] != 0;
+    EXPECT_GT(ink, 0) << "no small glyph for " << static_cast<char>(c);
+  }
+}
+
+TEST_F(Render, StatusLineIsRightAlignedOnTheBottomRow) {
+  std::vector<std::string> lines(1234);
+  SetLines(lines);
+  Cursor = {200, 10};
+  LineEndMode = 0;
+  TabMode = 0;
+  char text[64];
+  FormatStatusLine(text, sizeof text);
+  EXPECT_STREQ(text, "11:201:1234 LF TAB");
+  Draw(300, 100);
+  std::string s = text;
+  int32_t x0 = 300 - 9 * static_cast<int32_t>(s.size());
+  for (size_t i = 0; i < s.size(); i++)
+    EXPECT_TRUE(ShowsCell(x0 + 9 * static_cast<int32_t>(i), 84, static_cast<uint8_t>(s[i]), 0x08)) << i;
+
+  SetLines({""});
+  Cursor = {0, 0};
+  LineEndMode = TabMode = 1;
+  FormatStatusLine(text, sizeof text);
+  EXPECT_STREQ(text, "1:1:1 CRLF SPACE");
+}
+
+TEST_F(Render, SpookyLettersChangeOnlyTheirCells) {
+  SetLines({"Hello 42!"});
+  Spooky = 1;
+  Draw(180, 64);
+  const uint8_t shown[] = {0xD7, 0xEE, 0x9C, 0x9C, 0xE9, ' ', '4', '2', '!'};
+  for (int i = 0; i < 9; i++) EXPECT_TRUE(ShowsCell(9 * i, 0, shown[i], 0x07)) << i;
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(LineBytes(0)), 9), "Hello 42!");
+  // Every letter, both cases, maps through the same table.
+  std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  SetLines({all});
+  Draw(600, 32);
+  const uint8_t map[26] = {0x92, 0xE1, 0x9B, 0xEB, 0xEE, 0x9F, 0x67, 0xD7, 0xAD, 0xF5, 0x6B, 0x9C, 0x6D,
+                           0xEF, 0xE9, 0xD5, 0x14, 0xE2, 0x24, 0xC2, 0xE6, 0xFB, 0x77, 0x2A, 0x9D, 0x32};
+  for (int i = 0; i < 52; i++) EXPECT_TRUE(ShowsCell(9 * i, 0, map[i % 26], 0x07)) << all[i];
+}
+
+TEST_F(Render, LineLengthBandsCoverExactlyTheText) {
+  SetLines({"   ", "", "ab"});
+  ShowLineLength = 1;
+  Draw(90, 64);
+  EXPECT_EQ(Count(Blue, 0, 0, 90, 16), 3 * 9 * 16);
+  EXPECT_EQ(Count(Blue, 0, 0, 27, 16), 3 * 9 * 16);
+  EXPECT_EQ(Count(Blue, 0, 16, 90, 16), 0);
+  EXPECT_TRUE(ShowsCell(0, 32, 'a', 0x17));
+  EXPECT_TRUE(ShowsCell(18, 32, ' ', 0x07));
+}
+
+TEST_F(Render, SpanHighlightStopsBeforeItsLastColumnAndAtTheLineEnd) {
+  SetLines({"abcdefgh"});
+  struct Case {
+    int32_t From, To;
+    std::vector<int> Highlighted;
+  };
+  const Case cases[] = {{2, 5, {2, 3, 4}}, {5, 2, {2, 3, 4}}, {6, 12, {6, 7}}, {3, 3, {}}};
+  for (const Case& c : cases) {
+    Highlight = {{0, c.From}, {0, c.To}, HighlightFixed, 0};
+    Draw(180, 48);
+    for (int column = 0; column < 20; column++) {
+      bool on = std::find(c.Highlighted.begin(), c.Highlighted.end(), column) != c.Highlighted.end();
+      uint8_t ch = column < 8 ? static_cast<uint8_t>('a' + column) : ' ';
+      EXPECT_TRUE(ShowsCell(9 * column, 0, ch, on ? 0x70 : 0x07)) << c.From << ".." << c.To << " at " << column;
+    }
+  }
+}
+
+TEST_F(Render, CursorBlinksEvery128MillisecondsInBothShapes) {
+  SetLines({"abc"});
+  Cursor = {0, 1};
+  struct Case {
+    int32_t Milliseconds;
+    uint8_t Overtype;
+    int Rows;  // pixel rows of the cell covered
+  };
+  for (Case c : {Case{0, 0, 0}, Case{127, 0, 0}, Case{128, 0, 2}, Case{255, 1, 16}, Case{256, 1, 0}, Case{384, 0, 2}}) {
+    FrameClock.Milliseconds = c.Milliseconds;
+    OvertypeMode = c.Overtype;
+    Draw(90, 48);
+    EXPECT_EQ(Count(LightGrey, 9, 16 - c.Rows, 9, c.Rows), 9 * c.Rows) << c.Milliseconds;
+    if (c.Rows == 0) {
+      EXPECT_TRUE(ShowsCell(9, 0, 'b', 0x07)) << c.Milliseconds;
+    }
+  }
+}
+
+TEST_F(Render, APanelCaretTakesTheCursorInWhiteAndAPanelWithoutOneHidesIt) {
+  SetLines({"abc"});
+  Cursor = {0, 0};
+  FrameClock.Milliseconds = 128;
+  PointerPos = {4 * 256, 2 * 256};  // the dot at (36, 32)
+  ShowPanel(" Find: xyz \n", 5);
+  Draw(117, 48);  // the panel is 11 cells: x0 = (117 - 99) / 2 = 9, y0 = 16
+  EXPECT_EQ(Count(LightGrey, 0, 14, 9, 2), 0);
+  EXPECT_EQ(Count(White, 0, 0, 117, 48), 0);
+  EXPECT_EQ(Pixel(36, 32), LightGrey);
+
+  PanelCaret = 8;  // on 'y': cell 8 of the row
+  Draw(117, 48);
+  EXPECT_EQ(Count(White, 9 + 72, 16 + 14, 9, 2), 18);
+  EXPECT_EQ(Count(LightGrey, 0, 14, 9, 2), 0);
+  EXPECT_EQ(Pixel(36, 32), White);
+
+  PanelCaret = 11;  // on the line feed: just past the row's last cell
+  Draw(117, 48);
+  EXPECT_EQ(Count(White, 9 + 99, 16 + 14, 9, 2), 18);
+  for (int32_t caret : {12, 400, -1}) {  // past the text, or none
+    PanelCaret = caret;
+    Draw(117, 48);
+    EXPECT_EQ(Count(White, 0, 0, 117, 48), 0) << caret;
+  }
+}
+
+TEST_F(Render, PanelIsCentredByAnArithmeticShift) {
+  SetLines({""});
+  std::string row = " " + std::string(50, '\xB3') + " \n";  // 52 cells
+  ShowPanel((row + row + row).c_str(), 5);
+  Draw(900, 600);
+  // Left edge (900 - 468) / 2 = 216, top (600 - 48) / 2 = 276.
+  EXPECT_EQ(Pixel(215, 280), Black);
+  EXPECT_EQ(Pixel(216, 280), Cyan);
+  EXPECT_EQ(Pixel(216 + 467, 323), Cyan);
+  EXPECT_EQ(Pixel(216 + 468, 323), Black);
+  EXPECT_EQ(Pixel(220, 275), Black);
+  EXPECT_EQ(Pixel(220, 276), Cyan);
+  EXPECT_EQ(Pixel(220, 324), Black);
+
+  // Wider than the window: (101 - 468) >> 1 = -184 (rounding down), so the
+  // first pixel column is glyph column 4 of cell 20 and the last glyph
+  // column 5 of cell 31.
+  Draw(101, 600);
+  EXPECT_TRUE(ShowsCell(-184 + 9 * 20, 276, 0xB3, 0x30));
+  EXPECT_TRUE(ShowsCell(-184 + 9 * 31, 276, 0xB3, 0x30));
+}
+
+TEST_F(Render, PanelHotKeysFieldsAndRowsAfterTheLastLineFeed) {
+  SetLines({""});
+  std::string text = " \xBA \rOK \xBA \n \xBA hi \xBA \nnot drawn, not counted in the width";
+  ShowPanel(text.c_str(), 11);
+  FieldRange = {0, static_cast<int32_t>(text.size())};  // all of it; the first cell of a row stays
+  Draw(90, 80);
+  // 8 cells by 2 rows: x0 = (90 - 72) / 2 = 9, y0 = (80 - 32) / 2 = 24.
+  const uint8_t cells[] = {' ', 0xBA, ' ', 'O', 'K', ' ', 0xBA, ' '};
+  const uint8_t colours[] = {0x30, 0x0F, 0x0F, 0x3E, 0x0F, 0x0F, 0x0F, 0x0F};
+  for (int i = 0; i < 8; i++) EXPECT_TRUE(ShowsCell(9 + 9 * i, 24, cells[i], colours[i])) << i;
+  EXPECT_TRUE(ShowsCell(9, 40, ' ', 0x30));
+  EXPECT_TRUE(ShowsCell(9 + 9 * 3, 40, 'h', 0x0F));
+  EXPECT_EQ(Count(Cyan, 0, 56, 90, 8), 0);
+
+  FieldRange = {0, 0};
+  Draw(90, 80);
+  EXPECT_TRUE(ShowsCell(9 + 9 * 3, 24, 'O', 0x3E));
+  EXPECT_TRUE(ShowsCell(9 + 9 * 4, 24, 'K', 0x30));
+}
+
+TEST_F(Render, OverlayTextFollowsTheTabRuleAndKeepsABackgroundOfMinusOne) {
+  Draw(64, 16);
+  auto Fill = [] { std::fill(Framebuffer.Pixels, Framebuffer.Pixels + 64 * 16, 0x123456u); };
+  auto ShowsSmall = [this](int32_t x, uint8_t c, uint32_t fg, int64_t bg) {
+    for (int k = 0; k < 6; k++)
+      for (int r = 0; r < 8; r++) {
+        bool on = SmallFont[6 * c + k] >> r & 1;
+        uint32_t want = on ? fg : bg < 0 ? 0x123456u : static_cast<uint32_t>(bg);
+        if (Pixel(x + k, 2 + r) != want) return false;
+      }
+    return true;
+  };
+  Fill();
+  DrawOverlayText(0, 2, 0xFFFFFF, 0x000000, "1\t%d", 2);
+  EXPECT_TRUE(ShowsSmall(0, '1', White, 0));
+  EXPECT_EQ(Count(Black, 6, 2, 18, 8), 18 * 8);  // the tab's glyph and 12 more columns
+  EXPECT_TRUE(ShowsSmall(24, '2', White, 0));
+  EXPECT_EQ(Count(0x123456, 0, 10, 64, 6), 64 * 6);
+
+  Fill();
+  DrawOverlayText(0, 2, 0xFFFFFF, -1, "1\t2");
+  EXPECT_TRUE(ShowsSmall(24, '2', White, -1));
+  EXPECT_EQ(Count(0x123456, 6, 2, 18, 8), 18 * 8);
+
+  Fill();
+  DrawOverlayText(-3, -4, 0xFFFFFF, 0, "88888888888888888888");  // clipped on three sides
+  EXPECT_EQ(Count(0x123456, 0, 4, 64, 12), 64 * 12);
+}
+
+TEST_F(Render, FpsCounterSmoothsTheFrameDurationOnlyWhileShown) {
+  SetLines({""});
+  FrameClock.Duration = 0.01;
+  Draw(200, 64);
+  EXPECT_EQ(FpsAverage, 0.0f);
+  ShowFps = 1;
+  Draw(200, 64);
+  EXPECT_FLOAT_EQ(FpsAverage, 0.0002f);  // the first frame reads 5000.0 FPS
+  int white = Count(White, 0, 56, 200, 8);
+  EXPECT_GT(white, 0);
+  EXPECT_EQ(Count(White, 0, 0, 200, 56), 0);
+  for (int i = 0; i < 400; i++) Draw(200, 64);
+  EXPECT_NEAR(1.0f / FpsAverage, 100.0f, 0.1f);
+}
+
+}  // namespace
