@@ -1,0 +1,139 @@
+// The help panels, the information-panel mode and the display keys, driven
+// through the headless driver with the user's keys.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <sstream>
+
+#include "harness.h"
+#include "platform/headless/headless.h"
+#include "screen/display_keys.h"
+#include "screen/panel.h"
+#include "screen/panel_texts.h"
+
+namespace {
+
+std::vector<std::string> PanelRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream in(text);
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  return rows;
+}
+
+std::string Composed(void (*compose)(char*)) {
+  char text[PanelBufferBytes];
+  compose(text);
+  return text;
+}
+
+TEST(HelpPanels, KeysShowTheirPanelsWhateverTheOtherModifiers) {
+  struct Case {
+    const char* Keys;
+    void (*Compose)(char*);
+  };
+  for (Case c : {Case{"F1", ComposeQuickHelp}, Case{"Alt+F1", ComposeQuickHelp}, Case{"Shift+F1", ComposeQuickHelp},
+                 Case{"Ctrl+F1", ComposeAbout}, Case{"Ctrl+Shift+F1", ComposeAbout}, Case{"RCtrl+F1", ComposeAbout},
+                 Case{"Ctrl+F3", ComposeVersionDetails}}) {
+    RunResult r = RunScript({}, std::string("key ") + c.Keys + "\nframe\ndump\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Last()["mode"], 11) << c.Keys;
+    EXPECT_EQ(Bytes(r.Last()["panel"]), Composed(c.Compose)) << c.Keys;
+    EXPECT_EQ(r.Last()["caret"], -1);
+  }
+}
+
+TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
+  std::vector<std::string> rows = PanelRows(Composed(ComposeQuickHelp));
+  ASSERT_EQ(rows.size(), 19u);
+  for (const std::string& row : rows) EXPECT_EQ(row.size(), 103u) << row;
+  EXPECT_EQ(rows[0], " \xC9" + std::string(99, '\xCD') + "\xBB ");
+  EXPECT_EQ(rows[18], " \xC8" + std::string(99, '\xCD') + "\xBC ");
+  EXPECT_EQ(rows[1], " \xBA Yoz quick help" + std::string(84, ' ') + "\xBA ");
+  EXPECT_EQ(rows[2], " \xBA" + std::string(99, ' ') + "\xBA ");
+  EXPECT_EQ(rows[3], " \xBA Ctrl+F1 ... About Yoz                   Alt+F ........... File dialog" + std::string(29, ' ') +
+                         "\xBA ");
+  EXPECT_EQ(rows[17].substr(3, 98),
+            "RClick .... Smooth scrolling            Alt+[3 keypad #]  Enter ASCII character                   ");
+  // Descriptions start 12 cells into a left entry and 18 into a right one.
+  for (int i = 3; i <= 17; i++) {
+    std::string left = rows[i].substr(3, 40), right = rows[i].substr(43, 58);
+    EXPECT_TRUE(left[10] == '.' && left[11] == ' ' && left[12] != ' ') << left;
+    EXPECT_TRUE(right[16] == (i == 17 ? ' ' : '.') && right[17] == ' ' && right[18] != ' ') << right;
+  }
+  EXPECT_EQ(Composed(ComposeQuickHelp).find('\r'), std::string::npos);
+}
+
+TEST(HelpPanels, VersionDetailsWriteTheVersionAndBuildTimeInsideTheFrame) {
+  std::vector<std::string> rows = PanelRows(Composed(ComposeVersionDetails));
+  ASSERT_EQ(rows.size(), 7u);
+  for (const std::string& row : rows) EXPECT_EQ(row.size(), 46u) << row;
+  EXPECT_EQ(rows[1], " \xBA Version details                          \xBA ");
+  EXPECT_EQ(rows[3], " \xBA Yoz version ....... 1.61 (x64)" + std::string(11, ' ') + "\xBA ");
+  EXPECT_EQ(rows[5], " \xBA Build timestamp ... " + std::string(BuildTime) + " \xBA ");
+  // The build time reads like "Apr 15 2025 00:12:34".
+  std::string time = BuildTime;
+  ASSERT_EQ(time.size(), 20u);
+  const char* shape = "Aaa 99 9999 99:99:99";
+  for (size_t i = 0; i < time.size(); i++) {
+    unsigned char c = static_cast<unsigned char>(time[i]);
+    bool ok = shape[i] == 'A' ? isupper(c) : shape[i] == 'a' ? islower(c) : shape[i] == '9' ? isdigit(c) || (i == 4 && c == ' ')
+                                                                                             : c == shape[i];
+    EXPECT_TRUE(ok) << time;
+  }
+}
+
+TEST(HelpPanels, AboutIsAFramedCreditsList) {
+  std::string text = Composed(ComposeAbout);
+  std::vector<std::string> rows = PanelRows(text);
+  ASSERT_EQ(rows.size(), 12u);
+  for (const std::string& row : rows) EXPECT_EQ(row.size(), 50u) << row;
+  EXPECT_EQ(rows[0], " \xC9" + std::string(46, '\xCD') + "\xBB ");
+  EXPECT_EQ(rows[11], " \xC8" + std::string(46, '\xCD') + "\xBC ");
+  EXPECT_EQ(rows[1].substr(0, 7), " \xBA Yoz ");
+  for (int blank : {2, 5, 8}) EXPECT_EQ(rows[blank], " \xBA" + std::string(46, ' ') + "\xBA ");
+  for (int credit : {3, 4, 6, 7, 9, 10}) EXPECT_NE(rows[credit].find(" .."), std::string::npos) << rows[credit];
+  for (const char* web : {"www", "http", ".com", ".org", "@"}) EXPECT_EQ(text.find(web), std::string::npos) << web;
+}
+
+TEST(InfoPanel, AnyKeyClosesItAndDoesNothingElseButAModifierAloneDoesNot) {
+  for (const char* key : {"a", "Down", "Esc", "Enter", "F1", "Ctrl+v"}) {
+    RunResult r = RunScript({}, std::string("key F1\nframe\n"
+                                            "down Ctrl\nframe\nup Ctrl\ndown Shift\nframe\nup Shift\nframe\ndump\n"
+                                            "key ") + key + " b c\nframe\ndump\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    ASSERT_EQ(r.Dumps.size(), 2u);
+    EXPECT_EQ(r.Dumps[0]["mode"], 11) << key;
+    EXPECT_EQ(r.Dumps[1]["mode"], 15) << key;
+    EXPECT_EQ(r.Dumps[1]["panel"], "") << key;
+    EXPECT_EQ(Lines(r.Dumps[1]), (std::vector<std::string>{""})) << key;
+    EXPECT_EQ(r.Dumps[1]["cursor"], r.Dumps[0]["cursor"]) << key;
+  }
+}
+
+TEST(DisplayKeys, TogglesFlipTheirFlagsWithTheirModifiers) {
+  RunResult r = RunScript({}, "key F12 Alt+j Alt+k\nframe\ndump\n"
+                              "key Shift+F12 Ctrl+Alt+j RAlt+Shift+k\nframe\ndump\n"
+                              "key j k\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  Json on = {{"fps", true}, {"line_length", true}, {"spooky", true}};
+  Json off = {{"fps", false}, {"line_length", false}, {"spooky", false}};
+  EXPECT_EQ(r.Dumps[0]["display"], on);
+  EXPECT_EQ(r.Dumps[1]["display"], off);
+  EXPECT_EQ(r.Dumps[2]["display"], off);  // plain j and k are no toggles
+}
+
+TEST(DisplayKeys, F4MinimisesAndRestoresTheWindowAsItWas) {
+  RunResult r = RunScript({}, "key F4\nframe\ndump\nkey F4\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Dumps[0]["window"], "minimized");
+  EXPECT_EQ(r.Dumps[1]["window"], "maximized");
+
+  ResetHeadless();
+  Headless.Show = WindowShow::Normal;
+  MinimiseKey(0);
+  EXPECT_EQ(Headless.Show, WindowShow::Minimized);
+  MinimiseKey(0);
+  EXPECT_EQ(Headless.Show, WindowShow::Normal);
+}
+
+}  // namespace
