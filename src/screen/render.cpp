@@ -49,6 +49,18 @@ static int32_t GridColumns;
 // Tables
 // ============================================================================
 
+// For every attribute, the four pixels that each nibble of a glyph mask
+// stands for: the rasteriser copies whole runs instead of choosing pixel
+// by pixel.
+alignas(16) static uint32_t AttributeNibbles[256][16][4];
+
+static void BuildAttributeNibbles() {
+  for (int a = 0; a < 256; a++)
+    for (int n = 0; n < 16; n++)
+      for (int k = 0; k < 4; k++)
+        AttributeNibbles[a][n][k] = (n >> k & 1) ? ColourPairs[a].Foreground : ColourPairs[a].Background;
+}
+
 void BuildFontTables() {
   memset(GlyphMasks, 0, sizeof GlyphMasks);
   for (int r = 0; r < 16; r++) {
@@ -62,6 +74,7 @@ void BuildFontTables() {
     }
   }
   for (int a = 0; a < 256; a++) ColourPairs[a] = {Palette[a >> 4] & 0xFFFFFF, Palette[a & 15] & 0xFFFFFF};
+  BuildAttributeNibbles();
 }
 
 // ============================================================================
@@ -172,18 +185,13 @@ static inline void PaintRun(uint32_t* out, uint32_t mask, const ColourPair& pair
   for (int k = from; k < to; k++) out[k - from] = bg ^ (flip & (0u - ((mask >> k) & 1u)));
 }
 
-// One whole 9-pixel cell row, unrolled.
-static inline void PaintCell(uint32_t* out, uint32_t mask, const ColourPair& pair) {
-  uint32_t bg = pair.Background, flip = pair.Foreground ^ pair.Background;
-  out[0] = bg ^ (flip & (0u - (mask & 1u)));
-  out[1] = bg ^ (flip & (0u - ((mask >> 1) & 1u)));
-  out[2] = bg ^ (flip & (0u - ((mask >> 2) & 1u)));
-  out[3] = bg ^ (flip & (0u - ((mask >> 3) & 1u)));
-  out[4] = bg ^ (flip & (0u - ((mask >> 4) & 1u)));
-  out[5] = bg ^ (flip & (0u - ((mask >> 5) & 1u)));
-  out[6] = bg ^ (flip & (0u - ((mask >> 6) & 1u)));
-  out[7] = bg ^ (flip & (0u - ((mask >> 7) & 1u)));
-  out[8] = bg ^ (flip & (0u - ((mask >> 8) & 1u)));
+// One whole 9-pixel cell row: two runs of four pixels copied from the
+// attribute's nibble table, then the ninth pixel.
+static inline void PaintCell(uint32_t* out, uint32_t mask, uint8_t attribute) {
+  const uint32_t(*nibbles)[4] = AttributeNibbles[attribute];
+  memcpy(out, nibbles[mask & 15], sizeof nibbles[0]);
+  memcpy(out + 4, nibbles[mask >> 4 & 15], sizeof nibbles[0]);
+  out[8] = nibbles[mask >> 8 & 1][0];
 }
 
 // One pixel row of the grid: the partial first cell from glyph column
@@ -196,7 +204,7 @@ static void RasteriseRow(uint32_t* out, const uint16_t* cells, int r, int skip, 
   int x = first;
   for (; x + CellWidth <= width; x += CellWidth) {
     cell = *cells++;
-    PaintCell(out + x, masks[cell & 0xFF], ColourPairs[cell >> 8]);
+    PaintCell(out + x, masks[cell & 0xFF], static_cast<uint8_t>(cell >> 8));
   }
   if (x < width) {
     cell = *cells;
@@ -220,9 +228,13 @@ void DrawCell(int32_t x, int32_t y, uint8_t character, uint8_t attribute) {
   int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(static_cast<int64_t>(y) + CellHeight, Framebuffer.Height);
   if (x0 >= x1 || y0 >= y1) return;
   const ColourPair& pair = ColourPairs[attribute];
+  bool whole = x1 - x0 == CellWidth;
   for (int64_t py = y0; py < y1; py++) {
     uint32_t* out = Framebuffer.Pixels + py * Framebuffer.Width + x0;
-    PaintRun(out, GlyphMasks[py - y][character], pair, static_cast<int>(x0 - x), static_cast<int>(x1 - x));
+    if (whole)
+      PaintCell(out, GlyphMasks[py - y][character], attribute);
+    else
+      PaintRun(out, GlyphMasks[py - y][character], pair, static_cast<int>(x0 - x), static_cast<int>(x1 - x));
   }
 }
 
@@ -342,6 +354,7 @@ void DrawFrame() {
 }
 
 void ResetRenderState() {
+  Framebuffer = {};  // the platform's bitmap is reset with the platform
   VisibleColumns = 89;
   VisibleRows = 38;
   ShowLineLength = Spooky = ShowFps = 0;

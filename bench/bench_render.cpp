@@ -1,0 +1,78 @@
+// DrawFrame of a full-HD window of dense text with a highlight and the
+// quick-help panel open, beside a plain fill of the same framebuffer.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "document/text_store.h"
+#include "editing/cursor.h"
+#include "platform/headless/headless.h"
+#include "screen/panel.h"
+#include "screen/panel_texts.h"
+#include "screen/render.h"
+#include "screen/viewport.h"
+
+namespace {
+
+std::vector<uint8_t> Block(16u << 20);
+
+// 200 lines of 250 printable bytes each: every cell of the window is text.
+void SetUp() {
+  DeleteFramebuffer();
+  ResetHeadless();
+  ResetAllState();
+  AttachStore(Block.data(), static_cast<uint32_t>(Block.size()));
+  BuildFontTables();
+  const char* pattern = "for (int index = 0; index < total; index++) total -= Helper(index, \"text\"); ";
+  size_t patternLength = strlen(pattern);
+  int32_t offset = 0;
+  LineCount = 200;
+  for (int32_t line = 0; line < LineCount; line++) {
+    LineTable[line] = offset;
+    for (int i = 0; i < 250; i++) TextStore[offset++] = static_cast<uint8_t>(pattern[(line * 7 + i) % patternLength]);
+  }
+  LineTable[LineCount] = offset;
+  Highlight = {{10, 5}, {30, 60}, HighlightFixed, 1};
+  ViewOrigin = {3 * 256 + 77, 2 * 256 + 140};
+  PointerPos = {40 * 256, 20 * 256};
+  Cursor = {25, 50};
+  FrameClock.Milliseconds = 128;
+  char help[PanelBufferBytes];
+  ComposeQuickHelp(help);
+  ShowInfoPanel(help);
+  ClientWidth = 1920;
+  ClientHeight = 1080;
+  DrawFrame();
+}
+
+void DrawFrameFullHd(benchmark::State& state) {
+  SetUp();
+  for (auto _ : state) {
+    DrawFrame();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+// The reference: one colour written to every pixel of the same framebuffer.
+void PlainFillFullHd(benchmark::State& state) {
+  SetUp();
+  uint32_t colour = 0;
+  for (auto _ : state) {
+    std::fill(Framebuffer.Pixels, Framebuffer.Pixels + 1920 * 1080, colour++);
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+}  // namespace
+
+BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
