@@ -119,7 +119,8 @@ TEST(DisplayKeys, TogglesFlipTheirFlagsWithTheirModifiers) {
   Json off = {{"fps", false}, {"line_length", false}, {"spooky", false}};
   EXPECT_EQ(r.Dumps[0]["display"], on);
   EXPECT_EQ(r.Dumps[1]["display"], off);
-  EXPECT_EQ(r.Dumps[2]["display"], off);  // plain j and k are no toggles
+  EXPECT_EQ(r.Dumps[2]["display"], off);  // plain j and k are typed
+  EXPECT_EQ(Lines(r.Dumps[2]), (std::vector<std::string>{"jk"}));
 }
 
 TEST(DisplayKeys, F4MinimisesAndRestoresTheWindowAsItWas) {
