@@ -98,6 +98,37 @@ TEST_F(FileIo, LineEndsAcrossReadBlocks) {
   EXPECT_EQ(lines[0].size(), block - 1 + 4);
 }
 
+// The loader against a plain reading of the rules: TABs become two spaces,
+// LF and a CR not followed by LF end lines, other control bytes go, empty
+// lines at the end go.
+Lines ReferenceLoad(const std::string& bytes) {
+  std::string expanded;
+  for (char c : bytes) expanded += c == '\t' ? std::string("  ") : std::string(1, c);
+  Lines lines{""};
+  for (size_t i = 0; i < expanded.size(); i++) {
+    unsigned char c = static_cast<unsigned char>(expanded[i]);
+    bool end = c == '\n' || (c == '\r' && (i + 1 == expanded.size() || expanded[i + 1] != '\n'));
+    if (end)
+      lines.emplace_back();
+    else if (c >= 0x20)
+      lines.back() += static_cast<char>(c);
+  }
+  while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+TEST_F(FileIo, RandomBytesLoadAsTheRulesSay) {
+  UseStore(4 << 20);  // room for the larger rounds, which cross read blocks
+  srand(12345);
+  static const char Alphabet[] = "ab \t\r\n\x01\x7f\xff";
+  for (int round = 0; round < 300; round++) {
+    std::string bytes;
+    size_t length = static_cast<size_t>(rand() % (round < 290 ? 64 : 600000));
+    for (size_t i = 0; i < length; i++) bytes += Alphabet[rand() % (sizeof Alphabet - 1)];
+    ASSERT_EQ(Load(bytes), ReferenceLoad(bytes)) << "round " << round;
+  }
+}
+
 TEST_F(FileIo, TabsExpandAndSetTheTabMode) {
   EXPECT_EQ(Load("\tx\ty\n"), (Lines{"  x  y"}));
   EXPECT_EQ(TabMode, 0);
