@@ -162,3 +162,29 @@ TEST(Program, AFileNamedPortableIsNoSettingsFolder) {
   ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, roaming, CSIDL_APPDATA, FALSE));
   EXPECT_TRUE(ExistsW(std::wstring(roaming) + L"\\Yoz\\yoz.ini"));
 }
+
+TEST(Program, CarriesIconGroup102WithFive24BitImages) {
+  HMODULE exe = LoadLibraryExW(BuiltProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(exe, nullptr);
+  HRSRC group = FindResourceW(exe, MAKEINTRESOURCEW(102), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  ASSERT_NE(group, nullptr);
+  const uint8_t* data = static_cast<const uint8_t*>(LockResource(LoadResource(exe, group)));
+  ASSERT_NE(data, nullptr);
+  int count = data[4] | data[5] << 8;
+  ASSERT_EQ(count, 5);
+  const int sizes[] = {16, 32, 48, 64, 128};
+  for (int i = 0; i < count; i++) {
+    const uint8_t* entry = data + 6 + 14 * i;  // packed group entries
+    EXPECT_EQ(entry[0], sizes[i]);
+    EXPECT_EQ(entry[1], sizes[i]);
+    EXPECT_EQ(entry[6] | entry[7] << 8, 24);
+  }
+  HRSRC manifest = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  ASSERT_NE(manifest, nullptr);
+  std::string text(static_cast<const char*>(LockResource(LoadResource(exe, manifest))),
+                   SizeofResource(exe, manifest));
+  EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+  EXPECT_NE(text.find("asInvoker"), std::string::npos);
+  EXPECT_EQ(text.find("dpiAware"), std::string::npos);
+  FreeLibrary(exe);
+}
