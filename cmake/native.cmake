@@ -35,3 +35,7 @@ if(YOZ_BENCHMARKS AND NOT YOZ_SANITIZE)
     target_link_libraries(${name} PRIVATE yoz_headless_platform benchmark::benchmark)
   endforeach()
 endif()
+
+# The generator of res/yoz.ico (run by hand: see the README).
+add_executable(yoz_make_icon tools/icon/make_icon.cpp)
+target_link_libraries(yoz_make_icon PRIVATE yoz_headless_platform)

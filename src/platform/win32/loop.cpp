@@ -1,0 +1,56 @@
+// Main loop services: messages, the input wait, the clock, the timer
+// resolution, the thread priority and the document block.
+#include <windows.h>
+// after windows.h
+#include <timeapi.h>
+
+#include "app/input.h"
+#include "platform/platform.h"
+
+void PlatformTimerResolution(bool raise) {
+  if (raise)
+    timeBeginPeriod(1);
+  else
+    timeEndPeriod(1);
+}
+
+bool PlatformPumpMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) return false;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  InputSnapshotReadLimit();
+  return true;
+}
+
+// Keyboard, mouse motion, mouse buttons and paint wake the wait.
+constexpr DWORD WakeMask = QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_PAINT;
+static_assert(WakeMask == 0x27, "the input wait's wake mask");
+
+void PlatformWaitForInput(int milliseconds) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds), WakeMask);
+}
+
+int64_t PlatformCounter() {
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return counter.QuadPart;
+}
+
+int64_t PlatformCounterFrequency() {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart;
+}
+
+void PlatformRestoreThreadPriority() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL); }
+
+void* PlatformAllocateBlock(size_t bytes) {
+  return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void PlatformFreeBlock(void* block) {
+  if (block) VirtualFree(block, 0, MEM_RELEASE);
+}

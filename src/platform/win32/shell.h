@@ -1,0 +1,62 @@
+// The Windows window shell: the main window, its procedure, raw mouse input
+// and the settings file. State shared by the files of this folder.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+
+extern HINSTANCE Instance;
+extern HWND MainWindow;  // nullptr until created and after WM_DESTROY
+
+// ---- Raw mouse input -------------------------------------------------------
+
+// user32.dll as loaded from the system folder; freed at shutdown.
+extern HMODULE User32Module;
+// Loads user32.dll from the system folder, looks up the raw-input calls and
+// registers the mouse for the main window. 0 on success, -1 on failure.
+int RegisterRawMouse();
+// Reads one WM_INPUT report into the input values.
+void ReadRawInput(HRAWINPUT input);
+// Frees the module and forgets its calls.
+void ReleaseRawMouse();
+
+// ---- The window procedure ------------------------------------------------
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The key code of a key message: scan code, plus 0x80 when extended.
+int KeyCodeFromLParam(LPARAM lParam);
+
+// ---- Settings --------------------------------------------------------------
+
+// The outer window rectangle in the normal state.
+struct WindowRectValues {
+  int32_t Left, Top, Width, Height;
+};
+extern WindowRectValues WindowRect;
+
+constexpr size_t SettingsPathBytes = 2048;
+// The settings file's UTF-8 path; empty when it could not be formed.
+extern char SettingsPath[SettingsPathBytes];
+
+// True when `folder` (ending in a separator) holds a folder named exactly
+// "portable" (byte for byte, case-sensitive).
+bool HasPortableFolder(const char* folder);
+// The settings folder for a program in `programFolder`: its "portable\"
+// folder when there is one (nothing is created), else the roaming folder's
+// "Yoz\" (created when missing). False when no roaming folder can be had.
+bool FindSettingsFolder(const char* programFolder, char* out, size_t capacity);
+// Reads one integer key of section "yoz" in SettingsPath.
+int ReadSetting(const char* key, int fallback);
+// Writes one integer key of section "yoz" in SettingsPath.
+void WriteSetting(const char* key, int value);
+// Writes the placement: WindowRect and whether the window is maximised.
+void WriteSettings(bool maximised);
+// Records the window's current outer rectangle in WindowRect.
+void RecordWindowRect(HWND window);
+
+// ---- File dialogs ----------------------------------------------------------
+
+// The dialogs' filter list: label, zero, pattern, zero, ..., extra zero.
+const char* DialogFilterList(size_t* bytes);

@@ -1,0 +1,72 @@
+// The window procedure: a translator from window messages into the
+// portable input functions and the placement bookkeeping. It allocates
+// nothing and draws nothing.
+#include "app/input.h"
+#include "platform/win32/shell.h"
+
+int KeyCodeFromLParam(LPARAM lParam) {
+  return static_cast<int>(((lParam >> 16) & 0x7F) | (((lParam >> 24) & 1) << 7));
+}
+
+// WM_MOVE: the position counts only while the window holds the mouse
+// capture (a drag of the title bar) and its client area starts on screen.
+static void OnMove(HWND window, LPARAM lParam) {
+  int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+  if (x >= 0 && y >= 0 && GetCapture() == window) RecordWindowRect(window);
+}
+
+static void OnSize(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (window == MainWindow) InputClientSize(LOWORD(lParam), HIWORD(lParam));
+  if (wParam != SIZE_MINIMIZED && wParam != SIZE_MAXIMIZED) RecordWindowRect(window);
+}
+
+// WM_DESTROY: the placement goes to the settings file and the loop ends.
+static void OnDestroy(HWND window) {
+  WINDOWPLACEMENT placement = {};
+  placement.length = sizeof placement;
+  GetWindowPlacement(window, &placement);
+  WriteSettings(placement.showCmd == SW_SHOWMAXIMIZED);
+  PostQuitMessage(0);
+}
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (InputKeyDown(KeyCodeFromLParam(lParam), static_cast<int>(wParam & 0xFF))) return 0;
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      if (InputKeyUp(KeyCodeFromLParam(lParam), static_cast<int>(wParam & 0xFF))) return 0;
+      break;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      InputCharacter(static_cast<uint8_t>(wParam & 0xFF));
+      return 0;
+    case WM_INPUT:
+      ReadRawInput(reinterpret_cast<HRAWINPUT>(lParam));
+      break;
+    case WM_MOUSEWHEEL:
+      InputWheel(static_cast<short>(HIWORD(wParam)));
+      break;
+    case WM_ACTIVATEAPP:
+      InputActivate(static_cast<int32_t>(wParam));
+      break;
+    case WM_SIZE:
+      OnSize(window, wParam, lParam);
+      break;
+    case WM_MOVE:
+      OnMove(window, lParam);
+      break;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      OnDestroy(window);
+      break;
+    case WM_NCDESTROY:
+      if (window == MainWindow) MainWindow = nullptr;
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}

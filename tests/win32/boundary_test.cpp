@@ -1,0 +1,218 @@
+// The UTF-8 boundary: strict conversion, the long-path prefix, and files
+// reached by UTF-8 paths (non-ASCII, long, and not valid UTF-8).
+#include "platform/win32/boundary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "fixture.h"
+#include "platform/platform.h"
+
+TEST(Utf8ToWide, AcceptsValidAndRejectsEveryInvalidForm) {
+  struct Case {
+    const char* Text;
+    bool Valid;
+    const wchar_t* Expected;
+  };
+  const Case cases[] = {
+      {"plain", true, L"plain"},
+      {"\xC3\xA4", true, L"\u00e4"},
+      {"\xE2\x82\xAC", true, L"\u20ac"},
+      {"\xF0\x9D\x84\x9E", true, L"\U0001D11E"},
+      {"\xE9t\xE9", false, nullptr},              // Latin-1 bytes
+      {"\xC0\xAF", false, nullptr},               // overlong
+      {"\xED\xA0\x80", false, nullptr},           // a surrogate
+      {"ab\xE2\x82", false, nullptr},             // cut short
+      {"\xF5\x80\x80\x80", false, nullptr},       // beyond U+10FFFF
+      {"\x80", false, nullptr},                   // a lone continuation
+  };
+  for (const Case& c : cases) {
+    wchar_t out[16];
+    EXPECT_EQ(Utf8ToWide(c.Text, out, 16), c.Valid) << c.Text;
+    if (c.Valid) {
+      EXPECT_STREQ(out, c.Expected);
+    }
+  }
+  wchar_t small[3];
+  EXPECT_FALSE(Utf8ToWide("abcd", small, 3));
+}
+
+TEST(WideToUtf8, RejectsLoneSurrogatesAndTooSmallBuffers) {
+  char out[16];
+  EXPECT_TRUE(WideToUtf8(L"\u00e4\U0001D11E", out, sizeof out));
+  EXPECT_STREQ(out, "\xC3\xA4\xF0\x9D\x84\x9E");
+  const wchar_t lone[] = {L'a', static_cast<wchar_t>(0xD800), L'b', 0};
+  EXPECT_FALSE(WideToUtf8(lone, out, sizeof out));
+  EXPECT_FALSE(WideToUtf8(L"\u00e4\u00e4", out, 4));  // 4 bytes + terminator
+}
+
+TEST(PreparePath, ChoosesTheCallAndThePrefix) {
+  static WideText wide;
+  PreparePath("C:\\plain\\name.txt", &wide);
+  EXPECT_FALSE(wide.Wide);
+  PreparePath("C:\\f\xC3\xBCr\\name.txt", &wide);
+  ASSERT_TRUE(wide.Wide);
+  EXPECT_STREQ(wide.Text, L"C:\\f\u00fcr\\name.txt");
+  PreparePath("C:\\\xE9t\xE9.txt", &wide);  // not UTF-8: the narrow call
+  EXPECT_FALSE(wide.Wide);
+
+  std::string segment(60, 'd');
+  std::string longLocal = "C:\\" + segment + "\\" + segment + "\\" + segment + "\\" + segment + "\\" + segment;
+  ASSERT_GE(longLocal.size(), 256u);
+  PreparePath(longLocal.c_str(), &wide);
+  ASSERT_TRUE(wide.Wide);
+  EXPECT_EQ(std::wstring(wide.Text), L"\\\\?\\" + Wide(longLocal));
+
+  // Forward slashes and dots are resolved before the prefix turns that off.
+  PreparePath(("C:/" + segment + "/./" + segment + "/x/../" + segment + "/" + segment + "/" + segment).c_str(), &wide);
+  ASSERT_TRUE(wide.Wide);
+  EXPECT_EQ(std::wstring(wide.Text), L"\\\\?\\" + Wide(longLocal));
+
+  std::string longShare = "\\\\server\\share\\" + segment + "\\" + segment + "\\" + segment + "\\" + segment + "\\x";
+  PreparePath(longShare.c_str(), &wide);
+  ASSERT_TRUE(wide.Wide);
+  EXPECT_EQ(std::wstring(wide.Text), L"\\\\?\\UNC\\" + Wide(longShare.substr(2)));
+
+  // 255 characters stay unprefixed even when the call is wide.
+  std::string edge = "C:\\" + std::string(250, 'e') + "\xC3\xA4";
+  PreparePath(edge.c_str(), &wide);
+  ASSERT_TRUE(wide.Wide);
+  EXPECT_EQ(wcslen(wide.Text), 254u);
+  EXPECT_NE(wcsncmp(wide.Text, L"\\\\?\\", 4), 0);
+}
+
+TEST(Files, NonAsciiNamesReachTheFileOfThatName) {
+  std::wstring folder = FreshFolderW();
+  std::string path = Utf8(folder) + "s\xC3\xBC\xC3\x9F \xE2\x82\xAC.txt";
+  FILE* file = PlatformOpenFile(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  fputs("text", file);
+  EXPECT_TRUE(PlatformCommitFile(file));
+  fclose(file);
+  EXPECT_EQ(ReadFileW(folder + L"s\u00fc\u00df \u20ac.txt"), "text");
+  file = PlatformOpenFile(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  fclose(file);
+}
+
+TEST(Files, InvalidUtf8TakesTheNarrowCall) {
+  std::wstring folder = FreshFolderW(L"t\u00e9st");
+  char narrowFolder[MAX_PATH];
+  WideCharToMultiByte(CP_ACP, 0, folder.c_str(), -1, narrowFolder, MAX_PATH, nullptr, nullptr);
+  std::string name = "\xE9t\xE9 \xA4.txt";  // code-page bytes, not UTF-8
+  FILE* file = PlatformOpenFile((narrowFolder + name).c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  fputs("x", file);
+  fclose(file);
+  wchar_t asCodePage[64];
+  MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, asCodePage, 64);
+  EXPECT_EQ(ReadFileW(folder + asCodePage), "x");
+}
+
+TEST(Files, ReadRetriesNarrowButWriteDoesNot) {
+  std::wstring folder = FreshFolderW(L"ascii");
+  // The UTF-8 bytes of U+00FC read in the code page: the name the narrow
+  // call reaches for the UTF-8 name.
+  wchar_t narrow[16];
+  MultiByteToWideChar(CP_ACP, 0, "\xC3\xBC", -1, narrow, 16);
+  WriteFileW(folder + narrow + L".txt", "old");
+
+  // No file has the wide name: a read falls back to the narrow one.
+  FILE* file = PlatformOpenFile((Utf8(folder) + "\xC3\xBC.txt").c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  char buffer[8] = {};
+  EXPECT_EQ(fread(buffer, 1, 7, file), 3u);
+  fclose(file);
+  EXPECT_STREQ(buffer, "old");
+
+  // Writing, appending and updating never fall back: they fail rather than
+  // reach the other file.
+  CreateDirectoryW((folder + narrow).c_str(), nullptr);
+  WriteFileW(folder + narrow + L"\\kept.txt", "kept");
+  std::string inWideFolder = Utf8(folder) + "\xC3\xBC\\";
+  EXPECT_EQ(PlatformOpenFile((inWideFolder + "x.txt").c_str(), "wb"), nullptr);
+  EXPECT_EQ(PlatformOpenFile((inWideFolder + "x.txt").c_str(), "ab"), nullptr);
+  EXPECT_EQ(PlatformOpenFile((inWideFolder + "kept.txt").c_str(), "r+b"), nullptr);
+  EXPECT_FALSE(ExistsW(folder + narrow + L"\\x.txt"));
+  EXPECT_EQ(ReadFileW(folder + narrow + L"\\kept.txt"), "kept");
+  EXPECT_FALSE(CreateFolderUtf8((inWideFolder + "sub").c_str()));
+}
+
+TEST(Files, LongPathsWorkThroughEveryCall) {
+  std::string base = Utf8(FreshFolderW());
+  std::string path = base;
+  for (int i = 0; i < 6; i++) {
+    path += std::string(50, static_cast<char>('a' + i)) + "\xC3\xA4\\";
+    ASSERT_TRUE(CreateFolderUtf8(path.c_str())) << path.size();
+  }
+  std::string target = path + "long name.txt", source = path + "long name.tmp";
+  ASSERT_GE(target.size(), 300u);
+  FILE* file = PlatformOpenFile(source.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  fputs("new", file);
+  fclose(file);
+  EXPECT_TRUE(PlatformReplaceFile(source.c_str(), target.c_str()));
+  file = PlatformOpenFile(target.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  fclose(file);
+  char full[1024];
+  ASSERT_TRUE(PlatformFullPath(target.c_str(), full, sizeof full));
+  EXPECT_STREQ(full, target.c_str());
+  EXPECT_FALSE(PlatformFullPath(target.c_str(), full, 260));
+  EXPECT_TRUE(PlatformRemoveFile(target.c_str()));
+  EXPECT_EQ(PlatformOpenFile(target.c_str(), "rb"), nullptr);
+}
+
+TEST(Files, ReplaceKeepsTheOldFilesAttributes) {
+  std::wstring folder = FreshFolderW();
+  std::wstring target = folder + L"t\u00e4rget.c", source = folder + L"t\u00e4rget.c.yoz~";
+  WriteFileW(target, "old");
+  SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+  WriteFileW(source, "new");
+  ASSERT_TRUE(PlatformReplaceFile(Utf8(source).c_str(), Utf8(target).c_str()));
+  EXPECT_EQ(ReadFileW(target), "new");
+  EXPECT_FALSE(ExistsW(source));
+  EXPECT_TRUE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+  // No old file: the new one simply takes the name.
+  std::wstring fresh = folder + L"fresh.c";
+  WriteFileW(source, "first");
+  ASSERT_TRUE(PlatformReplaceFile(Utf8(source).c_str(), Utf8(fresh).c_str()));
+  EXPECT_EQ(ReadFileW(fresh), "first");
+}
+
+TEST(Folders, FullPathCurrentFolderAndProgramFolder) {
+  std::wstring folder = FreshFolderW();
+  char saved[1024];
+  ASSERT_TRUE(PlatformCurrentFolder(saved, sizeof saved));
+  ASSERT_TRUE(PlatformSetCurrentFolder(Utf8(folder).c_str()));
+  char current[1024], full[1024];
+  ASSERT_TRUE(PlatformCurrentFolder(current, sizeof current));
+  EXPECT_EQ(std::string(current) + "\\", Utf8(folder));
+  ASSERT_TRUE(PlatformFullPath("n\xC3\xA4me.txt", full, sizeof full));
+  EXPECT_EQ(std::string(full), Utf8(folder) + "n\xC3\xA4me.txt");
+  EXPECT_FALSE(PlatformFullPath("n\xC3\xA4me.txt", full, strlen(full)));  // no room for the terminator
+  ASSERT_TRUE(PlatformSetCurrentFolder(saved));
+
+  char program[1024];
+  ASSERT_TRUE(PlatformProgramFolder(program, sizeof program));
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::string expected = Utf8(self);
+  expected.resize(expected.find_last_of('\\') + 1);
+  EXPECT_EQ(std::string(program), expected);
+}
+
+TEST(Library, LoadsBySystemPathAndRetriesNarrow) {
+  char path[MAX_PATH + 16];
+  UINT n = GetSystemDirectoryA(path, MAX_PATH);
+  ASSERT_GT(n, 0u);
+  strcat(path, "\\user32.dll");
+  HMODULE module = LoadLibraryUtf8(path);
+  ASSERT_NE(module, nullptr);
+  EXPECT_NE(GetProcAddress(module, "GetRawInputData"), nullptr);
+  FreeLibrary(module);
+  EXPECT_EQ(LoadLibraryUtf8("C:\\n\xC3\xB6where\\none.dll"), nullptr);
+}

@@ -1,0 +1,181 @@
+// The window procedure's translation, message-box owners and the clipboard.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/frame.h"
+#include "app/input.h"
+#include "fixture.h"
+#include "platform/platform.h"
+#include "platform/win32/shell.h"
+
+// A window of a test class with the editor's window procedure, standing in
+// for the main window.
+class ShellWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "YozTest";
+    RegisterClassA(&windowClass);
+    MainWindow = CreateWindowExA(0, "YozTest", "test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                                 windowClass.hInstance, nullptr);
+    ASSERT_NE(MainWindow, nullptr);
+    ResetInput();
+    InputSnapshotReadLimit();
+  }
+  void TearDown() override {
+    // The test window must not write settings or end the test's loop.
+    SetWindowLongPtrA(MainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
+    DestroyWindow(MainWindow);
+    MainWindow = nullptr;
+  }
+  static LPARAM KeyLParam(int scanCode, bool extended, bool up) {
+    return static_cast<LPARAM>(1 | (scanCode << 16) | (extended ? 1 << 24 : 0) | (up ? 0xC0000000u : 0));
+  }
+  std::vector<uint32_t> TakeAll() {
+    InputSnapshotReadLimit();
+    std::vector<uint32_t> events;
+    uint32_t event;
+    while (TakeKeyEvent(&event)) events.push_back(event);
+    return events;
+  }
+};
+
+TEST_F(ShellWindow, KeyMessagesBecomeKeyEvents) {
+  // Shift+A: the modifier queues nothing, the letter carries both.
+  SendMessageA(MainWindow, WM_KEYDOWN, VK_SHIFT, KeyLParam(0x2A, false, false));
+  SendMessageA(MainWindow, WM_KEYDOWN, 'A', KeyLParam(0x1E, false, false));
+  SendMessageA(MainWindow, WM_CHAR, 'A', KeyLParam(0x1E, false, false));
+  SendMessageA(MainWindow, WM_KEYUP, 'A', KeyLParam(0x1E, false, true));
+  SendMessageA(MainWindow, WM_KEYUP, VK_SHIFT, KeyLParam(0x2A, false, true));
+  // Up is extended (key code 0xC8); Alt+S arrives as system messages.
+  SendMessageA(MainWindow, WM_KEYDOWN, VK_UP, KeyLParam(0x48, true, false));
+  SendMessageA(MainWindow, WM_SYSKEYDOWN, VK_MENU, KeyLParam(0x38, false, false));
+  SendMessageA(MainWindow, WM_SYSKEYDOWN, 'S', KeyLParam(0x1F, false, false));
+  SendMessageA(MainWindow, WM_SYSCHAR, 's', KeyLParam(0x1F, false, false));
+  EXPECT_EQ(KeyDownState[0xC8] & 1, 1);
+  EXPECT_EQ(KeyDownState[0x1E] & 1, 0);
+  std::vector<uint32_t> expected = {0x1E41 | KeyLeftShift, 0xC800, 0x1F73 | KeyLeftAlt};
+  EXPECT_EQ(TakeAll(), expected);
+  // A virtual key of 0xFF is left to the system and queues nothing.
+  SendMessageA(MainWindow, WM_KEYDOWN, 0xFF, KeyLParam(0x70, false, false));
+  EXPECT_TRUE(TakeAll().empty());
+}
+
+TEST_F(ShellWindow, WheelActivationAndSize) {
+  SendMessageA(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+  SendMessageA(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+  EXPECT_EQ(WheelDelta, -240);
+  SendMessageA(MainWindow, WM_SYSKEYDOWN, VK_MENU, KeyLParam(0x38, false, false));
+  SendMessageA(MainWindow, WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_EQ(AppActive, 0);
+  EXPECT_EQ(ModifierFlags, 0u);
+  EXPECT_EQ(KeyDownState[0x38], 0);
+  SendMessageA(MainWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(1234, 567));
+  EXPECT_EQ(ClientWidth, 1234);
+  EXPECT_EQ(ClientHeight, 567);
+  RECT r;
+  GetWindowRect(MainWindow, &r);
+  EXPECT_EQ(WindowRect.Width, r.right - r.left);
+  // A maximised size changes the client size but not the normal rectangle.
+  WindowRect = {1, 2, 3, 4};
+  SendMessageA(MainWindow, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1600, 900));
+  EXPECT_EQ(ClientWidth, 1600);
+  EXPECT_EQ(WindowRect.Width, 3);
+}
+
+// Message boxes are answered at once; their owners are recorded.
+static HWND SeenOwner;
+static std::wstring SeenCaption;
+static LRESULT CALLBACK AnswerMessageBox(int code, WPARAM wParam, LPARAM lParam) {
+  char className[16] = "";
+  if (code == HCBT_ACTIVATE) GetClassNameA(reinterpret_cast<HWND>(wParam), className, sizeof className);
+  if (strcmp(className, "#32770") == 0) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    SeenOwner = GetWindow(box, GW_OWNER);
+    wchar_t caption[64];
+    InternalGetWindowText(box, caption, 64);
+    SeenCaption = caption;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(ShellWindow, MessageBoxesAreOwnedOnlyWhenAsked) {
+  HHOOK hook = SetWindowsHookExW(WH_CBT, AnswerMessageBox, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  SeenOwner = reinterpret_cast<HWND>(1);
+  PlatformMessageBox("ERROR: Could not save file!", "Yoz", true);
+  EXPECT_EQ(SeenOwner, MainWindow);
+  EXPECT_EQ(SeenCaption, L"Yoz");
+  PlatformMessageBox("NOT ENOUGH MEMORY!", "Yoz", false);
+  EXPECT_EQ(SeenOwner, nullptr);
+  PlatformMessageBox("text", "Yoz \xC3\xA4\xE2\x82\xAC", true);  // a UTF-8 caption arrives whole
+  EXPECT_EQ(SeenCaption, L"Yoz \u00e4\u20ac");
+  UnhookWindowsHookEx(hook);
+}
+
+// The stored window text, as the caption and other programs see it.
+TEST_F(ShellWindow, TitleIsSetAsUtf8) {
+  PlatformSetWindowTitle("Yoz - *f\xC3\xBCr \xD0\x96.c");
+  wchar_t title[64];
+  InternalGetWindowText(MainWindow, title, 64);
+  EXPECT_STREQ(title, L"Yoz - *f\u00fcr \u0416.c");
+  PlatformSetWindowTitle("Yoz - \xE9t\xE9.c");  // not UTF-8: the code page's letters
+  wchar_t expected[64];
+  MultiByteToWideChar(CP_ACP, 0, "Yoz - \xE9t\xE9.c", -1, expected, 64);
+  InternalGetWindowText(MainWindow, title, 64);
+  EXPECT_STREQ(title, expected);
+}
+
+TEST_F(ShellWindow, ClipboardKeepsEightBitTextExactly) {
+  const uint8_t text[] = "line \x80\xB0\xDB\xFF\r\nnext\ttab";
+  ASSERT_TRUE(PlatformClipboardSet(text, sizeof text - 1));
+  size_t length = 0;
+  const uint8_t* read = PlatformClipboardGet(&length);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(read), length),
+            std::string(reinterpret_cast<const char*>(text), sizeof text - 1));
+  PlatformClipboardRelease();
+  // An empty clipboard offers nothing.
+  ASSERT_TRUE(OpenClipboard(MainWindow));
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_EQ(PlatformClipboardGet(&length), nullptr);
+}
+
+TEST_F(ShellWindow, FramebufferIsTopDownAndPresents) {
+  uint32_t* pixels = PlatformCreateFramebuffer(40, 30);
+  ASSERT_NE(pixels, nullptr);
+  for (int i = 0; i < 40 * 30; i++) pixels[i] = i < 40 ? 0x00FF0000 : 0x000000FF;  // top row red
+  ShowWindow(MainWindow, SW_SHOWNORMAL);
+  PlatformPresentFramebuffer(pixels, 40, 30);
+  HDC dc = GetDC(MainWindow);
+  COLORREF top = GetPixel(dc, 5, 0), below = GetPixel(dc, 5, 10);
+  ReleaseDC(MainWindow, dc);
+  EXPECT_EQ(top, RGB(255, 0, 0));
+  EXPECT_EQ(below, RGB(0, 0, 255));
+  EXPECT_EQ(PlatformCreateFramebuffer(0, 30), nullptr);
+  PlatformDeleteFramebuffer();
+}
+
+TEST(Dialogs, FilterListHasTwentyFourPairsAndEndsWithTwoZeros) {
+  size_t bytes = 0;
+  const char* list = DialogFilterList(&bytes);
+  ASSERT_GE(bytes, 2u);
+  EXPECT_EQ(list[bytes - 1], 0);
+  EXPECT_EQ(list[bytes - 2], 0);
+  int strings = 0;
+  std::string first, last;
+  for (const char* p = list; *p; p += strlen(p) + 1) {
+    if (strings == 0) first = p;
+    last = p;
+    strings++;
+  }
+  EXPECT_EQ(strings, 48);
+  EXPECT_EQ(first, "All supported files");
+  EXPECT_EQ(last, "*.*");
+}
