@@ -1,6 +1,8 @@
 #include "editing/internal_buffer.h"
 
-InternalBufferValues InternalBuffer = {-1, 0, {}};
+// Zero-initialised, so the table costs the program file nothing.
+static int32_t RowOffsets[InternalOffsetsSize + 1];
+InternalBufferValues InternalBuffer = {-1, 0, RowOffsets};
 
 void ResetInternalBuffer() {
   InternalBuffer.Rows = -1;
