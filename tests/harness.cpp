@@ -6,9 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "document/text_store.h"
 #include "platform/headless/headless.h"
 
 RunResult RunScript(const std::vector<std::string>& args, const std::string& script) {
@@ -83,5 +85,26 @@ std::string Bytes(const Json& text) {
 std::vector<std::string> Lines(const Json& dump) {
   std::vector<std::string> lines;
   for (const Json& line : dump["lines"]) lines.push_back(Bytes(line));
+  return lines;
+}
+
+void SetDocumentLines(const std::vector<std::string>& lines) {
+  int32_t at = 0;
+  LineCount = static_cast<int32_t>(lines.size());
+  for (size_t i = 0; i < lines.size(); i++) {
+    LineTable[i] = at;
+    memcpy(TextStore + at, lines[i].data(), lines[i].size());
+    at += static_cast<int32_t>(lines[i].size());
+  }
+  LineTable[LineCount] = at;
+}
+
+std::string DocumentLine(int line) {
+  return std::string(reinterpret_cast<char*>(LineBytes(line)), static_cast<size_t>(LineLength(line)));
+}
+
+std::vector<std::string> DocumentLines() {
+  std::vector<std::string> lines;
+  for (int32_t j = 0; j < LineCount; j++) lines.push_back(DocumentLine(j));
   return lines;
 }

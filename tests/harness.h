@@ -24,6 +24,12 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// Puts `lines` into the attached TextStore as the whole document.
+void SetDocumentLines(const std::vector<std::string>& lines);
+// The document's lines as they stand in the TextStore.
+std::vector<std::string> DocumentLines();
+std::string DocumentLine(int line);
+
 // A dump text (code points U+0000..U+00FF) back to its bytes.
 std::string Bytes(const Json& text);
 // Every line of a dump as bytes.

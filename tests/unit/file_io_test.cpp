@@ -45,10 +45,7 @@ class FileIo : public ::testing::Test {
     WriteFile(CurrentFileName, bytes);
     EXPECT_TRUE(LoadDocument());
     EXPECT_EQ(CheckTextStore(), nullptr);
-    Lines lines;
-    for (int32_t j = 0; j < LineCount; j++)
-      lines.emplace_back(reinterpret_cast<char*>(LineBytes(j)), static_cast<size_t>(LineLength(j)));
-    return lines;
+    return DocumentLines();
   }
   std::string Save() {
     Name("out.txt");

@@ -16,6 +16,7 @@
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/normal_mode.h"
+#include "harness.h"
 #include "platform/headless/headless.h"
 #include "screen/viewport.h"
 
@@ -46,19 +47,8 @@ class NormalModeTest : public ::testing::Test {
     fclose(nowhere);
   }
 
-  void Set(const std::vector<std::string>& lines) {
-    int32_t at = 0;
-    LineCount = static_cast<int32_t>(lines.size());
-    for (size_t i = 0; i < lines.size(); i++) {
-      LineTable[i] = at;
-      memcpy(TextStore + at, lines[i].data(), lines[i].size());
-      at += static_cast<int32_t>(lines[i].size());
-    }
-    LineTable[LineCount] = at;
-  }
-  std::string Line(int32_t line) {
-    return std::string(reinterpret_cast<char*>(LineBytes(line)), static_cast<size_t>(LineLength(line)));
-  }
+  void Set(const std::vector<std::string>& lines) { SetDocumentLines(lines); }
+  std::string Line(int32_t line) { return DocumentLine(line); }
   void Queue(uint32_t event) {
     KeyQueue.Events[KeyQueue.Write] = event;
     KeyQueue.Write = (KeyQueue.Write + 1) & 0xFF;

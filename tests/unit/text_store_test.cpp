@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/text_store.h"
+#include "harness.h"
 
 namespace {
 
@@ -16,21 +17,11 @@ class TextStoreTest : public ::testing::Test {
 
   void Set(const std::vector<std::string>& lines) {
     ResetDocument();
-    int32_t at = 0;
-    LineCount = static_cast<int32_t>(lines.size());
-    for (size_t i = 0; i < lines.size(); i++) {
-      LineTable[i] = at;
-      memcpy(TextStore + at, lines[i].data(), lines[i].size());
-      at += static_cast<int32_t>(lines[i].size());
-    }
-    LineTable[LineCount] = at;
+    SetDocumentLines(lines);
   }
   std::vector<std::string> Get() {
     EXPECT_EQ(CheckTextStore(), nullptr);
-    std::vector<std::string> lines;
-    for (int32_t j = 0; j < LineCount; j++)
-      lines.emplace_back(reinterpret_cast<char*>(LineBytes(j)), static_cast<size_t>(LineLength(j)));
-    return lines;
+    return DocumentLines();
   }
 };
 
