@@ -25,9 +25,7 @@ xdotool getwindowgeometry "$YOZ_WINDOW"
 [ "$(convert "$WORK/screen.png" -format '%[fx:maxima]' info:)" != 0 ] || fail "the window shows nothing"
 
 # Alt+F, S: saved under the same name, the mark gone.
-yoz_key alt+f
-sleep 0.5
-yoz_key s
+yoz_menu s
 yoz_wait_title "Yoz - my fïle.txt"
 [ "$(od -c "$file")" = "$(printf 'Hello\r\nfirst line\r\nsecond line\r\n' | od -c)" ] || {
   od -c "$file"
@@ -38,9 +36,5 @@ yoz_wait_title "Yoz - my fïle.txt"
 status=0
 yoz_close || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
-[ -f "$ini" ] || fail "no $ini"
-cat "$ini"
-for line in wndx=20 wndy=20 wndw=800 wndh=600 maxi=1; do
-  grep -q "^$line"$'\r'"\?$" "$ini" || fail "$line missing from yoz.ini"
-done
+expect_settings "$ini"
 echo "title, keys, drawing, saving and settings as expected"
