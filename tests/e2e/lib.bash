@@ -117,7 +117,7 @@ yoz_wait_pixel() {
 # steps smaller than a pixel, one a turn of up to 128 ms, so its last
 # pixel can come more than a second after the one before.
 yoz_wait_still() {
-  local part=$WORK/.still.png before=$WORK/.still-before.png
+  local part=$WORK/.still.ppm before=$WORK/.still-before.ppm
   local start=$SECONDS changed=$EPOCHREALTIME
   import -window "$YOZ_WINDOW" -crop "$1" +repage "$before"
   while [ $((SECONDS - start)) -lt 20 ]; do

@@ -17,7 +17,7 @@ yoz_wait_title "Yoz - lines.txt"
 yoz_client
 echo "client area ${CLIENT_W}x$CLIENT_H at $CLIENT_X,$CLIENT_Y"
 columns=$((CLIENT_W / 9 + 1)) rows=$((CLIENT_H / 16 + 1))
-[ "$columns" -ge 60 ] && [ "$rows" -ge 16 ] && [ "$rows" -le 120 ] || fail "unexpected client size"
+[ "$rows" -ge 16 ] && [ "$rows" -le 120 ] || fail "unexpected client size"
 
 # cell_y L V: where document line L's cells start in the window for view
 # line V (1/256 line).
@@ -63,6 +63,7 @@ xdotool "${drag[@]}"
 doc_column=$((5233 + drop * 64)) doc_line=$((2624 + drop * 256))
 view=$((doc_line - rows * 128))
 line=$((doc_line >> 8)) column=$((doc_column >> 8))
+[ $((doc_column + 1024)) -lt $((columns * 128)) ] || fail "the window is too narrow for these drags"
 # The view comes to rest a fraction of a line down: the glyphs sit higher
 # in their rows by the fraction's pixels.
 [ $((view & 255)) -ne 0 ] || fail "the drag was meant to end between two lines"
