@@ -1,4 +1,4 @@
-// Fast byte searches over the text, 16 bytes at a time where SSE2 exists.
+// A fast search for control bytes, 16 bytes at a time where SSE2 exists.
 #pragma once
 
 #include <cstdint>
@@ -22,20 +22,4 @@ inline const uint8_t* FindControlByte(const uint8_t* p, const uint8_t* end) {
 #endif
   while (p < end && *p >= 0x20) p++;
   return p;
-}
-
-// The last byte equal to `value` in [begin, end), or nullptr.
-inline const uint8_t* FindLastByte(const uint8_t* begin, const uint8_t* end, uint8_t value) {
-#ifdef YOZ_SSE2
-  const __m128i target = _mm_set1_epi8(static_cast<char>(value));
-  while (end - begin >= 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
-    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, target)));
-    if (hits) return end - 16 + (31 - __builtin_clz(hits));
-    end -= 16;
-  }
-#endif
-  while (end > begin)
-    if (*--end == value) return end;
-  return nullptr;
 }

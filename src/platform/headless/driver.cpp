@@ -34,7 +34,7 @@ std::u16string CommandLineFor(const std::vector<std::string>& arguments) {
     uint8_t b = static_cast<uint8_t>(line[i]);
     uint32_t cp = b;
     size_t n = 1;
-    if (b >= 0xF0 && i + 3 < line.size() + 0) {
+    if (b >= 0xF0 && i + 3 < line.size()) {
       cp = ((b & 7u) << 18) | ((line[i + 1] & 0x3Fu) << 12) | ((line[i + 2] & 0x3Fu) << 6) | (line[i + 3] & 0x3Fu);
       n = 4;
     } else if (b >= 0xE0 && i + 2 < line.size()) {
@@ -127,7 +127,7 @@ std::string Unescape(const std::string& text) {
     else if (c == 'n') out += '\n';
     else if (c == 't') out += '\t';
     else if (c == '\\') out += '\\';
-    else if (c == 'x' && i + 2 < text.size() + 0) {
+    else if (c == 'x' && i + 2 < text.size()) {
       out += static_cast<char>(strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
       i += 2;
     } else {

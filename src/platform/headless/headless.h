@@ -33,7 +33,6 @@ struct HeadlessValues {
   std::vector<std::vector<std::string>> Spawned;
   std::vector<uint32_t> Pixels;
   bool NumLock = false;
-  bool TimerRaised = false;
 };
 extern HeadlessValues Headless;
 

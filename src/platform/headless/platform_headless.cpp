@@ -55,7 +55,7 @@ void PlatformPresentFramebuffer(const uint32_t*, int, int) {}
 
 // ---- Main loop services --------------------------------------------------
 
-void PlatformTimerResolution(bool raise) { Headless.TimerRaised = raise; }
+void PlatformTimerResolution(bool) {}
 
 bool PlatformPumpMessages() {
   if (Headless.QuitPosted) return false;
