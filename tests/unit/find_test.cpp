@@ -191,16 +191,30 @@ TEST_F(FindTest, FindNextAndPreviousAgreeWithTheReference) {
 }
 
 TEST_F(FindTest, ChangeAllAgreesWithTheTwoPassReference) {
+  // Short lines and long ones, so that the 64-byte sweep takes part; one
+  // document in three is filled with a line of z's until little room is
+  // left, so that a longer text sometimes fits only without the positions
+  // kept between its two passes, and sometimes does not fit at all.
   for (int round = 0; round < 3000; round++) {
-    Text doc = Document("aAb ", 6, 10);
+    Text doc = Document("aAb ", 6, Below(2) ? 10 : 200);
     std::string from = Word("aAb", 3), to = Word("abB", 5);
     if (from.empty()) from = "a";
+    if (Below(3) == 0) {
+      int32_t used = 0;
+      for (const std::string& line : doc) used += static_cast<int32_t>(line.size());
+      doc.insert(doc.begin() + Below(static_cast<int>(doc.size()) + 1),
+                 std::string(static_cast<size_t>(TextCapacity - used - Below(1000)), 'z'));
+    }
     SetDocumentLines(doc);
     SetSearch(from);
     snprintf(ChangeText, SearchTextBytes, "%s", to.c_str());
-    ASSERT_TRUE(ChangeAll());
+    Text want = ReferenceChangeAll(doc, from, to);
+    size_t wantBytes = 0;
+    for (const std::string& line : want) wantBytes += line.size();
+    bool fits = wantBytes <= static_cast<size_t>(TextCapacity);
     SCOPED_TRACE(::testing::Message() << "'" << from << "' -> '" << to << "' in " << ::testing::PrintToString(doc));
-    ASSERT_EQ(DocumentLines(), ReferenceChangeAll(doc, from, to));
+    ASSERT_EQ(ChangeAll(), fits);
+    ASSERT_EQ(DocumentLines(), fits ? want : doc);
     ASSERT_EQ(CheckTextStore(), nullptr);
   }
 }

@@ -1,0 +1,429 @@
+// Replacing every occurrence of a pattern. The text moves once: down in one
+// sweep from the start when the new text is not longer, up from the end
+// when it is; the LineTable entries move with it.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "document/edit.h"
+#include "document/history.h"
+#include "document/search_blocks.h"
+#include "document/text_store.h"
+
+// The line holding the byte at `offset`.
+static int32_t LineOfOffset(int32_t offset) {
+  return static_cast<int32_t>(std::upper_bound(LineTable, LineTable + LineCount, offset) - LineTable) - 1;
+}
+
+// ============================================================ Pieces
+
+// The copies and LineTable steps below run once per occurrence, hundreds of
+// thousands of times in a big file: library calls and loops whose length
+// varies from one occurrence to the next would cost more than the memory
+// traffic itself, so they work in fixed vector steps where that is safe.
+
+#ifdef YOZ_SEARCH_SSE2
+static YOZ_SCAN_INLINE __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+static YOZ_SCAN_INLINE void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+
+// The 64 bytes at `from` to `to` (to <= from; they may overlap).
+static YOZ_SCAN_INLINE void Move64(uint8_t* to, const uint8_t* from) {
+  __m128i a = Load(from), b = Load(from + 16), c = Load(from + 32), d = Load(from + 48);
+  Store(to, a), Store(to + 16, b), Store(to + 32, c), Store(to + 48, d);
+}
+
+// Bit i set where LineTable[first + i] > at, for the eight entries from first.
+static YOZ_SCAN_INLINE unsigned EntriesAfter8(int32_t first, int32_t at) {
+  const __m128i limit = _mm_set1_epi32(at);
+  __m128i a = _mm_cmpgt_epi32(Load(LineTable + first), limit), b = _mm_cmpgt_epi32(Load(LineTable + first + 4), limit);
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128())));
+}
+
+// Adds `by` to the entries from `first` whose bit is set in `mask` (eight).
+static YOZ_SCAN_INLINE void AddToEntries8(int32_t first, __m128i maskLow, __m128i maskHigh, int32_t by) {
+  const __m128i add = _mm_set1_epi32(by);
+  Store(LineTable + first, _mm_add_epi32(Load(LineTable + first), _mm_and_si128(maskLow, add)));
+  Store(LineTable + first + 4, _mm_add_epi32(Load(LineTable + first + 4), _mm_and_si128(maskHigh, add)));
+}
+#endif
+
+// Subtracts `removed` from the entries from `next` on that are at or before
+// `at`; returns the first entry after `at`.
+// `entries` is LineCount + 1.
+static YOZ_SCAN_INLINE int32_t LowerEntriesUpTo(int32_t next, int32_t at, int32_t removed, int32_t entries) {
+#ifdef YOZ_SEARCH_SSE2
+  const __m128i limit = _mm_set1_epi32(at);
+  for (; next + 8 <= entries; next += 8) {
+    __m128i a = _mm_cmpgt_epi32(Load(LineTable + next), limit), b = _mm_cmpgt_epi32(Load(LineTable + next + 4), limit);
+    AddToEntries8(next, _mm_andnot_si128(a, _mm_set1_epi32(-1)), _mm_andnot_si128(b, _mm_set1_epi32(-1)), -removed);
+    unsigned after = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128())));
+    if (after) return next + __builtin_ctz(after);
+  }
+#endif
+  for (; LineTable[next] <= at; next++) LineTable[next] -= removed;
+  return next;
+}
+
+// The line holding `at`, at or below `line`.
+static int32_t LineDownTo(int32_t line, int32_t at) {
+#ifdef YOZ_SEARCH_SSE2
+  for (; line >= 8; line -= 8) {
+    unsigned after = EntriesAfter8(line - 7, at);  // a run of high bits: the entries are in order
+    if (after != 0xFF) return line - (8 - __builtin_ctz(after | 0x100));
+  }
+#endif
+  while (LineTable[line] > at) line--;
+  return line;
+}
+
+// Adds `by` to `count` entries from `first`.
+static void RaiseEntries(int32_t first, int32_t count, int32_t by) {
+#ifdef YOZ_SEARCH_SSE2
+  if (count <= 8 && first + 8 <= LineTableSize) {
+    const __m128i n = _mm_set1_epi32(count);
+    AddToEntries8(first, _mm_cmpgt_epi32(n, _mm_setr_epi32(0, 1, 2, 3)), _mm_cmpgt_epi32(n, _mm_setr_epi32(4, 5, 6, 7)), by);
+    return;
+  }
+#endif
+  int32_t* entry = LineTable + first;  // a local count, so the loop vectorises
+  for (int32_t k = count; k > 0; k--) *entry++ += by;
+}
+
+// Copies n bytes from `from` up to `to`. With `loose`, the destination lies
+// at least 16 bytes above the source, 15 bytes may be read before `from`
+// and up to 15 bytes before `to` may be overwritten: they are written again
+// later.
+static void CopyUp(uint8_t* to, const uint8_t* from, int32_t n, bool loose) {
+#ifdef YOZ_SEARCH_SSE2
+  if (loose) {
+    for (int32_t i = n; i > 0; i -= 16) Store(to + i - 16, Load(from + i - 16));
+    return;
+  }
+#endif
+  memmove(to, from, static_cast<size_t>(n));
+}
+
+// The new text with 16 bytes of room on each side, for the loose copies.
+struct PaddedText {
+  uint8_t Bytes[16 + MaxPatternBytes + 16] = {};
+  int32_t Length = 0;
+  const uint8_t* Start() const { return Bytes + 16; }
+};
+
+static PaddedText Padded(ByteRun text) {
+  PaddedText padded;
+  padded.Length = std::min(text.Length, MaxPatternBytes);
+  if (padded.Length) memcpy(padded.Bytes + 16, text.Bytes, static_cast<size_t>(padded.Length));
+  return padded;
+}
+
+// ============================================================ The forward sweep
+
+// One sweep from the start finds the occurrences and writes the new text
+// as it goes, 64 bytes at a time. Occurrences that overlap pair up from the
+// left: the search goes on after the replaced one. When the new text is
+// not longer the sweep reads the text where it lies, just ahead of where it
+// writes; when it is longer, the bytes about to be overwritten wait in a
+// window outside the store.
+
+namespace {
+// The bytes of the text ahead of the sweep, copied out of the store before
+// the growing text overwrites them: the window holds bytes Base .. High - 1
+// of the text as it was; the store still holds those from High on.
+struct Window {
+  uint8_t* Bytes = nullptr;
+  int64_t Capacity = 0;
+  int32_t Base = 0, High = 0;
+};
+
+// The bytes before Write are final; the text from Read on is still to be
+// looked at, read through In.
+struct Sweep {
+  uint8_t* Out;
+  const SearchPattern* Pattern;
+  PaddedText Text;
+  int32_t Read = 0, Write = 0;
+  int32_t Next = 1;               // the first LineTable entry not yet moved
+  const uint8_t* In = nullptr;    // byte i of the old text is In[i - InBase]
+  int32_t InBase = 0;
+  Window* Ahead = nullptr;        // only when the text grows
+};
+}  // namespace
+
+static const uint8_t* InAt(const Sweep& sweep, int32_t offset) { return sweep.In + (offset - sweep.InBase); }
+
+constexpr int32_t WindowChunk = 1 << 16;
+constexpr int32_t WindowPad = 1024;  // read past the last byte by the block steps
+// What a block step may write at most: 64 occurrences of the longest text.
+constexpr int32_t BlockWriteRoom = 32768;
+
+// Keeps the window ahead of the sweep: at least a block step's reads past
+// Read, and the untouched text at least a block step's writes past Write.
+static void KeepAhead(Sweep& sweep, int32_t total) {
+  Window& w = *sweep.Ahead;
+  while (w.High < total && (w.High - sweep.Write < BlockWriteRoom || w.High - sweep.Read < WindowPad)) {
+    const int32_t live = w.High - sweep.Read, n = std::min(WindowChunk, total - w.High);
+    // Slide the live bytes to the front once the window has gone four times
+    // their size (which keeps what is touched small) or would overflow.
+    int64_t used = int64_t{w.High} - w.Base + n;
+    if (used + WindowPad > w.Capacity || used > 4 * (int64_t{live} + WindowChunk)) {
+      memmove(w.Bytes, w.Bytes + (sweep.Read - w.Base), static_cast<size_t>(live));
+      w.Base = sweep.InBase = sweep.Read;
+    }
+    memcpy(w.Bytes + (w.High - w.Base), sweep.Out + w.High, static_cast<size_t>(n));
+    w.High += n;
+  }
+}
+
+// Puts the new text at Write and moves past the occurrence at `at` when it
+// lies within one line; false when it runs past its line's end.
+static bool TakeOccurrence(Sweep& sweep, int32_t at) {
+  sweep.Next = LowerEntriesUpTo(sweep.Next, at, sweep.Read - sweep.Write, LineCount + 1);
+  if (at + sweep.Pattern->Length > LineTable[sweep.Next]) return false;
+  sweep.Write += at - sweep.Read;
+  sweep.Read = at + sweep.Pattern->Length;
+  return true;
+}
+
+#ifdef YOZ_SEARCH_SSE2
+// Blocks of 64 starts, from Read up to `lastBlock`, while Write stays at
+// or below `lastWrite`, for a sweep that writes at least 64 bytes away from
+// what it still reads. A block is copied whole at once and again after
+// each occurrence, from the occurrence's end; what is copied past the next
+// occurrence is written over by its new text later. The state stays in
+// registers: the stores may alias anything in memory.
+static void FarBlocks(Sweep& sweep, const PatternEnds& ends, int32_t lastBlock, int32_t lastWrite) {
+  const SearchPattern& pattern = *sweep.Pattern;
+  const int32_t s = pattern.Length, t = sweep.Text.Length, entries = LineCount + 1;
+  const PaddedText text = sweep.Text;
+  uint8_t* const out = sweep.Out;
+  const uint8_t* const in = sweep.In;
+  const int32_t base = sweep.InBase;
+  int32_t read = sweep.Read, write = sweep.Write, next = sweep.Next;
+  // The blocks follow each other 64 bytes apart whatever is found in them,
+  // so that their loads do not wait for the occurrences before them; an
+  // occurrence that runs into the next block leaves Read inside it.
+  for (int32_t block = read; block <= lastBlock && write <= lastWrite; block += 64) {
+    uint64_t mask = CandidateMask64(ends, in + (block - base));
+    const int32_t skip = read - block;  // the starts taken by an occurrence
+    mask = skip >= 64 ? 0 : mask & (~uint64_t{0} << skip);
+    Move64(out + write, in + (read - base));
+    for (; mask; mask &= mask - 1) {
+      int32_t at = block + __builtin_ctzll(mask);
+      if (at < read || !MatchesBetweenEnds(pattern, in + (at - base))) continue;
+      next = LowerEntriesUpTo(next, at, read - write, entries);
+      if (at + s > LineTable[next]) continue;  // runs past its line's end
+      write += at - read;
+      for (int32_t i = 0; i < t; i += 16) Store(out + write + i, Load(text.Start() + i));
+      write += t;
+      read = at + s;
+      Move64(out + write, in + (read - base));
+    }
+    const int32_t rest = std::max(0, block + 64 - read);
+    write += rest;
+    read += rest;
+  }
+  sweep.Read = read, sweep.Write = write, sweep.Next = next;
+}
+
+// The same while the sweep writes less than 64 bytes behind what it reads
+// in the store (the start of a shrinking sweep): exact moves.
+static void NearBlock(Sweep& sweep, const PatternEnds& ends) {
+  const int32_t block = sweep.Read;
+  uint64_t mask = CandidateMask64(ends, sweep.Out + block);
+  for (; mask; mask &= mask - 1) {
+    int32_t at = block + __builtin_ctzll(mask);
+    if (at < sweep.Read || !MatchesBetweenEnds(*sweep.Pattern, sweep.Out + at)) continue;
+    int32_t read = sweep.Read, write = sweep.Write;
+    if (!TakeOccurrence(sweep, at)) continue;
+    if (write != read) memmove(sweep.Out + write, sweep.Out + read, static_cast<size_t>(at - read));
+    if (sweep.Text.Length) memcpy(sweep.Out + sweep.Write, sweep.Text.Start(), static_cast<size_t>(sweep.Text.Length));
+    sweep.Write += sweep.Text.Length;
+  }
+  if (sweep.Read < block + 64) {
+    int32_t n = block + 64 - sweep.Read;
+    if (sweep.Write != sweep.Read) memmove(sweep.Out + sweep.Write, sweep.Out + sweep.Read, static_cast<size_t>(n));
+    sweep.Write += n;
+    sweep.Read = block + 64;
+  }
+}
+#endif
+
+// Sweeps the whole text from `start` (no occurrence begins before it).
+static void SweepForward(Sweep& sweep, int32_t start) {
+  const SearchPattern& pattern = *sweep.Pattern;
+  const int32_t s = pattern.Length, total = TextLength();
+  sweep.Read = sweep.Write = start;
+  sweep.Next = start ? LineOfOffset(start) + 1 : 1;
+#ifdef YOZ_SEARCH_SSE2
+  const PatternEnds ends = EndsOf(pattern);
+  // While the last-byte test of the block's last start stays in the text.
+  const int32_t lastBlock = total - 63 - s;
+  while (sweep.Read <= lastBlock) {
+    if (sweep.Ahead) {
+      KeepAhead(sweep, total);
+      const Window& w = *sweep.Ahead;
+      bool all = w.High == total;
+      FarBlocks(sweep, ends, all ? lastBlock : std::min(lastBlock, w.High - WindowPad),
+                all ? INT32_MAX : w.High - BlockWriteRoom);
+    } else if (sweep.Read - sweep.Write < 64) {
+      NearBlock(sweep, ends);
+    } else {
+      FarBlocks(sweep, ends, lastBlock, INT32_MAX);
+    }
+  }
+#endif
+  if (sweep.Ahead) KeepAhead(sweep, total);
+  // The last bytes one at a time. A shrinking sweep writes at or behind
+  // where it reads, so a forward copy is safe in the store.
+  while (sweep.Read < total) {
+    int32_t at = sweep.Read, write = sweep.Write;
+    if (at + s <= total && PatternMatchesAt(pattern, InAt(sweep, at)) && TakeOccurrence(sweep, at)) {
+      if (sweep.Text.Length) memcpy(sweep.Out + write, sweep.Text.Start(), static_cast<size_t>(sweep.Text.Length));
+      sweep.Write = write + sweep.Text.Length;
+      continue;
+    }
+    sweep.Out[sweep.Write++] = *InAt(sweep, sweep.Read++);
+  }
+  const int32_t moved = sweep.Write - total;
+  int32_t* entry = LineTable + sweep.Next;  // a local count, so the loop vectorises
+  for (int32_t k = LineCount + 1 - sweep.Next; k > 0; k--) *entry++ += moved;
+}
+
+static void ReplaceNotLonger(const SearchPattern& pattern, ByteRun text) {
+  const uint8_t* first = FindPatternForward(pattern, TextStore, TextStore + TextLength());
+  if (!first) return;
+  Sweep sweep{TextStore, &pattern, Padded(text)};
+  sweep.In = TextStore;
+  SweepForward(sweep, static_cast<int32_t>(first - TextStore));
+}
+
+// ============================================================ Longer
+
+namespace {
+// An occurrence and the line holding it.
+struct Occurrence {
+  int32_t At, Line;
+};
+}  // namespace
+
+// Walks the occurrences from the end of the text to its start, taking them
+// from the right within each line, and passes each to `visit`. The
+// LineTable entries above the line of the occurrence just visited may have
+// been changed by `visit`; the walk reads only those below.
+template <class Visit>
+static void WalkOccurrencesBackward(const SearchPattern& pattern, Visit visit) {
+  const uint8_t* store = TextStore;
+  const int32_t s = pattern.Length;
+  int32_t limit = TextLength();    // occurrences end at or before this
+  int32_t line = LineCount - 1;    // the line of the last occurrence
+  int32_t lineEnd = TextLength();  // where it ended before any change
+  // The start `at` (whose first and last bytes match, at + s <= limit).
+  auto consider = [&](int32_t at) {
+    if (!MatchesBetweenEnds(pattern, store + at)) return;
+    if (LineTable[line] > at) {
+      line = LineDownTo(line, at);
+      lineEnd = LineTable[line + 1];
+    }
+    if (at + s > lineEnd) return;  // runs past its line's end
+    visit(Occurrence{at, line});
+    limit = at;
+  };
+  int32_t high = limit - s;  // the highest start not yet tried
+#ifdef YOZ_SEARCH_SSE2
+  const PatternEnds ends = EndsOf(pattern);
+  while (high >= 63) {
+    const int32_t block = high - 63;
+    for (uint64_t mask = CandidateMask64(ends, store + block); mask;) {
+      int bit = 63 - __builtin_clzll(mask);
+      mask &= ~(uint64_t{1} << bit);
+      if (block + bit + s <= limit) consider(block + bit);
+    }
+    high = std::min(block - 1, limit - s);
+  }
+#endif
+  for (; high >= 0; high--)
+    if (high + s <= limit && pattern.Bytes[0] == (pattern.FoldCase ? FoldByte(store[high]) : store[high]) &&
+        pattern.Bytes[s - 1] == (pattern.FoldCase ? FoldByte(store[high + s - 1]) : store[high + s - 1]))
+      consider(high);
+}
+
+namespace {
+// The rewrite from the end: the bytes from Moved on are in place, and the
+// LineTable entries above Done.
+struct Growth {
+  uint8_t* Store;
+  PaddedText Text;
+  int32_t PatternLength, Grow;
+  int32_t Shift;  // how far the bytes before Moved still have to go
+  int32_t Moved, Done;
+};
+}  // namespace
+
+static void GrowOccurrence(Growth& g, Occurrence occurrence) {
+  RaiseEntries(occurrence.Line + 1, g.Done - occurrence.Line, g.Shift);
+  g.Done = occurrence.Line;
+  const int32_t at = occurrence.At, after = at + g.PatternLength;
+  // Loose copies stay 16 bytes above what is not yet read, and read no
+  // byte before the store.
+  CopyUp(g.Store + after + g.Shift, g.Store + after, g.Moved - after, g.Shift >= 16 && after >= 16);
+  g.Shift -= g.Grow;
+  CopyUp(g.Store + at + g.Shift, g.Text.Start(), g.Text.Length, g.Shift >= 16);
+  g.Moved = at;
+}
+
+// A counting walk from the end gives where the text will end; then every
+// byte moves once, from the end towards the start. The counting walk keeps
+// the occurrences at the top of the free room while they leave room for
+// the grown text below them, so that the second pass need not find them
+// again.
+static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text) {
+  const int32_t grow = text.Length - pattern.Length, total = TextLength();
+  uint8_t* const top = TextStore + TextCapacity;
+  int64_t count = 0;
+  bool allKept = true;
+  int32_t firstLine = 0, lastLine = 0;
+  WalkOccurrencesBackward(pattern, [&](Occurrence occurrence) {
+    if (count == 0) lastLine = occurrence.Line;
+    firstLine = occurrence.Line;
+    count++;
+    allKept = allKept && total + count * (grow + int64_t{sizeof(Occurrence)}) <= TextCapacity;
+    if (allKept) memcpy(top - count * int64_t{sizeof(Occurrence)}, &occurrence, sizeof occurrence);
+  });
+  if (count == 0) return true;
+  if (!RoomForEdit(count * grow, 0)) return false;
+  RecordChange(firstLine, lastLine - firstLine + 1);
+  Growth g{TextStore, Padded(text), pattern.Length, grow, static_cast<int32_t>(count * grow), total, LineCount};
+  if (allKept) {
+    for (int64_t k = 1; k <= count; k++) {
+      Occurrence occurrence;
+      memcpy(&occurrence, top - k * int64_t{sizeof(Occurrence)}, sizeof occurrence);
+      GrowOccurrence(g, occurrence);
+    }
+  } else {
+    WalkOccurrencesBackward(pattern, [&](Occurrence occurrence) { GrowOccurrence(g, occurrence); });
+  }
+  return true;
+}
+
+// Records the lines from the first occurrence to the last: every one that
+// is replaced lies within them.
+static void RecordOccurrenceLines(const SearchPattern& pattern) {
+  const uint8_t *begin = TextStore, *end = TextStore + TextLength();
+  const uint8_t* first = FindPatternForward(pattern, begin, end);
+  if (!first) return;
+  const uint8_t* last = FindPatternBackward(pattern, begin, end);
+  int32_t top = LineOfOffset(static_cast<int32_t>(first - begin));
+  int32_t bottom = LineOfOffset(static_cast<int32_t>(last - begin));
+  RecordChange(top, bottom - top + 1);
+}
+
+bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text) {
+  if (pattern.Length <= 0) return true;
+  if (text.Length <= pattern.Length) {
+    RecordOccurrenceLines(pattern);
+    ReplaceNotLonger(pattern, text);
+    return true;
+  }
+  return ReplaceLonger(pattern, text);
+}
