@@ -332,14 +332,16 @@ static void WalkOccurrencesBackward(const SearchPattern& pattern, Visit visit) {
   int32_t high = limit - s;  // the highest start not yet tried
 #ifdef YOZ_SEARCH_SSE2
   const PatternEnds ends = EndsOf(pattern);
-  while (high >= 63) {
+  // The blocks follow each other 64 bytes apart whatever is found in them,
+  // so that their loads do not wait for the occurrences after them; starts
+  // that an occurrence has taken are skipped by the limit.
+  for (; high >= 63; high -= 64) {
     const int32_t block = high - 63;
     for (uint64_t mask = CandidateMask64(ends, store + block); mask;) {
       int bit = 63 - __builtin_clzll(mask);
       mask &= ~(uint64_t{1} << bit);
       if (block + bit + s <= limit) consider(block + bit);
     }
-    high = std::min(block - 1, limit - s);
   }
 #endif
   for (; high >= 0; high--)
