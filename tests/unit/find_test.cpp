@@ -219,6 +219,38 @@ TEST_F(FindTest, ChangeAllAgreesWithTheTwoPassReference) {
   }
 }
 
+TEST_F(FindTest, ChangeAllOverANearlyFullBigDocumentAgreesWithTheReference) {
+  // About 1.9 MB in a text of 2 MiB: too little room left to keep every
+  // occurrence of a longer text between its two passes, and one change
+  // that does not fit at all; "o" and "oo" overlap themselves.
+  std::vector<uint8_t> big(4u << 20);
+  AttachStore(big.data(), static_cast<uint32_t>(big.size()));
+  Text doc;
+  size_t bytes = 0;
+  while (bytes < 1900000) {
+    std::string line = Word("abfo ", 120);
+    if (Below(3) == 0) line.insert(static_cast<size_t>(Below(static_cast<int>(line.size()) + 1)), Below(2) ? "foo" : "Foo");
+    if (Below(50) == 0) line += "fo";  // runs on into the next line's "o..."
+    bytes += line.size();
+    doc.push_back(line);
+  }
+  const struct {
+    const char *From, *To;
+  } cases[] = {{"foo", "quux"}, {"foo", "x"}, {"o", "oo"}, {"oo", "ooo"}, {"foo", "a much longer text"}};
+  for (const auto& c : cases) {
+    SetDocumentLines(doc);
+    SetSearch(c.From);
+    snprintf(ChangeText, SearchTextBytes, "%s", c.To);
+    Text want = ReferenceChangeAll(doc, c.From, c.To);
+    size_t wantBytes = 0;
+    for (const std::string& line : want) wantBytes += line.size();
+    bool fits = wantBytes <= static_cast<size_t>(TextCapacity);
+    ASSERT_EQ(ChangeAll(), fits) << c.From << " -> " << c.To;
+    ASSERT_TRUE(DocumentLines() == (fits ? want : doc)) << c.From << " -> " << c.To;
+    ASSERT_EQ(CheckTextStore(), nullptr);
+  }
+}
+
 TEST_F(FindTest, OverlapsPairUpAsTheLengthsSay) {
   const struct {
     const char *From, *To, *Line, *Want;
