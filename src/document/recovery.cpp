@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/file_io.h"
@@ -106,21 +107,28 @@ static bool RecoveryFolder(std::string* folder) {
   return true;
 }
 
-// The first free name of `stem` and `ending` in `folder` for now.
-static bool FreeCopyName(const std::string& folder, const std::string& stem, const std::string& ending,
-                         std::string* name) {
+static void CollectCopy(const char* name, void* context) {
+  if (IsCopyName(name)) static_cast<std::vector<std::string>*>(context)->push_back(name);
+}
+
+// A name for a new copy of `stem` and `ending` in `folder`, after every copy
+// of them made in this second (also one already removed from the middle
+// comes after, so that the newest copy is always the last in order).
+static bool NewCopyName(const std::string& folder, const std::vector<std::string>& copies, const std::string& stem,
+                        const std::string& ending, std::string* name) {
   LocalTime now = PlatformLocalTime();
-  for (int sequence = 1; sequence <= MostInOneSecond; sequence++) {
+  int sequence = 1;
+  for (const std::string& copy : copies) {
+    int n = SequenceOf(copy);
+    if (n >= sequence && copy == CopyName(now, stem, ending, n)) sequence = n + 1;
+  }
+  for (; sequence <= MostInOneSecond; sequence++) {
     *name = CopyName(now, stem, ending, sequence);
     std::string path = folder + *name;
     if (path.size() >= sizeof SaveSession::Target) return false;
     if (!PlatformPathExists(path.c_str())) return true;
   }
   return false;
-}
-
-static void CollectCopy(const char* name, void* context) {
-  if (IsCopyName(name)) static_cast<std::vector<std::string>*>(context)->push_back(name);
 }
 
 // Older first: by time, then by the order within the second.
@@ -133,9 +141,8 @@ static bool OlderCopy(const std::string& a, const std::string& b) {
 
 // Removes the oldest copies beyond RecoveryCopiesKept; never `written`, the
 // copy just made, and nothing without a copy's name.
-static void RemoveOldCopies(const std::string& folder, const std::string& written) {
-  std::vector<std::string> copies;
-  if (!PlatformListFiles(folder.c_str(), CollectCopy, &copies)) return;
+static void RemoveOldCopies(const std::string& folder, std::vector<std::string> copies, const std::string& written) {
+  copies.push_back(written);
   if (copies.size() <= size_t{RecoveryCopiesKept}) return;
   std::sort(copies.begin(), copies.end(), OlderCopy);
   size_t excess = copies.size() - RecoveryCopiesKept;
@@ -147,9 +154,11 @@ static void RemoveOldCopies(const std::string& folder, const std::string& writte
 
 static void WriteCopy(const char* documentName) {
   std::string folder, stem, ending, name;
+  std::vector<std::string> copies;
   NamePart(documentName, &stem, &ending);
-  if (!RecoveryFolder(&folder) || !FreeCopyName(folder, stem, ending, &name)) return;
-  if (WriteDocumentCopy((folder + name).c_str())) RemoveOldCopies(folder, name);
+  if (!RecoveryFolder(&folder) || !PlatformListFiles(folder.c_str(), CollectCopy, &copies)) return;
+  if (!NewCopyName(folder, copies, stem, ending, &name)) return;
+  if (WriteDocumentCopy((folder + name).c_str())) RemoveOldCopies(folder, std::move(copies), name);
 }
 
 void KeepRecoveryCopy(const char* documentName) {
