@@ -74,7 +74,10 @@ static std::string CopyName(const LocalTime& time, const std::string& stem, cons
            std::clamp(time.Month, 0, 99), std::clamp(time.Day, 0, 99), std::clamp(time.Hour, 0, 99),
            std::clamp(time.Minute, 0, 99), std::clamp(time.Second, 0, 99));
   std::string name = timePart + stem;
-  if (sequence > 1) name += "-" + std::to_string(sequence);
+  if (sequence > 1) {
+    name += '-';
+    name += std::to_string(sequence);
+  }
   name += ending;
   // Windows drops a final dot or space from a name.
   if (name.back() == '.' || name.back() == ' ') name.back() = '_';
