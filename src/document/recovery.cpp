@@ -42,7 +42,7 @@ static bool IsCopyName(const std::string& name) {
 }
 
 // Characters that Windows does not take in a file name.
-static bool NotInFileNames(unsigned char c) { return c < 0x20 || (c && strchr("<>:\"/\\|?*", c)); }
+static bool NotInFileNames(unsigned char c) { return c < 0x20 || strchr("<>:\"/\\|?*", c); }
 
 // The file-name part of `documentName`, "untitled" for none, made safe for
 // any file system and cut to NamePartBytes (at a character's start), split
