@@ -15,6 +15,14 @@
 #include "driver/driver.h"
 #include "platform/headless/headless.h"
 
+// The tests never write to the user's own settings folder: a run whose
+// program folder has no "portable" folder has its settings folder (and its
+// recovery copies) under this process's folder in /tmp.
+static const bool OwnSettingsFolder = [] {
+  std::string folder = "/tmp/yoz-tests-" + std::to_string(getpid()) + "/config";
+  return setenv("XDG_CONFIG_HOME", folder.c_str(), 1) == 0;
+}();
+
 RunResult RunScript(const std::vector<std::string>& args, const std::string& script) {
   RunResult result;
   char* outText = nullptr;

@@ -11,6 +11,7 @@
 #include "dialogs/find.h"
 #include "document/file_io.h"
 #include "document/history.h"
+#include "document/recovery.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
@@ -113,6 +114,8 @@ void EditorFrame() {
 }
 
 void EditorShutdown() {
+  // Exit, the window closed, the end of the session: the text goes last.
+  KeepRecoveryCopy(CurrentFileName);
   if (Resources.TimerRaised) PlatformTimerResolution(false);
   if (Resources.StoreBlock) PlatformFreeBlock(Resources.StoreBlock);
   AttachStore(nullptr, 0);
@@ -120,6 +123,8 @@ void EditorShutdown() {
   if (Resources.WindowCreated) PlatformCloseMainWindow();
   Resources = {};
 }
+
+void EditorSessionEnding() { KeepRecoveryCopy(CurrentFileName); }
 
 int RunEditor(const char16_t* commandLine) {
   int status = EditorStartUp(commandLine);
@@ -152,5 +157,6 @@ void ResetAllState() {
   ResetBuildRun();
   ResetDocument();
   ResetHistory();
+  ResetRecovery();
   ResetUndoKeys();
 }

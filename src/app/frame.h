@@ -23,7 +23,8 @@ int EditorStartUp(const char16_t* commandLine);
 // One turn of the loop up to (not including) the message pump: clock,
 // viewport, draw, key handling, the wait for input.
 void EditorFrame();
-// Releases what start-up acquired. Safe after a partial start-up.
+// Keeps a recovery copy of a modified document, then releases what start-up
+// acquired. Safe after a partial start-up.
 void EditorShutdown();
 
 // Puts every subsystem's state back to its start-up values (tests).

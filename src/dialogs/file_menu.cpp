@@ -4,6 +4,7 @@
 
 #include "document/file_io.h"
 #include "document/history.h"
+#include "document/recovery.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
@@ -69,8 +70,12 @@ static void RestoreFiles(const FileSwitchUndo& undo) {
   DocumentFile = undo.Loaded;
 }
 
-bool OpenCurrentFile() {
-  LoadResult result = LoadDocument(CurrentFileName);
+// Loads CurrentFileName over the document named `leaving`: once the file is
+// open, the text it replaces gets its recovery copy.
+static bool LoadCurrentFile(const char* leaving) {
+  FILE* file = OpenDocumentFile(CurrentFileName);
+  if (file) KeepRecoveryCopy(leaving);
+  LoadResult result = file ? LoadOpenedDocument(file) : LoadResult::NotOpened;
   // A document that is not the whole file may not be saved over it.
   KeepLoadOutcome(result, CurrentFileName);
   if (result == LoadResult::NotOpened) return false;
@@ -81,10 +86,12 @@ bool OpenCurrentFile() {
   return true;
 }
 
+bool OpenCurrentFile() { return LoadCurrentFile(""); }
+
 // Loads CurrentFileName; when the file cannot be opened, everything the
 // switch changed goes back, so the document keeps the name it came from.
 static bool LoadOrUndo(const FileSwitchUndo& undo) {
-  if (OpenCurrentFile()) return true;
+  if (LoadCurrentFile(undo.Current)) return true;
   RestoreFiles(undo);
   return false;
 }
@@ -164,6 +171,7 @@ const char* SaveFileDialog() { return RunDialog(PlatformSaveFileDialog); }
 // ============================================================ Menu entries
 
 static void NewEntry() {
+  KeepRecoveryCopy(CurrentFileName);
   CurrentFileName[0] = 0;
   DocumentFile = {};
   UpdateTitle(false);

@@ -140,23 +140,29 @@ static void FinishLines(int32_t length) {
   while (LineCount > 1 && LineTable[LineCount] == LineTable[LineCount - 1]) LineCount--;
 }
 
-LoadResult LoadDocument(const char* path) {
-  FILE* file = PlatformOpenFile(path, "rb");
-  if (!file) return LoadResult::NotOpened;
-  ClearHistory();
+FILE* OpenDocumentFile(const char* path) { return PlatformOpenFile(path, "rb"); }
 
+LoadResult LoadOpenedDocument(FILE* file) {
+  ClearHistory();
   LoadProgress load;
   bool tooBig = ReadDocument(file, load);
   fclose(file);
-  if (tooBig) ShowError("WARNING: File is too big, so it will be truncated");
   SaveFormat.TabMode = load.Tabs > 0 ? 0 : 1;
+  // The document is whole again before a message box lets the window
+  // procedure run.
+  if (load.TooManyLines) ResetDocument();
+  else FinishLines(load.Write);
+  if (tooBig) ShowError("WARNING: File is too big, so it will be truncated");
   if (load.TooManyLines) {
     ShowError("File has too many lines!");
-    ResetDocument();
     return LoadResult::TooManyLines;
   }
-  FinishLines(load.Write);
   return tooBig ? LoadResult::Truncated : LoadResult::Loaded;
+}
+
+LoadResult LoadDocument(const char* path) {
+  FILE* file = OpenDocumentFile(path);
+  return file ? LoadOpenedDocument(file) : LoadResult::NotOpened;
 }
 
 // ============================================================ Saving
@@ -234,9 +240,15 @@ static int64_t SavedLength() {
   return total;
 }
 
+// What one writer of the document uses: a save and a copy each have their
+// own, so that a copy can be written while a save waits on a message box.
+struct WriteSlot {
+  SaveSession Save;
+  SaveWriter Out;
+};
+
 // Writes the whole document; false when any write failed.
-static bool WriteDocument(FILE* file, int64_t length) {
-  static SaveWriter out;
+static bool WriteDocument(SaveWriter& out, FILE* file, int64_t length) {
   out.File = file;
   out.Failed = false;
   out.Used = 0;
@@ -246,24 +258,30 @@ static bool WriteDocument(FILE* file, int64_t length) {
   return !out.Failed && out.Total == length;
 }
 
-bool SaveDocument(const char* path) {
-  // The platform writes the text beside the file and puts it in place, or
-  // rewrites the file with its old bytes kept until the new ones are safe:
-  // a failed save never hurts the old file.
-  static SaveSession save;
+// The platform writes the text beside the file and puts it in place, or
+// rewrites the file with its old bytes kept until the new ones are safe:
+// a failed write never hurts the old file.
+static bool WriteDocumentFile(const char* path, WriteSlot& slot) {
   int64_t length = SavedLength();
-  if (!PlatformBeginSave(path, length, &save)) {
-    ShowError("ERROR: Could not save file!");
-    return false;
-  }
-  bool written = WriteDocument(save.File, length);
-  if (!PlatformEndSave(&save, written)) {
+  if (!PlatformBeginSave(path, length, &slot.Save)) return false;
+  bool written = WriteDocument(slot.Out, slot.Save.File, length);
+  return PlatformEndSave(&slot.Save, written);
+}
+
+bool SaveDocument(const char* path) {
+  static WriteSlot slot;
+  if (!WriteDocumentFile(path, slot)) {
     ShowError("ERROR: Could not save file!");
     return false;
   }
   DocumentFile.Whole = true;
   MarkHistorySaved();
   return true;
+}
+
+bool WriteDocumentCopy(const char* path) {
+  static WriteSlot slot;
+  return WriteDocumentFile(path, slot);
 }
 
 void KeepLoadOutcome(LoadResult result, const char* path) {

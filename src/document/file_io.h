@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 constexpr int FileNameBytes = 260;
 // UTF-8 full paths; empty for none.
@@ -32,10 +33,19 @@ extern FileValues DocumentFile;
 // Reads the file at `path` into the document and sets the TAB mode from it.
 // Warns when the file is too big (the text is cut) or has too many lines.
 LoadResult LoadDocument(const char* path);
+// The same in two steps, for a caller that acts between them: the file is
+// opened (nullptr when it cannot be: nothing changed), then read into the
+// document and closed.
+FILE* OpenDocumentFile(const char* path);
+LoadResult LoadOpenedDocument(FILE* file);
 // Writes the document to `path` without ever destroying the old file when
 // writing fails. Returns true when it was saved (the document then holds the
 // whole file); says so when it was not.
 bool SaveDocument(const char* path);
+// Writes the document to `path` exactly as a save does, and nothing more:
+// no message, and the file name, the title, the Modified flag and the
+// history stay as they are. True when the file holds the text.
+bool WriteDocumentCopy(const char* path);
 
 // Records what a load of `path` (now CurrentFileName) brought in. A file that
 // exists but could not be opened counts as not loaded whole; a new name does

@@ -61,6 +61,7 @@ struct HistoryValues {
   bool Broken = false;       // the open step lost a change: it is not kept
   bool Replaying = false;    // undo or redo is changing the document
   bool Changed = false;      // a change was recorded since BeginHistoryStep
+  uint64_t ChangeCount = 0;  // every change of the text, recorded or not
   CaretState OpenCaret;
 };
 static HistoryValues History;
@@ -192,6 +193,7 @@ static bool CoveredByLastChange(int32_t first, int32_t count) {
 
 void RecordChange(int32_t first, int32_t count) {
   HistoryValues& h = History;
+  h.ChangeCount++;
   if (h.Replaying || h.Broken) return;
   h.Changed = true;
   if (!h.Recording) {
@@ -303,6 +305,7 @@ static bool MoveThroughHistory(bool undo, CaretState* caret, bool* hasCaret) {
   *caret = undo ? step.Before : step.After;
   *hasCaret = step.HasCaret;
   h.Done += undo ? -1 : 1;
+  h.ChangeCount++;
   h.LastEndedId = 0;
   TrimHistory();
   return true;
@@ -311,6 +314,7 @@ static bool MoveThroughHistory(bool undo, CaretState* caret, bool* hasCaret) {
 bool UndoStep(CaretState* caret, bool* hasCaret) { return MoveThroughHistory(true, caret, hasCaret); }
 bool RedoStep(CaretState* caret, bool* hasCaret) { return MoveThroughHistory(false, caret, hasCaret); }
 
+uint64_t DocumentChangeCount() { return History.ChangeCount; }
 bool HistoryAtSavedState() { return CurrentId() == History.SavedId; }
 void MarkHistorySaved() { History.SavedId = CurrentId(); }
 

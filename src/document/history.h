@@ -33,6 +33,11 @@ void RecordChange(int32_t first, int32_t count);
 bool UndoStep(CaretState* caret, bool* hasCaret);
 bool RedoStep(CaretState* caret, bool* hasCaret);
 
+// Counts the changes of the document's text: every recorded change, undo
+// and redo. Equal counts mean the same text, as long as no file was loaded
+// or New chosen in between.
+uint64_t DocumentChangeCount();
+
 // The document is as last loaded or saved, as far as the history knows.
 bool HistoryAtSavedState();
 // The document was just saved: this is the saved state.

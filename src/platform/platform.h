@@ -15,6 +15,12 @@
 // its input through the functions of input/input.h.
 int RunEditor(const char16_t* commandLine);
 
+// The session is ending (the user logs off, the system shuts down) or the
+// window is being closed: the core keeps what it must before the process
+// may be ended. May be called any number of times, from the window
+// procedure; it shows nothing.
+void EditorSessionEnding();
+
 // ---- Paths ---------------------------------------------------------------
 
 // Whether `c` separates the folders of a path: the backslash, and on POSIX
@@ -150,6 +156,27 @@ bool PlatformCurrentFolder(char* out, size_t capacity);
 bool PlatformSetCurrentFolder(const char* path);
 // The program's own folder, with its trailing separator.
 bool PlatformProgramFolder(char* out, size_t capacity);
+// The settings folder (where yoz.ini is), with its trailing separator: the
+// folder "portable" in the program's folder when there is one, else the
+// user's own settings folder for Yoz. False when there is none.
+bool PlatformSettingsFolder(char* out, size_t capacity);
+// Makes the folder `path` (its parent must exist). True when a folder stands
+// at `path` afterwards, new or not.
+bool PlatformCreateFolder(const char* path);
+// Calls `visit` with the name (no folder) of every file in `folder` (with
+// its trailing separator); folders and links to folders are left out. False
+// when the folder cannot be read.
+using FolderVisitor = void (*)(const char* name, void* context);
+bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context);
+
+// ---- Time ----------------------------------------------------------------
+
+// The local date and time: year (four digits), month 1-12, day 1-31, hour
+// 0-23, minute 0-59, second 0-60 (60: a leap second).
+struct LocalTime {
+  int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+};
+LocalTime PlatformLocalTime();
 
 // ---- File dialogs --------------------------------------------------------
 

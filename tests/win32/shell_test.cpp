@@ -1,9 +1,16 @@
-// The window procedure's translation, message-box owners and the clipboard.
+// The window procedure's translation and its calls into the core at the
+// session's end, message-box owners and the clipboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/frame.h"
+#include "document/edit.h"
+#include "document/text_store.h"
+#include "document/title.h"
 #include "input/input.h"
 #include "fixture.h"
 #include "platform/platform.h"
@@ -84,6 +91,59 @@ TEST_F(ShellWindow, WheelActivationAndSize) {
   SendMessageA(MainWindow, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1600, 900));
   EXPECT_EQ(Input.ClientWidth, 1600);
   EXPECT_EQ(WindowRect.Width, 3);
+}
+
+// The files in `folder` (ending in a backslash), by name, listed without
+// the code under test.
+static std::vector<std::wstring> FilesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(entry.cFileName);
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+  return names;
+}
+
+// The end of the session reaches the core before the process may be ended:
+// a modified document is kept in the settings folder's recovery folder
+// (here one whose name needs the wide calls), once for each text.
+TEST_F(ShellWindow, TheSessionEndKeepsTheDocumentOnceForEachText) {
+  std::wstring settings = FreshFolderW(), recovery = settings + L"recovery\\";
+  snprintf(SettingsFolder, sizeof SettingsFolder, "%s", Utf8(settings).c_str());
+  std::vector<uint8_t> block(1 << 16);
+  ResetAllState();
+  AttachStore(block.data(), static_cast<uint32_t>(block.size()));
+  auto setText = [](const char* text) {
+    ByteRun line = {reinterpret_cast<const uint8_t*>(text), static_cast<int32_t>(strlen(text))};
+    ASSERT_TRUE(SetDocumentText(&line, 1));
+    UpdateTitle(true);
+  };
+  setText("kept");
+  EXPECT_EQ(SendMessageA(MainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  std::vector<std::wstring> names = FilesIn(recovery);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].size(), 24u) << Utf8(names[0]);  // YYYYMMDD-HHMMSS-untitled
+  EXPECT_EQ(names[0].substr(8, 1) + names[0].substr(15), L"--untitled");
+  EXPECT_EQ(ReadFileW(recovery + names[0]), "kept\r\n");
+  SendMessageA(MainWindow, WM_ENDSESSION, TRUE, 0);  // the same text: no second copy
+  EXPECT_EQ(FilesIn(recovery).size(), 1u);
+
+  setText("changed");
+  SendMessageA(MainWindow, WM_ENDSESSION, FALSE, 0);  // the session goes on
+  EXPECT_EQ(FilesIn(recovery).size(), 1u);
+  SendMessageA(MainWindow, WM_ENDSESSION, TRUE, 0);
+  names = FilesIn(recovery);
+  ASSERT_EQ(names.size(), 2u);
+  std::vector<std::string> texts = {ReadFileW(recovery + names[0]), ReadFileW(recovery + names[1])};
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"changed\r\n", "kept\r\n"}));
+
+  AttachStore(nullptr, 0);
+  ResetAllState();
+  SettingsFolder[0] = 0;
 }
 
 // Message boxes are answered at once; their owners are recorded.

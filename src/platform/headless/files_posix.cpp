@@ -3,6 +3,7 @@
 // rename only when the new file is then the same kind of thing; otherwise it
 // rewrites the file in place with its old bytes kept aside until the new ones
 // are safely on the disk.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,27 @@ FILE* PlatformOpenFile(const char* path, const char* mode) {
 bool PlatformPathExists(const char* path) {
   struct stat info;
   return path[0] && lstat(path, &info) == 0;
+}
+
+bool PlatformCreateFolder(const char* path) {
+  if (mkdir(path, 0777) == 0) return true;
+  struct stat info;
+  return errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context) {
+  DIR* list = opendir(folder);
+  if (!list) return false;
+  std::string path = folder;
+  while (const dirent* entry = readdir(list)) {
+    struct stat info;
+    // What a link names decides, as on Windows where a link to a folder is
+    // a folder.
+    if (stat((path + entry->d_name).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+    visit(entry->d_name, context);
+  }
+  closedir(list);
+  return true;
 }
 
 // ---- Small helpers ---------------------------------------------------------

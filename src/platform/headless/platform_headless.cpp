@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 
 #include "input/input.h"
 #include "platform/headless/headless.h"
@@ -144,6 +146,40 @@ bool PlatformProgramFolder(char* out, size_t capacity) {
   if (Headless.ProgramFolder.size() + 1 > capacity) return false;
   memcpy(out, Headless.ProgramFolder.c_str(), Headless.ProgramFolder.size() + 1);
   return true;
+}
+
+// The headless settings folder follows the Windows rule with --program-dir
+// standing for the program's folder: its "portable/" when a folder of exactly
+// that name is there, else $XDG_CONFIG_HOME/Yoz/ (when set), else
+// $HOME/.config/Yoz/. The last folders are made when missing, as on Windows.
+bool PlatformSettingsFolder(char* out, size_t capacity) {
+  std::string folder = Headless.ProgramFolder + "portable";
+  struct stat info;
+  if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    folder += '/';
+  } else {
+    const char* config = getenv("XDG_CONFIG_HOME");
+    const char* home = getenv("HOME");
+    if (config && config[0]) folder = config;
+    else if (home && home[0]) folder = std::string(home) + "/.config";
+    else return false;
+    // An existing folder, or a failure, is ignored.
+    mkdir(folder.c_str(), 0700);
+    folder += "/Yoz/";
+    mkdir(folder.c_str(), 0700);
+  }
+  if (folder.size() + 1 > capacity) return false;
+  memcpy(out, folder.c_str(), folder.size() + 1);
+  return true;
+}
+
+// ---- Time ----------------------------------------------------------------
+
+LocalTime PlatformLocalTime() {
+  time_t now = time(nullptr);
+  struct tm local = {};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 // ---- File dialogs --------------------------------------------------------

@@ -278,6 +278,39 @@ bool PlatformEndSave(SaveSession* save, bool written) {
   return false;
 }
 
+bool PlatformCreateFolder(const char* path) {
+  if (CreateFolderUtf8(path)) return true;
+  DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Lists `pattern` through the wide call when it converts, else the narrow
+// one (whose names are then in the same narrow form as the folder's).
+bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context) {
+  std::string pattern = std::string(folder) + "*";
+  WidePath wide(pattern.c_str(), true);
+  if (wide.Wide) {
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(wide.Chars, &entry);
+    if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    char name[MAX_PATH * 3 + 1];
+    do {
+      if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && WideToUtf8(entry.cFileName, name, sizeof name))
+        visit(name, context);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return true;
+  }
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) visit(entry.cFileName, context);
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+  return true;
+}
+
 bool PlatformRemoveFile(const char* path) {
   WidePath wide(path);
   if (wide.Wide) return DeleteFileW(wide.Chars) != 0;

@@ -1,4 +1,4 @@
-// Main loop services: messages, the input wait, the clock, the timer
+// Main loop services: messages, the input wait, the clocks, the timer
 // resolution, the thread priority and the document block.
 #include <windows.h>
 // after windows.h
@@ -43,6 +43,12 @@ int64_t PlatformCounterFrequency() {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   return frequency.QuadPart;
+}
+
+LocalTime PlatformLocalTime() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
 void PlatformRestoreThreadPriority() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL); }

@@ -12,6 +12,14 @@
 
 WindowRectValues WindowRect = {20, 20, 800, 600};
 char SettingsPath[SettingsPathBytes];
+char SettingsFolder[SettingsPathBytes];
+
+bool PlatformSettingsFolder(char* out, size_t capacity) {
+  size_t length = strlen(SettingsFolder);
+  if (length == 0 || length + 1 > capacity) return false;
+  memcpy(out, SettingsFolder, length + 1);
+  return true;
+}
 
 // Appends `tail` to the UTF-8 text in `out`; false when it does not fit.
 static bool Append(char* out, size_t capacity, const char* tail) {

@@ -39,6 +39,8 @@ extern WindowRectValues WindowRect;
 constexpr size_t SettingsPathBytes = 2048;
 // The settings file's UTF-8 path; empty when it could not be formed.
 extern char SettingsPath[SettingsPathBytes];
+// The folder that holds it, with its trailing separator; empty likewise.
+extern char SettingsFolder[SettingsPathBytes];
 
 // True when `folder` (ending in a separator) holds a folder named exactly
 // "portable" (byte for byte, case-sensitive).

@@ -50,7 +50,7 @@ static bool CreateCentredWindow() {
 // exit code 1 when there is no roaming folder.
 static void LocateSettings() {
   char programFolder[SettingsPathBytes], folder[SettingsPathBytes];
-  SettingsPath[0] = 0;
+  SettingsPath[0] = SettingsFolder[0] = 0;
   if (!PlatformProgramFolder(programFolder, sizeof programFolder)) programFolder[0] = 0;
   if (!FindSettingsFolder(programFolder, folder, sizeof folder)) {
     MessageBoxUtf8(nullptr, "Yoz cannot retrieve user's roaming directory. Press OK to exit Yoz.", "Yoz error",
@@ -59,6 +59,7 @@ static void LocateSettings() {
   }
   size_t length = strlen(folder);
   if (length && length + sizeof "yoz.ini" <= sizeof SettingsPath) {
+    memcpy(SettingsFolder, folder, length + 1);
     memcpy(SettingsPath, folder, length);
     memcpy(SettingsPath + length, "yoz.ini", sizeof "yoz.ini");
   }

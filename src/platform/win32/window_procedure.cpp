@@ -1,7 +1,9 @@
 // The window procedure: a translator from window messages into the
 // portable input functions and the placement bookkeeping. It allocates
-// nothing and draws nothing.
+// nothing and draws nothing. Before the window closes or the session ends
+// it lets the core keep what it must (EditorSessionEnding).
 #include "input/input.h"
+#include "platform/platform.h"
 #include "platform/win32/shell.h"
 
 int KeyCodeFromLParam(LPARAM lParam) {
@@ -59,7 +61,16 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       OnMove(window, lParam);
       break;
     case WM_CLOSE:
+      if (window == MainWindow) EditorSessionEnding();
       DestroyWindow(window);
+      return 0;
+    case WM_QUERYENDSESSION:
+      // Nothing is asked: the session may end once the core has kept its text.
+      if (window == MainWindow) EditorSessionEnding();
+      return TRUE;
+    case WM_ENDSESSION:
+      // The process may be ended without another message.
+      if (wParam && window == MainWindow) EditorSessionEnding();
       return 0;
     case WM_DESTROY:
       OnDestroy(window);
