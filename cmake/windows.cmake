@@ -6,16 +6,8 @@ target_link_libraries(yoz_win32_platform PUBLIC yoz_input user32 gdi32 winmm she
 # Every Windows call is named with its A or W ending; no UNICODE switch.
 target_compile_definitions(yoz_win32_platform PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 
-# The core and the Windows layer call each other (the window procedure tells
-# the core that the session ends): a one-pass linker searches them as a group.
-if(MINGW)
-  set(YOZ_CORE_AND_WIN32 "$<LINK_GROUP:RESCAN,yoz_core,yoz_win32_platform>")
-else()
-  set(YOZ_CORE_AND_WIN32 yoz_core yoz_win32_platform)
-endif()
-
 add_executable(yoz WIN32 src/platform/win32/main.cpp res/yoz.rc)
-target_link_libraries(yoz PRIVATE ${YOZ_CORE_AND_WIN32})
+target_link_libraries(yoz PRIVATE yoz_core yoz_win32_platform)
 if(MINGW)
   target_link_options(yoz PRIVATE -municode)
 elseif(MSVC)
@@ -39,7 +31,7 @@ if(EXISTS "${YOZ_GTEST_SOURCE}/CMakeLists.txt" AND YOZ_WIN32_TEST_SOURCES)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   add_subdirectory("${YOZ_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
   add_executable(yoz_win32_tests ${YOZ_WIN32_TEST_SOURCES})
-  target_link_libraries(yoz_win32_tests PRIVATE ${YOZ_CORE_AND_WIN32} gtest gtest_main)
+  target_link_libraries(yoz_win32_tests PRIVATE yoz_core yoz_win32_platform gtest gtest_main)
   target_compile_options(yoz_win32_tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>)
   add_dependencies(yoz_win32_tests yoz)
 endif()

@@ -75,6 +75,7 @@ int EditorStartUp(const char16_t* commandLine) {
     PlatformMessageBox("NOT ENOUGH MEMORY!", "Yoz", false);
     return -1;
   }
+  PlatformSetSessionEndingHandler(EditorSessionEnding);
   if (PlatformCreateMainWindow() != 0) return -1;
   Resources.WindowCreated = true;
   Resources.StartCounter = PlatformCounter();

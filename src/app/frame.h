@@ -23,6 +23,9 @@ int EditorStartUp(const char16_t* commandLine);
 // One turn of the loop up to (not including) the message pump: clock,
 // viewport, draw, key handling, the wait for input.
 void EditorFrame();
+// The window is being closed or the session ends: keeps a recovery copy of
+// a modified document. Shows nothing; may come any number of times.
+void EditorSessionEnding();
 // Keeps a recovery copy of a modified document, then releases what start-up
 // acquired. Safe after a partial start-up.
 void EditorShutdown();

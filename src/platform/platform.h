@@ -15,12 +15,6 @@
 // its input through the functions of input/input.h.
 int RunEditor(const char16_t* commandLine);
 
-// The session is ending (the user logs off, the system shuts down) or the
-// window is being closed: the core keeps what it must before the process
-// may be ended. May be called any number of times, from the window
-// procedure; it shows nothing.
-void EditorSessionEnding();
-
 // ---- Paths ---------------------------------------------------------------
 
 // Whether `c` separates the folders of a path: the backslash, and on POSIX
@@ -57,6 +51,13 @@ void PlatformSetWindowShow(WindowShow show);
 
 // Asks the window to close (WM_CLOSE); the shutdown sequence follows.
 void PlatformPostClose();
+
+// What the core does when the window is being closed or the session ends
+// (the user logs off, the system shuts down): called from the window
+// procedure before the process may be ended, any number of times. The core
+// sets it at start-up; none is called before that.
+using SessionEndingHandler = void (*)();
+void PlatformSetSessionEndingHandler(SessionEndingHandler handler);
 
 // ---- Framebuffer ---------------------------------------------------------
 

@@ -116,6 +116,7 @@ TEST_F(ShellWindow, TheSessionEndKeepsTheDocumentOnceForEachText) {
   std::vector<uint8_t> block(1 << 16);
   ResetAllState();
   AttachStore(block.data(), static_cast<uint32_t>(block.size()));
+  PlatformSetSessionEndingHandler(EditorSessionEnding);
   auto setText = [](const char* text) {
     ByteRun line = {reinterpret_cast<const uint8_t*>(text), static_cast<int32_t>(strlen(text))};
     ASSERT_TRUE(SetDocumentText(&line, 1));

@@ -40,6 +40,9 @@ WindowShow PlatformGetWindowShow() { return Headless.Show; }
 void PlatformSetWindowShow(WindowShow show) { Headless.Show = show; }
 void PlatformPostClose() { PlatformCloseMainWindow(); }
 
+// No session ends under the driver: its shutdown keeps the copy.
+void PlatformSetSessionEndingHandler(SessionEndingHandler) {}
+
 // ---- Framebuffer ---------------------------------------------------------
 
 uint32_t* PlatformCreateFramebuffer(int width, int height) {

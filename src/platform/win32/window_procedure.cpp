@@ -1,10 +1,19 @@
 // The window procedure: a translator from window messages into the
 // portable input functions and the placement bookkeeping. It allocates
 // nothing and draws nothing. Before the window closes or the session ends
-// it lets the core keep what it must (EditorSessionEnding).
+// it lets the core keep what it must (the session-ending handler).
 #include "input/input.h"
 #include "platform/platform.h"
 #include "platform/win32/shell.h"
+
+static SessionEndingHandler SessionEnding = nullptr;
+
+void PlatformSetSessionEndingHandler(SessionEndingHandler handler) { SessionEnding = handler; }
+
+// Lets the core keep what it must before the main window or the session goes.
+static void EndingSession(HWND window) {
+  if (window == MainWindow && SessionEnding) SessionEnding();
+}
 
 int KeyCodeFromLParam(LPARAM lParam) {
   return static_cast<int>(((lParam >> 16) & 0x7F) | (((lParam >> 24) & 1) << 7));
@@ -61,16 +70,16 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       OnMove(window, lParam);
       break;
     case WM_CLOSE:
-      if (window == MainWindow) EditorSessionEnding();
+      EndingSession(window);
       DestroyWindow(window);
       return 0;
     case WM_QUERYENDSESSION:
       // Nothing is asked: the session may end once the core has kept its text.
-      if (window == MainWindow) EditorSessionEnding();
+      EndingSession(window);
       return TRUE;
     case WM_ENDSESSION:
       // The process may be ended without another message.
-      if (wParam && window == MainWindow) EditorSessionEnding();
+      if (wParam) EndingSession(window);
       return 0;
     case WM_DESTROY:
       OnDestroy(window);
