@@ -1,6 +1,9 @@
 // Undo of one character typed at line 0 of a 100 MiB document of about 2.5
 // million lines, beside the floor of typing it: a move of the whole text by
 // one byte and an add of one over every LineTable entry after the first.
+// Undo of a Change all beside the Change all itself (its recording in the
+// history included), over the largest document whose Change all the
+// history keeps: 40 MiB, "foo" every few hundred bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "dialogs/find.h"
 #include "c_document.h"
 #include "ratio_reporter.h"
 #include "document/edit.h"
@@ -44,8 +48,71 @@ void UndoTypedCharacter(benchmark::State& state) {
   }
 }
 
+// The Change all document in place of the standard one while `run` runs;
+// neither change is timed.
+template <class Run>
+void WithChangeAllDocument(benchmark::State& state, Run run) {
+  static const char* const Lines[] = {
+      "static int ComputeTotal(int value, int other, const char* name, struct Table* table)",
+      "{",
+      "    int total = value * 3 + other; /* running sum of the values: foo */",
+      "    for (int index = 0; index < total; index++) {",
+      "      total -= HelperFunction(index, \"some text here\", table->Entries[index]);",
+      "    }",
+      "    // The sum grows with each value; Foo takes away what the caller asked for.",
+      "    return total + (int)strlen(name);",
+      "}",
+      ""};
+  MakeCLikeDocument(Lines, 10, 40 << 20);
+  ClearHistory();
+  snprintf(SearchText, SearchTextBytes, "foo");
+  snprintf(ChangeText, SearchTextBytes, "quux");
+  run();
+  if (UndoStepCount() + RedoStepCount() == 0) state.SkipWithError("the history did not keep the change");
+  MakeStandardDocument();
+  ClearHistory();
+}
+
+// Change all as one step of the history.
+void ChangeAllAsAStep() {
+  CaretState caret;
+  BeginHistoryStep(caret, false);
+  ChangeAll();
+  EndHistoryStep(caret);
+}
+
+void ChangeAllKept(benchmark::State& state) {
+  WithChangeAllDocument(state, [&] {
+    CaretState caret;
+    bool hasCaret;
+    for (auto _ : state) {
+      ChangeAllAsAStep();
+      benchmark::ClobberMemory();
+      state.PauseTiming();
+      UndoStep(&caret, &hasCaret);
+      state.ResumeTiming();
+    }
+  });
+}
+
+void UndoChangeAll(benchmark::State& state) {
+  WithChangeAllDocument(state, [&] {
+    CaretState caret;
+    bool hasCaret;
+    for (auto _ : state) {
+      state.PauseTiming();
+      ChangeAllAsAStep();
+      state.ResumeTiming();
+      if (!UndoStep(&caret, &hasCaret)) state.SkipWithError("nothing was undone");
+      benchmark::ClobberMemory();
+    }
+  });
+}
+
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40)->Repetitions(5);
 BENCHMARK(UndoTypedCharacter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40)->Repetitions(5);
+BENCHMARK(ChangeAllKept)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
+BENCHMARK(UndoChangeAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
 
 
 }  // namespace
@@ -58,6 +125,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   RunInterleaved(argc, argv, reporter);
   reporter.Ratio("UndoTypedCharacter", "Floor", 1.5);
+  reporter.Ratio("UndoChangeAll", "ChangeAllKept", 2);
   benchmark::Shutdown();
   return 0;
 }
