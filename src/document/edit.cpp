@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/history.h"
+#include "document/line_gaps.h"
 #include "document/text_store.h"
 #include "platform/platform.h"
 

@@ -7,7 +7,7 @@
 
 #include "document/edit.h"
 #include "document/history.h"
-#include "document/search_blocks.h"
+#include "document/search_pattern.h"
 #include "document/text_store.h"
 
 // The line holding the byte at `offset`.
@@ -23,27 +23,27 @@ static int32_t LineOfOffset(int32_t offset) {
 // traffic itself, so they work in fixed vector steps where that is safe.
 
 #ifdef YOZ_SEARCH_SSE2
-static YOZ_SCAN_INLINE __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-static YOZ_SCAN_INLINE void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+static YOZ_SCAN_INLINE __m128i Load16(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+static YOZ_SCAN_INLINE void Store16(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
 // The 64 bytes at `from` to `to` (to <= from; they may overlap).
 static YOZ_SCAN_INLINE void Move64(uint8_t* to, const uint8_t* from) {
-  __m128i a = Load(from), b = Load(from + 16), c = Load(from + 32), d = Load(from + 48);
-  Store(to, a), Store(to + 16, b), Store(to + 32, c), Store(to + 48, d);
+  __m128i a = Load16(from), b = Load16(from + 16), c = Load16(from + 32), d = Load16(from + 48);
+  Store16(to, a), Store16(to + 16, b), Store16(to + 32, c), Store16(to + 48, d);
 }
 
 // Bit i set where LineTable[first + i] > at, for the eight entries from first.
 static YOZ_SCAN_INLINE unsigned EntriesAfter8(int32_t first, int32_t at) {
   const __m128i limit = _mm_set1_epi32(at);
-  __m128i a = _mm_cmpgt_epi32(Load(LineTable + first), limit), b = _mm_cmpgt_epi32(Load(LineTable + first + 4), limit);
+  __m128i a = _mm_cmpgt_epi32(Load16(LineTable + first), limit), b = _mm_cmpgt_epi32(Load16(LineTable + first + 4), limit);
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128())));
 }
 
 // Adds `by` to the entries from `first` whose bit is set in `mask` (eight).
 static YOZ_SCAN_INLINE void AddToEntries8(int32_t first, __m128i maskLow, __m128i maskHigh, int32_t by) {
   const __m128i add = _mm_set1_epi32(by);
-  Store(LineTable + first, _mm_add_epi32(Load(LineTable + first), _mm_and_si128(maskLow, add)));
-  Store(LineTable + first + 4, _mm_add_epi32(Load(LineTable + first + 4), _mm_and_si128(maskHigh, add)));
+  Store16(LineTable + first, _mm_add_epi32(Load16(LineTable + first), _mm_and_si128(maskLow, add)));
+  Store16(LineTable + first + 4, _mm_add_epi32(Load16(LineTable + first + 4), _mm_and_si128(maskHigh, add)));
 }
 #endif
 
@@ -54,7 +54,7 @@ static YOZ_SCAN_INLINE int32_t LowerEntriesUpTo(int32_t next, int32_t at, int32_
 #ifdef YOZ_SEARCH_SSE2
   const __m128i limit = _mm_set1_epi32(at);
   for (; next + 8 <= entries; next += 8) {
-    __m128i a = _mm_cmpgt_epi32(Load(LineTable + next), limit), b = _mm_cmpgt_epi32(Load(LineTable + next + 4), limit);
+    __m128i a = _mm_cmpgt_epi32(Load16(LineTable + next), limit), b = _mm_cmpgt_epi32(Load16(LineTable + next + 4), limit);
     AddToEntries8(next, _mm_andnot_si128(a, _mm_set1_epi32(-1)), _mm_andnot_si128(b, _mm_set1_epi32(-1)), -removed);
     unsigned after = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128())));
     if (after) return next + __builtin_ctz(after);
@@ -96,7 +96,7 @@ static void RaiseEntries(int32_t first, int32_t count, int32_t by) {
 static void CopyUp(uint8_t* to, const uint8_t* from, int32_t n, bool loose) {
 #ifdef YOZ_SEARCH_SSE2
   if (loose) {
-    for (int32_t i = n; i > 0; i -= 16) Store(to + i - 16, Load(from + i - 16));
+    for (int32_t i = n; i > 0; i -= 16) Store16(to + i - 16, Load16(from + i - 16));
     return;
   }
 #endif
@@ -214,7 +214,7 @@ static void FarBlocks(Sweep& sweep, const PatternEnds& ends, int32_t lastBlock, 
       next = LowerEntriesUpTo(next, at, read - write, entries);
       if (at + s > LineTable[next]) continue;  // runs past its line's end
       write += at - read;
-      for (int32_t i = 0; i < t; i += 16) Store(out + write + i, Load(text.Start() + i));
+      for (int32_t i = 0; i < t; i += 16) Store16(out + write + i, Load16(text.Start() + i));
       write += t;
       read = at + s;
       Move64(out + write, in + (read - base));

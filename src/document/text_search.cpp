@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "document/search_blocks.h"
+#include "document/search_pattern.h"
 
 SearchPattern MakePattern(const uint8_t* text, int32_t length, bool foldCase) {
   SearchPattern pattern;

@@ -5,16 +5,7 @@
 
 #include <cstdint>
 
-constexpr int32_t MaxPatternBytes = 260;
-
-struct SearchPattern {
-  uint8_t Bytes[MaxPatternBytes] = {};  // already folded when FoldCase
-  int32_t Length = 0;
-  bool FoldCase = false;
-};
-
-// a-z become A-Z; no other byte changes.
-inline uint8_t FoldByte(uint8_t b) { return static_cast<uint8_t>(b - 'a') < 26 ? static_cast<uint8_t>(b - 32) : b; }
+#include "document/search_pattern.h"
 
 // The pattern of the first `length` bytes of `text` (at most
 // MaxPatternBytes are kept).

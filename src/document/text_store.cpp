@@ -1,9 +1,5 @@
 #include "document/text_store.h"
 
-#include <cstring>
-
-#include "document/history.h"
-
 uint8_t* TextStore;
 uint8_t* ScratchArea;
 int32_t TextCapacity;
@@ -14,51 +10,6 @@ void AttachStore(uint8_t* block, uint32_t size) {
   TextStore = block;
   TextCapacity = static_cast<int32_t>(size / 2);
   ScratchArea = block ? block + size / 2 : nullptr;
-}
-
-// Adds `delta` to the LineTable entries first..last (inclusive). A plain
-// loop the compiler turns into vector adds.
-static void AdjustEntries(int32_t first, int32_t last, int32_t delta) {
-  int32_t* entry = LineTable + first;
-  for (int32_t n = last - first + 1; n > 0; n--) *entry++ += delta;
-}
-
-void OpenGap(int32_t column, int32_t line, int32_t count) {
-  if (count <= 0) return;
-  RecordChange(line, 1);
-  int32_t length = LineLength(line);
-  int32_t c = column < length ? column : length;
-  int32_t at = LineTable[line] + c;
-  int32_t end = TextLength();
-  AdjustEntries(line + 1, LineCount, count);
-  memmove(TextStore + at + count, TextStore + at, static_cast<size_t>(end - at));
-  memset(TextStore + at, ' ', static_cast<size_t>(count));
-}
-
-void CloseGap(int32_t column, int32_t line, int32_t count) {
-  if (count <= 0) return;
-  RecordChange(line, 1);
-  int32_t at = LineTable[line] + column;
-  int32_t end = TextLength();
-  AdjustEntries(line + 1, LineCount, -count);
-  if (end > at + count)
-    memmove(TextStore + at, TextStore + at + count, static_cast<size_t>(end - at - count));
-}
-
-void SplitLine(int32_t line, int32_t column) {
-  RecordChange(line, 1);
-  int32_t length = LineLength(line);
-  memmove(LineTable + line + 2, LineTable + line + 1,
-          static_cast<size_t>(LineCount - line) * sizeof(int32_t));
-  LineCount++;
-  LineTable[line + 1] = LineTable[line] + (column < length ? column : length);
-}
-
-void JoinLines(int32_t line) {
-  RecordChange(line, 2);
-  memmove(LineTable + line + 1, LineTable + line + 2,
-          static_cast<size_t>(LineCount - line - 1) * sizeof(int32_t));
-  LineCount--;
 }
 
 void ResetDocument() {

@@ -22,14 +22,6 @@ inline int32_t LineLength(int32_t line) { return LineTable[line + 1] - LineTable
 inline int32_t TextLength() { return LineTable[LineCount]; }
 inline uint8_t* LineBytes(int32_t line) { return TextStore + LineTable[line]; }
 
-// Inserts count spaces into `line` at min(column, its length).
-void OpenGap(int32_t column, int32_t line, int32_t count);
-// Removes count bytes starting at LineTable[line] + column.
-void CloseGap(int32_t column, int32_t line, int32_t count);
-// Makes line `line` from min(column, length) onward a new following line.
-void SplitLine(int32_t line, int32_t column);
-// Removes the boundary between `line` and `line + 1`.
-void JoinLines(int32_t line);
 // The empty document: one empty line.
 void ResetDocument();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/edit.h"
+#include "document/line_gaps.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"

@@ -5,6 +5,7 @@
 
 #include "document/byte_scan.h"
 #include "document/edit.h"
+#include "document/line_gaps.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"

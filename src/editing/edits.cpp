@@ -4,6 +4,7 @@
 
 #include "document/edit.h"
 #include "document/file_io.h"
+#include "document/line_gaps.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/clipboard.h"

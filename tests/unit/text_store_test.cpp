@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "document/line_gaps.h"
 #include "document/text_store.h"
 #include "harness.h"
 

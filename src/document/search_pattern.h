@@ -1,12 +1,23 @@
-// The vector building blocks of the pattern scans: which of 16 or 64
-// starts can hold a pattern, judged by its first and last bytes. Shared by
-// the finds and by the replace-everything pass, which copies the text in
-// the same sweep.
+// A search pattern and the tests the scans make with it: the whole pattern
+// at one place, and the vector building blocks that tell which of 16 or 64
+// starts can hold it, judged by its first and last bytes. Shared by the
+// finds and by the replace-everything pass, which copies the text in the
+// same sweep.
 #pragma once
 
 #include <cstdint>
 
-#include "document/text_search.h"
+constexpr int32_t MaxPatternBytes = 260;
+
+struct SearchPattern {
+  uint8_t Bytes[MaxPatternBytes] = {};  // already folded when FoldCase
+  int32_t Length = 0;
+  bool FoldCase = false;
+};
+
+// a-z become A-Z; no other byte changes.
+inline uint8_t FoldByte(uint8_t b) { return static_cast<uint8_t>(b - 'a') < 26 ? static_cast<uint8_t>(b - 32) : b; }
+
 
 // Whether the bytes between the pattern's first and last match at p, for a
 // start whose first and last bytes a candidate test has already matched.
