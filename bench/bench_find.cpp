@@ -26,20 +26,8 @@ std::vector<uint8_t> SavedText;
 std::vector<int32_t> SavedTable;
 int32_t SavedCount = 0;
 
-// C-like lines; one in four holds a "foo" (about one every 170 bytes).
 void MakeDocument() {
-  static const char* Lines[] = {
-      "static int ComputeTotal(int value, int other, const char* name, struct Table* table)",
-      "{",
-      "    int total = value * 3 + other; /* running sum of the values: foo */",
-      "    for (int index = 0; index < total; index++) {",
-      "      total -= HelperFunction(index, \"some text here\", table->Entries[index]);",
-      "    }",
-      "    // The sum grows with each value; Foo takes away what the caller asked for.",
-      "    return total + (int)strlen(name);",
-      "}",
-      ""};
-  MakeCLikeDocument(Lines, 10, 100 << 20);
+  MakeChangeAllDocument(100 << 20);
   SavedText.assign(TextStore, TextStore + TextLength());
   SavedCount = LineCount;
   SavedTable.assign(LineTable, LineTable + LineCount + 1);
@@ -60,9 +48,7 @@ void Counters(benchmark::State& state) {
 // LineTable entry once.
 void ChangeFloor(benchmark::State& state) {
   for (auto _ : state) {
-    memmove(TextStore + 1, TextStore, static_cast<size_t>(TextLength()));
-    int32_t* entry = LineTable + 1;
-    for (int32_t n = LineCount; n > 0; n--) *entry++ += 1;
+    InsertOneByteFloor();
     benchmark::ClobberMemory();
     state.PauseTiming();
     RestoreDocument();

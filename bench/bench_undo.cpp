@@ -52,18 +52,7 @@ void UndoTypedCharacter(benchmark::State& state) {
 // neither change is timed.
 template <class Run>
 void WithChangeAllDocument(benchmark::State& state, Run run) {
-  static const char* const Lines[] = {
-      "static int ComputeTotal(int value, int other, const char* name, struct Table* table)",
-      "{",
-      "    int total = value * 3 + other; /* running sum of the values: foo */",
-      "    for (int index = 0; index < total; index++) {",
-      "      total -= HelperFunction(index, \"some text here\", table->Entries[index]);",
-      "    }",
-      "    // The sum grows with each value; Foo takes away what the caller asked for.",
-      "    return total + (int)strlen(name);",
-      "}",
-      ""};
-  MakeCLikeDocument(Lines, 10, 40 << 20);
+  MakeChangeAllDocument(40 << 20);
   ClearHistory();
   snprintf(SearchText, SearchTextBytes, "foo");
   snprintf(ChangeText, SearchTextBytes, "quux");

@@ -42,6 +42,23 @@ inline void MakeStandardDocument() {
   MakeCLikeDocument(Lines, 10, 100 << 20);
 }
 
+// The document of the find and Change all benchmarks, `size` bytes of C-like
+// lines of which two in ten hold a "foo" or a "Foo" (one every 200 bytes).
+inline void MakeChangeAllDocument(int64_t size) {
+  static const char* const Lines[] = {
+      "static int ComputeTotal(int value, int other, const char* name, struct Table* table)",
+      "{",
+      "    int total = value * 3 + other; /* running sum of the values: foo */",
+      "    for (int index = 0; index < total; index++) {",
+      "      total -= HelperFunction(index, \"some text here\", table->Entries[index]);",
+      "    }",
+      "    // The sum grows with each value; Foo takes away what the caller asked for.",
+      "    return total + (int)strlen(name);",
+      "}",
+      ""};
+  MakeCLikeDocument(Lines, 10, size);
+}
+
 // The least that inserting one byte at the start of the text must do: the
 // whole text moved by one byte and one added to every later line start.
 inline void InsertOneByteFloor() {

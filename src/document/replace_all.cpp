@@ -2,7 +2,6 @@
 // sweep from the start when the new text is not longer, up from the end
 // when it is; the LineTable entries move with it.
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "document/edit.h"
@@ -117,66 +116,27 @@ static PaddedText Padded(ByteRun text) {
   return padded;
 }
 
-// ============================================================ The forward sweep
+// ============================================================ Not longer
 
 // One sweep from the start finds the occurrences and writes the new text
-// as it goes, 64 bytes at a time. Occurrences that overlap pair up from the
-// left: the search goes on after the replaced one. When the new text is
-// not longer the sweep reads the text where it lies, just ahead of where it
-// writes; when it is longer, the bytes about to be overwritten wait in a
-// window outside the store.
+// as it goes, 64 bytes at a time, a little behind where it reads.
+// Occurrences that overlap pair up from the left: the search goes on after
+// the replaced one.
 
 namespace {
-// The bytes of the text ahead of the sweep, copied out of the store before
-// the growing text overwrites them: the window holds bytes Base .. High - 1
-// of the text as it was; the store still holds those from High on.
-struct Window {
-  uint8_t* Bytes = nullptr;
-  int64_t Capacity = 0;
-  int32_t Base = 0, High = 0;
-};
-
 // The bytes before Write are final; the text from Read on is still to be
-// looked at, read through In.
+// looked at.
 struct Sweep {
-  uint8_t* Out;
+  uint8_t* Store;
   const SearchPattern* Pattern;
   PaddedText Text;
-  int32_t Read = 0, Write = 0;
-  int32_t Next = 1;               // the first LineTable entry not yet moved
-  const uint8_t* In = nullptr;    // byte i of the old text is In[i - InBase]
-  int32_t InBase = 0;
-  Window* Ahead = nullptr;        // only when the text grows
+  int32_t Read = 0, Write = 0;  // Write <= Read
+  int32_t Next = 1;             // the first LineTable entry not yet moved
 };
 }  // namespace
 
-static const uint8_t* InAt(const Sweep& sweep, int32_t offset) { return sweep.In + (offset - sweep.InBase); }
-
-constexpr int32_t WindowChunk = 1 << 16;
-constexpr int32_t WindowPad = 1024;  // read past the last byte by the block steps
-// What a block step may write at most: 64 occurrences of the longest text.
-constexpr int32_t BlockWriteRoom = 32768;
-
-// Keeps the window ahead of the sweep: at least a block step's reads past
-// Read, and the untouched text at least a block step's writes past Write.
-static void KeepAhead(Sweep& sweep, int32_t total) {
-  Window& w = *sweep.Ahead;
-  while (w.High < total && (w.High - sweep.Write < BlockWriteRoom || w.High - sweep.Read < WindowPad)) {
-    const int32_t live = w.High - sweep.Read, n = std::min(WindowChunk, total - w.High);
-    // Slide the live bytes to the front once the window has gone four times
-    // their size (which keeps what is touched small) or would overflow.
-    int64_t used = int64_t{w.High} - w.Base + n;
-    if (used + WindowPad > w.Capacity || used > 4 * (int64_t{live} + WindowChunk)) {
-      memmove(w.Bytes, w.Bytes + (sweep.Read - w.Base), static_cast<size_t>(live));
-      w.Base = sweep.InBase = sweep.Read;
-    }
-    memcpy(w.Bytes + (w.High - w.Base), sweep.Out + w.High, static_cast<size_t>(n));
-    w.High += n;
-  }
-}
-
-// Puts the new text at Write and moves past the occurrence at `at` when it
-// lies within one line; false when it runs past its line's end.
+// Moves past the occurrence at `at` when it lies within one line, leaving
+// Write where its new text goes; false when it runs past its line's end.
 static bool TakeOccurrence(Sweep& sweep, int32_t at) {
   sweep.Next = LowerEntriesUpTo(sweep.Next, at, sweep.Read - sweep.Write, LineCount + 1);
   if (at + sweep.Pattern->Length > LineTable[sweep.Next]) return false;
@@ -186,38 +146,35 @@ static bool TakeOccurrence(Sweep& sweep, int32_t at) {
 }
 
 #ifdef YOZ_SEARCH_SSE2
-// Blocks of 64 starts, from Read up to `lastBlock`, while Write stays at
-// or below `lastWrite`, for a sweep that writes at least 64 bytes away from
-// what it still reads. A block is copied whole at once and again after
-// each occurrence, from the occurrence's end; what is copied past the next
-// occurrence is written over by its new text later. The state stays in
-// registers: the stores may alias anything in memory.
-static void FarBlocks(Sweep& sweep, const PatternEnds& ends, int32_t lastBlock, int32_t lastWrite) {
+// Blocks of 64 starts, from Read up to `lastBlock`, for a sweep that writes
+// at least 64 bytes behind what it still reads. A block is copied whole at
+// once and again after each occurrence, from the occurrence's end; what is
+// copied past the next occurrence is written over by its new text later.
+// The state stays in registers: the stores may alias anything in memory.
+static void FarBlocks(Sweep& sweep, const PatternEnds& ends, int32_t lastBlock) {
   const SearchPattern& pattern = *sweep.Pattern;
   const int32_t s = pattern.Length, t = sweep.Text.Length, entries = LineCount + 1;
   const PaddedText text = sweep.Text;
-  uint8_t* const out = sweep.Out;
-  const uint8_t* const in = sweep.In;
-  const int32_t base = sweep.InBase;
+  uint8_t* const store = sweep.Store;
   int32_t read = sweep.Read, write = sweep.Write, next = sweep.Next;
   // The blocks follow each other 64 bytes apart whatever is found in them,
   // so that their loads do not wait for the occurrences before them; an
   // occurrence that runs into the next block leaves Read inside it.
-  for (int32_t block = read; block <= lastBlock && write <= lastWrite; block += 64) {
-    uint64_t mask = CandidateMask64(ends, in + (block - base));
+  for (int32_t block = read; block <= lastBlock; block += 64) {
+    uint64_t mask = CandidateMask64(ends, store + block);
     const int32_t skip = read - block;  // the starts taken by an occurrence
     mask = skip >= 64 ? 0 : mask & (~uint64_t{0} << skip);
-    Move64(out + write, in + (read - base));
+    Move64(store + write, store + read);
     for (; mask; mask &= mask - 1) {
       int32_t at = block + __builtin_ctzll(mask);
-      if (at < read || !MatchesBetweenEnds(pattern, in + (at - base))) continue;
+      if (at < read || !MatchesBetweenEnds(pattern, store + at)) continue;
       next = LowerEntriesUpTo(next, at, read - write, entries);
       if (at + s > LineTable[next]) continue;  // runs past its line's end
       write += at - read;
-      for (int32_t i = 0; i < t; i += 16) Store16(out + write + i, Load16(text.Start() + i));
+      for (int32_t i = 0; i < t; i += 16) Store16(store + write + i, Load16(text.Start() + i));
       write += t;
       read = at + s;
-      Move64(out + write, in + (read - base));
+      Move64(store + write, store + read);
     }
     const int32_t rest = std::max(0, block + 64 - read);
     write += rest;
@@ -226,76 +183,59 @@ static void FarBlocks(Sweep& sweep, const PatternEnds& ends, int32_t lastBlock, 
   sweep.Read = read, sweep.Write = write, sweep.Next = next;
 }
 
-// The same while the sweep writes less than 64 bytes behind what it reads
-// in the store (the start of a shrinking sweep): exact moves.
+// One block while the sweep writes less than 64 bytes behind what it reads
+// (its start): exact moves.
 static void NearBlock(Sweep& sweep, const PatternEnds& ends) {
+  uint8_t* const store = sweep.Store;
   const int32_t block = sweep.Read;
-  uint64_t mask = CandidateMask64(ends, sweep.Out + block);
+  uint64_t mask = CandidateMask64(ends, store + block);
   for (; mask; mask &= mask - 1) {
     int32_t at = block + __builtin_ctzll(mask);
-    if (at < sweep.Read || !MatchesBetweenEnds(*sweep.Pattern, sweep.Out + at)) continue;
+    if (at < sweep.Read || !MatchesBetweenEnds(*sweep.Pattern, store + at)) continue;
     int32_t read = sweep.Read, write = sweep.Write;
     if (!TakeOccurrence(sweep, at)) continue;
-    if (write != read) memmove(sweep.Out + write, sweep.Out + read, static_cast<size_t>(at - read));
-    if (sweep.Text.Length) memcpy(sweep.Out + sweep.Write, sweep.Text.Start(), static_cast<size_t>(sweep.Text.Length));
+    if (write != read) memmove(store + write, store + read, static_cast<size_t>(at - read));
+    if (sweep.Text.Length) memcpy(store + sweep.Write, sweep.Text.Start(), static_cast<size_t>(sweep.Text.Length));
     sweep.Write += sweep.Text.Length;
   }
   if (sweep.Read < block + 64) {
     int32_t n = block + 64 - sweep.Read;
-    if (sweep.Write != sweep.Read) memmove(sweep.Out + sweep.Write, sweep.Out + sweep.Read, static_cast<size_t>(n));
+    if (sweep.Write != sweep.Read) memmove(store + sweep.Write, store + sweep.Read, static_cast<size_t>(n));
     sweep.Write += n;
     sweep.Read = block + 64;
   }
 }
 #endif
 
-// Sweeps the whole text from `start` (no occurrence begins before it).
-static void SweepForward(Sweep& sweep, int32_t start) {
-  const SearchPattern& pattern = *sweep.Pattern;
+// Sweeps the text from `first`, where the first occurrence may begin.
+static void ReplaceNotLonger(const SearchPattern& pattern, ByteRun text, int32_t first) {
+  Sweep sweep{TextStore, &pattern, Padded(text), first, first, first ? LineOfOffset(first) + 1 : 1};
   const int32_t s = pattern.Length, total = TextLength();
-  sweep.Read = sweep.Write = start;
-  sweep.Next = start ? LineOfOffset(start) + 1 : 1;
 #ifdef YOZ_SEARCH_SSE2
   const PatternEnds ends = EndsOf(pattern);
   // While the last-byte test of the block's last start stays in the text.
   const int32_t lastBlock = total - 63 - s;
   while (sweep.Read <= lastBlock) {
-    if (sweep.Ahead) {
-      KeepAhead(sweep, total);
-      const Window& w = *sweep.Ahead;
-      bool all = w.High == total;
-      FarBlocks(sweep, ends, all ? lastBlock : std::min(lastBlock, w.High - WindowPad),
-                all ? INT32_MAX : w.High - BlockWriteRoom);
-    } else if (sweep.Read - sweep.Write < 64) {
+    if (sweep.Read - sweep.Write < 64)
       NearBlock(sweep, ends);
-    } else {
-      FarBlocks(sweep, ends, lastBlock, INT32_MAX);
-    }
+    else
+      FarBlocks(sweep, ends, lastBlock);
   }
 #endif
-  if (sweep.Ahead) KeepAhead(sweep, total);
-  // The last bytes one at a time. A shrinking sweep writes at or behind
-  // where it reads, so a forward copy is safe in the store.
+  // The last bytes one at a time; writing at or behind where it reads, a
+  // forward copy is safe.
   while (sweep.Read < total) {
     int32_t at = sweep.Read, write = sweep.Write;
-    if (at + s <= total && PatternMatchesAt(pattern, InAt(sweep, at)) && TakeOccurrence(sweep, at)) {
-      if (sweep.Text.Length) memcpy(sweep.Out + write, sweep.Text.Start(), static_cast<size_t>(sweep.Text.Length));
+    if (at + s <= total && PatternMatchesAt(pattern, sweep.Store + at) && TakeOccurrence(sweep, at)) {
+      if (sweep.Text.Length) memcpy(sweep.Store + write, sweep.Text.Start(), static_cast<size_t>(sweep.Text.Length));
       sweep.Write = write + sweep.Text.Length;
       continue;
     }
-    sweep.Out[sweep.Write++] = *InAt(sweep, sweep.Read++);
+    sweep.Store[sweep.Write++] = sweep.Store[sweep.Read++];
   }
-  const int32_t moved = sweep.Write - total;
+  const int32_t removed = total - sweep.Write;
   int32_t* entry = LineTable + sweep.Next;  // a local count, so the loop vectorises
-  for (int32_t k = LineCount + 1 - sweep.Next; k > 0; k--) *entry++ += moved;
-}
-
-static void ReplaceNotLonger(const SearchPattern& pattern, ByteRun text) {
-  const uint8_t* first = FindPatternForward(pattern, TextStore, TextStore + TextLength());
-  if (!first) return;
-  Sweep sweep{TextStore, &pattern, Padded(text)};
-  sweep.In = TextStore;
-  SweepForward(sweep, static_cast<int32_t>(first - TextStore));
+  for (int32_t k = LineCount + 1 - sweep.Next; k > 0; k--) *entry++ -= removed;
 }
 
 // ============================================================ Longer
@@ -408,24 +348,16 @@ static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text) {
   return true;
 }
 
-// Records the lines from the first occurrence to the last: every one that
-// is replaced lies within them.
-static void RecordOccurrenceLines(const SearchPattern& pattern) {
-  const uint8_t *begin = TextStore, *end = TextStore + TextLength();
-  const uint8_t* first = FindPatternForward(pattern, begin, end);
-  if (!first) return;
-  const uint8_t* last = FindPatternBackward(pattern, begin, end);
-  int32_t top = LineOfOffset(static_cast<int32_t>(first - begin));
-  int32_t bottom = LineOfOffset(static_cast<int32_t>(last - begin));
-  RecordChange(top, bottom - top + 1);
-}
-
 bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text) {
   if (pattern.Length <= 0) return true;
-  if (text.Length <= pattern.Length) {
-    RecordOccurrenceLines(pattern);
-    ReplaceNotLonger(pattern, text);
-    return true;
-  }
-  return ReplaceLonger(pattern, text);
+  if (text.Length > pattern.Length) return ReplaceLonger(pattern, text);
+  const uint8_t *begin = TextStore, *end = TextStore + TextLength();
+  const uint8_t* first = FindPatternForward(pattern, begin, end);
+  if (!first) return true;
+  // Every line that changes lies from the first match's to the last's.
+  const uint8_t* last = FindPatternBackward(pattern, begin, end);
+  int32_t top = LineOfOffset(static_cast<int32_t>(first - begin));
+  RecordChange(top, LineOfOffset(static_cast<int32_t>(last - begin)) - top + 1);
+  ReplaceNotLonger(pattern, text, static_cast<int32_t>(first - begin));
+  return true;
 }
