@@ -31,8 +31,8 @@ static CaretState CaretNow() {
 static void RestoreCaret(const CaretState& state) {
   CaretValues values;
   memcpy(&values, state.Bytes, sizeof values);
-  Cursor = values.Cursor;
-  Highlight = values.Highlight;
+  RestoreCursor(values.Cursor);
+  SetHighlight(values.Highlight);
 }
 
 void BeginKeyStep(StepKind kind) {

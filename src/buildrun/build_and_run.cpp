@@ -247,13 +247,12 @@ static void FollowSelectedMessage(EditorMode mode) {
   const uint8_t* bytes = LineBytes(line);
   int32_t length = LineLength(line), spaces = 0;
   while (spaces < length && bytes[spaces] == ' ') ++spaces;
-  Cursor.Line = line;
-  Cursor.Column = spaces == length ? 0 : spaces;
+  PutCursor(line, spaces == length ? 0 : spaces);
   if (place.Column == 0) return;
   int32_t visible = length;
   while (visible > 0 && bytes[visible - 1] == ' ') --visible;
   if (visible == 0) visible = length;
-  Cursor.Column = std::clamp(EditorColumn(place.Column, spaces), 0, visible);
+  PutCursor(line, std::clamp(EditorColumn(place.Column, spaces), 0, visible));
 }
 
 void OutputPanelKeys() {

@@ -113,7 +113,7 @@ static void CommitGoto() {
   int64_t value = 0;
   for (int32_t i = Panel.FieldRange.Start; i < Panel.FieldRange.End && Cell(i) >= '0' && Cell(i) <= '9'; i++)
     value = value * 10 + (Cell(i) - '0');
-  if (value >= 1) Cursor.Line = static_cast<int32_t>(std::min<int64_t>(value - 1, LineCount - 1));
+  if (value >= 1) PutCursor(static_cast<int32_t>(std::min<int64_t>(value - 1, LineCount - 1)), Cursor.Column);
   ClosePanel();
 }
 

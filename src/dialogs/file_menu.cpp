@@ -40,9 +40,8 @@ static FileMenuValues FileMenu;
 static ViewState CurrentView() { return {Cursor, ViewOrigin, DocPointer}; }
 
 static void SetCurrentView(const ViewState& view) {
-  Cursor = view.CursorAt;
-  ViewOrigin = view.Origin;
-  DocPointer = view.Pointer;
+  RestoreCursor(view.CursorAt);
+  RestoreView(view.Origin, view.Pointer);
 }
 
 // Everything a file switch changes before its load, so that a load that
@@ -80,7 +79,7 @@ static bool LoadCurrentFile(const char* leaving) {
   KeepLoadOutcome(result, CurrentFileName);
   if (result == LoadResult::NotOpened) return false;
   // The old Highlight would point into lines that may be gone.
-  Highlight.State = HighlightNone;
+  ClearHighlight();
   ClampCursorToDocument();
   if (result != LoadResult::TooManyLines) UpdateTitle(false);
   return true;
@@ -178,9 +177,9 @@ static void NewEntry() {
   ResetDocument();
   ClearHistory();
   // The old Highlight would point into lines that are gone.
-  Highlight.State = HighlightNone;
-  ViewOrigin = {0, 0};
-  Cursor = {0, 0};
+  ClearHighlight();
+  PutView({0, 0});
+  PutCursor(0, 0);
   ClosePanel();
 }
 

@@ -67,12 +67,9 @@ static SearchPattern CurrentPattern() {
 // Highlight.
 static void GoToOccurrence(int32_t offset, int32_t n) {
   int32_t line = LineOfOffset(offset);
-  Cursor = {line, offset - LineStart(line)};
+  PutCursor(line, offset - LineStart(line));
   Find.Occurrence = Cursor;
-  Highlight.Anchor = Cursor;
-  Highlight.End = {line, Cursor.Column + n};
-  Highlight.State = HighlightFixed;
-  Highlight.ColumnBlock = 0;
+  SetHighlight({.Anchor = Cursor, .End = {line, Cursor.Column + n}, .State = HighlightFixed, .ColumnBlock = 0});
 }
 
 // The text offset of `column` in `line`, no further than the line's end.
@@ -117,7 +114,7 @@ bool ChangeOccurrence() {
   int32_t c = Length(ChangeText);
   if (!ReplaceInLine(at.Line, at.Column, pattern.Length, {Bytes(ChangeText), c})) return false;
   UpdateTitle(true);
-  Cursor = {at.Line, std::max(0, at.Column + c - 1)};
+  PutCursor(at.Line, at.Column + c - 1);
   return true;
 }
 

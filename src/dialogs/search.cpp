@@ -39,7 +39,7 @@ void SearchMenuKeys() {
 
 // The walk through the occurrences is over: back to where it began.
 static void EndChangeWalk() {
-  Cursor = Find.ChangeStart;
+  PutCursor(Find.ChangeStart.Line, Find.ChangeStart.Column);
   ClosePanel();
 }
 

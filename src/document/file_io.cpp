@@ -9,8 +9,6 @@
 #include "document/title.h"
 #include "platform/platform.h"
 
-char CurrentFileName[FileNameBytes];
-char PreviousFileName[FileNameBytes];
 SaveFormatValues SaveFormat;
 FileValues DocumentFile;
 

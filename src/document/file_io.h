@@ -4,10 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr int FileNameBytes = 260;
-// UTF-8 full paths; empty for none.
-extern char CurrentFileName[FileNameBytes];
-extern char PreviousFileName[FileNameBytes];
+#include "document/file_names.h"
 
 // How the document is written: kept for the run only.
 struct SaveFormatValues {

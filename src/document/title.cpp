@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "document/file_io.h"
+#include "document/file_names.h"
 #include "platform/platform.h"
 
 int32_t Modified;

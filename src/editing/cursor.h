@@ -25,8 +25,22 @@ struct EditingModes {
 };
 extern EditingModes Modes;
 
+// The Cursor, the Highlight and the modes belong to editing: the other
+// folders change them only through these.
+
+// Puts the Cursor at `line`, `column`, kept inside the document's lines and
+// at column 0 or right of it; it may stand past its line's end.
+void PutCursor(int32_t line, int32_t column);
+// Puts back a Cursor kept earlier, exactly as it was: the document it
+// belongs to may not be loaded yet (ClampCursorToDocument follows a load).
+void RestoreCursor(TextPosition kept);
 // Keeps the Cursor inside the document's lines after the document was
 // replaced: past the last line it goes to the last line's end.
 void ClampCursorToDocument();
+
+// Sets the whole Highlight (a found occurrence, a kept state put back).
+void SetHighlight(const HighlightValues& highlight);
+// No Highlight; its ends stay as they were.
+void ClearHighlight();
 
 void ResetEditingState();

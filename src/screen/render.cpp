@@ -13,7 +13,6 @@
 #include "screen/panel.h"
 #include "screen/viewport.h"
 
-VisibleCells Visible;
 DisplayValues Display;
 FramebufferValues Framebuffer;
 
@@ -194,10 +193,6 @@ static void DrawFpsCounter(const Canvas& canvas, double duration) {
 // ============================================================================
 // The frame
 // ============================================================================
-
-VisibleCells VisibleCellsOf(int32_t width, int32_t height) {
-  return {width / CellWidth + 1, height / CellHeight + 1};
-}
 
 void DrawFrame(const FrameTime& time) {
   if (!EnsureFramebuffer()) return;

@@ -5,14 +5,7 @@
 #include <cstdint>
 
 #include "screen/canvas.h"
-
-// Cells of a client area, the partly visible last ones included.
-struct VisibleCells {
-  int32_t Columns = 89, Rows = 38;  // those of the 800 x 600 start-up size
-};
-VisibleCells VisibleCellsOf(int32_t width, int32_t height);
-// The cells of the last frame drawn.
-extern VisibleCells Visible;
+#include "screen/viewport.h"
 
 // Display toggles, kept for the run only.
 struct DisplayValues {

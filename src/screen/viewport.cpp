@@ -8,9 +8,13 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "screen/canvas.h"
-#include "screen/render.h"
 
+VisibleCells Visible;
 SubCell ViewOrigin, PointerPos, DocPointer = NoDocPointer;
+
+VisibleCells VisibleCellsOf(int32_t width, int32_t height) {
+  return {width / CellWidth + 1, height / CellHeight + 1};
+}
 
 struct PointerValues {
   bool Captured = false;
@@ -68,8 +72,7 @@ static void ReleaseCapture() {
 // The Cursor goes to the cell under the pointer, inside the document's
 // lines; it may stand past the end of its line.
 static void CursorToPointer(int32_t viewColumn, int32_t viewLine) {
-  Cursor.Column = std::max(0, (viewColumn + PointerPos.Column) >> 8);
-  Cursor.Line = std::min(std::max(0, (viewLine + PointerPos.Line) >> 8), LineCount - 1);
+  PutCursor((viewLine + PointerPos.Line) >> 8, (viewColumn + PointerPos.Column) >> 8);
 }
 
 // A button is held: the pointer is frozen and raw motion drives the
@@ -205,6 +208,13 @@ void ScrollDownKey(uint32_t) {
   int32_t limit = (LineCount - 4) * 256;
   int32_t line = std::min(next, limit);
   ViewOrigin.Line = line > 0 ? line : 0;
+}
+
+void PutView(SubCell origin) { ViewOrigin = {std::max(0, origin.Column), std::max(0, origin.Line)}; }
+
+void RestoreView(SubCell origin, SubCell docPointer) {
+  PutView(origin);
+  DocPointer = docPointer;
 }
 
 void ResetViewport() {

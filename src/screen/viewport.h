@@ -9,6 +9,14 @@ struct SubCell {
   int32_t Column;  // 1/256 of a column
   int32_t Line;    // 1/256 of a line
 };
+// Cells of a client area, the partly visible last ones included.
+struct VisibleCells {
+  int32_t Columns = 89, Rows = 38;  // those of the 800 x 600 start-up size
+};
+VisibleCells VisibleCellsOf(int32_t width, int32_t height);
+// The cells of the last frame drawn (the renderer sets them as it draws).
+extern VisibleCells Visible;
+
 // The document position at the window's top-left corner; never below 0.
 extern SubCell ViewOrigin;
 // The pointer relative to the window's top-left corner: the system pointer
@@ -25,6 +33,10 @@ bool UpdateViewport();
 // Shows the system pointer if it is hidden (before a system dialog).
 void ShowSystemPointer();
 void ResetViewport();
+// The view's top-left corner goes to `origin` (0 or more in each direction).
+void PutView(SubCell origin);
+// Puts back a view kept earlier: its origin and its held pointer's place.
+void RestoreView(SubCell origin, SubCell docPointer);
 
 // Ctrl+Up and Ctrl+Down: the view moves by a line (normal-mode actions).
 void ScrollUpKey(uint32_t event);

@@ -1,0 +1,4 @@
+#include "document/file_names.h"
+
+char CurrentFileName[FileNameBytes];
+char PreviousFileName[FileNameBytes];
