@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Yoz and runs every test: the native unit and script tests, the same
-# under AddressSanitizer and UndefinedBehaviorSanitizer, a minute of fuzzing
-# of the loader, and the Windows
-# program's tests under Wine. Installs what it needs on Debian 12.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the scans' tests
+# with the vector code switched off, the core compiled for 64-bit ARM, a
+# minute of fuzzing of the loader, and the Windows program's tests under
+# Wine. Installs what it needs on Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -17,6 +18,15 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
+
+echo "== the scans without their vector code"
+cmake --preset scalar >/dev/null
+cmake --build --preset scalar -j "$jobs"
+build/scalar/yoz_scan_tests --gtest_brief=1
+
+echo "== the core compiled for 64-bit ARM (aarch64-linux-gnu)"
+cmake --preset aarch64 >/dev/null
+cmake --build --preset aarch64 -j "$jobs"
 
 echo "== fuzzing the loader with libFuzzer (60 s)"
 cmake --preset fuzz >/dev/null

@@ -30,6 +30,15 @@ add_dependencies(yoz_tests yoz-headless)
 include(GoogleTest)
 gtest_discover_tests(yoz_tests DISCOVERY_TIMEOUT 60)
 
+# With the vector paths switched off (the `scalar` preset), the tests of the
+# scans against their plain references make a program of their own.
+if(NOT YOZ_VECTOR)
+  add_executable(yoz_scan_tests tests/harness.cpp tests/unit/find_test.cpp tests/unit/file_io_test.cpp
+    tests/unit/paste_edit_test.cpp tests/scripts/clipboard_test.cpp)
+  target_link_libraries(yoz_scan_tests PRIVATE yoz_driver GTest::gtest GTest::gtest_main)
+  target_include_directories(yoz_scan_tests PRIVATE tests)
+endif()
+
 if(YOZ_BENCHMARKS AND NOT YOZ_SANITIZE)
   find_package(benchmark REQUIRED)
   file(GLOB YOZ_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)

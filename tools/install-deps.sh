@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config git python3
   libgtest-dev googletest libbenchmark-dev libpng-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix
+  g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu
   wine wine64 xvfb xdotool imagemagick xclip
 )
 

@@ -21,25 +21,25 @@ static int32_t LineOfOffset(int32_t offset) {
 // varies from one occurrence to the next would cost more than the memory
 // traffic itself, so they work in fixed vector steps where that is safe.
 
-#ifdef YOZ_SEARCH_SSE2
-static YOZ_SCAN_INLINE __m128i Load16(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-static YOZ_SCAN_INLINE void Store16(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+#ifdef YOZ_VECTOR_SSE2
+static YOZ_FORCE_INLINE __m128i Load16(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+static YOZ_FORCE_INLINE void Store16(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
 // The 64 bytes at `from` to `to` (to <= from; they may overlap).
-static YOZ_SCAN_INLINE void Move64(uint8_t* to, const uint8_t* from) {
+static YOZ_FORCE_INLINE void Move64(uint8_t* to, const uint8_t* from) {
   __m128i a = Load16(from), b = Load16(from + 16), c = Load16(from + 32), d = Load16(from + 48);
   Store16(to, a), Store16(to + 16, b), Store16(to + 32, c), Store16(to + 48, d);
 }
 
 // Bit i set where LineTable[first + i] > at, for the eight entries from first.
-static YOZ_SCAN_INLINE unsigned EntriesAfter8(int32_t first, int32_t at) {
+static YOZ_FORCE_INLINE unsigned EntriesAfter8(int32_t first, int32_t at) {
   const __m128i limit = _mm_set1_epi32(at);
   __m128i a = _mm_cmpgt_epi32(Load16(LineTable + first), limit), b = _mm_cmpgt_epi32(Load16(LineTable + first + 4), limit);
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128())));
 }
 
 // Adds `by` to the entries from `first` whose bit is set in `mask` (eight).
-static YOZ_SCAN_INLINE void AddToEntries8(int32_t first, __m128i maskLow, __m128i maskHigh, int32_t by) {
+static YOZ_FORCE_INLINE void AddToEntries8(int32_t first, __m128i maskLow, __m128i maskHigh, int32_t by) {
   const __m128i add = _mm_set1_epi32(by);
   Store16(LineTable + first, _mm_add_epi32(Load16(LineTable + first), _mm_and_si128(maskLow, add)));
   Store16(LineTable + first + 4, _mm_add_epi32(Load16(LineTable + first + 4), _mm_and_si128(maskHigh, add)));
@@ -49,14 +49,14 @@ static YOZ_SCAN_INLINE void AddToEntries8(int32_t first, __m128i maskLow, __m128
 // Subtracts `removed` from the entries from `next` on that are at or before
 // `at`; returns the first entry after `at`.
 // `entries` is LineCount + 1.
-static YOZ_SCAN_INLINE int32_t LowerEntriesUpTo(int32_t next, int32_t at, int32_t removed, int32_t entries) {
-#ifdef YOZ_SEARCH_SSE2
+static YOZ_FORCE_INLINE int32_t LowerEntriesUpTo(int32_t next, int32_t at, int32_t removed, int32_t entries) {
+#ifdef YOZ_VECTOR_SSE2
   const __m128i limit = _mm_set1_epi32(at);
   for (; next + 8 <= entries; next += 8) {
     __m128i a = _mm_cmpgt_epi32(Load16(LineTable + next), limit), b = _mm_cmpgt_epi32(Load16(LineTable + next + 4), limit);
     AddToEntries8(next, _mm_andnot_si128(a, _mm_set1_epi32(-1)), _mm_andnot_si128(b, _mm_set1_epi32(-1)), -removed);
     unsigned after = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128())));
-    if (after) return next + __builtin_ctz(after);
+    if (after) return next + LowestBit(after);
   }
 #endif
   for (; LineTable[next] <= at; next++) LineTable[next] -= removed;
@@ -65,10 +65,10 @@ static YOZ_SCAN_INLINE int32_t LowerEntriesUpTo(int32_t next, int32_t at, int32_
 
 // The line holding `at`, at or below `line`.
 static int32_t LineDownTo(int32_t line, int32_t at) {
-#ifdef YOZ_SEARCH_SSE2
+#ifdef YOZ_VECTOR_SSE2
   for (; line >= 8; line -= 8) {
     unsigned after = EntriesAfter8(line - 7, at);  // a run of high bits: the entries are in order
-    if (after != 0xFF) return line - (8 - __builtin_ctz(after | 0x100));
+    if (after != 0xFF) return line - (8 - LowestBit(after | 0x100));
   }
 #endif
   while (LineTable[line] > at) line--;
@@ -77,7 +77,7 @@ static int32_t LineDownTo(int32_t line, int32_t at) {
 
 // Adds `by` to `count` entries from `first`.
 static void RaiseEntries(int32_t first, int32_t count, int32_t by) {
-#ifdef YOZ_SEARCH_SSE2
+#ifdef YOZ_VECTOR_SSE2
   if (count <= 8 && first + 8 <= LineTableSize) {
     const __m128i n = _mm_set1_epi32(count);
     AddToEntries8(first, _mm_cmpgt_epi32(n, _mm_setr_epi32(0, 1, 2, 3)), _mm_cmpgt_epi32(n, _mm_setr_epi32(4, 5, 6, 7)), by);
@@ -93,7 +93,7 @@ static void RaiseEntries(int32_t first, int32_t count, int32_t by) {
 // and up to 15 bytes before `to` may be overwritten: they are written again
 // later.
 static void CopyUp(uint8_t* to, const uint8_t* from, int32_t n, bool loose) {
-#ifdef YOZ_SEARCH_SSE2
+#ifdef YOZ_VECTOR_SSE2
   if (loose) {
     for (int32_t i = n; i > 0; i -= 16) Store16(to + i - 16, Load16(from + i - 16));
     return;
@@ -145,7 +145,7 @@ static bool TakeOccurrence(Sweep& sweep, int32_t at) {
   return true;
 }
 
-#ifdef YOZ_SEARCH_SSE2
+#ifdef YOZ_VECTOR_SSE2
 // Blocks of 64 starts, from Read up to `lastBlock`, for a sweep that writes
 // at least 64 bytes behind what it still reads. A block is copied whole at
 // once and again after each occurrence, from the occurrence's end; what is
@@ -166,7 +166,7 @@ static void FarBlocks(Sweep& sweep, const PatternEnds& ends, int32_t lastBlock) 
     mask = skip >= 64 ? 0 : mask & (~uint64_t{0} << skip);
     Move64(store + write, store + read);
     for (; mask; mask &= mask - 1) {
-      int32_t at = block + __builtin_ctzll(mask);
+      int32_t at = block + LowestBit(mask);
       if (at < read || !MatchesBetweenEnds(pattern, store + at)) continue;
       next = LowerEntriesUpTo(next, at, read - write, entries);
       if (at + s > LineTable[next]) continue;  // runs past its line's end
@@ -190,7 +190,7 @@ static void NearBlock(Sweep& sweep, const PatternEnds& ends) {
   const int32_t block = sweep.Read;
   uint64_t mask = CandidateMask64(ends, store + block);
   for (; mask; mask &= mask - 1) {
-    int32_t at = block + __builtin_ctzll(mask);
+    int32_t at = block + LowestBit(mask);
     if (at < sweep.Read || !MatchesBetweenEnds(*sweep.Pattern, store + at)) continue;
     int32_t read = sweep.Read, write = sweep.Write;
     if (!TakeOccurrence(sweep, at)) continue;
@@ -211,7 +211,7 @@ static void NearBlock(Sweep& sweep, const PatternEnds& ends) {
 static void ReplaceNotLonger(const SearchPattern& pattern, ByteRun text, int32_t first) {
   Sweep sweep{TextStore, &pattern, Padded(text), first, first, first ? LineOfOffset(first) + 1 : 1};
   const int32_t s = pattern.Length, total = TextLength();
-#ifdef YOZ_SEARCH_SSE2
+#ifdef YOZ_VECTOR_SSE2
   const PatternEnds ends = EndsOf(pattern);
   // While the last-byte test of the block's last start stays in the text.
   const int32_t lastBlock = total - 63 - s;
@@ -270,7 +270,7 @@ static void WalkOccurrencesBackward(const SearchPattern& pattern, Visit visit) {
     limit = at;
   };
   int32_t high = limit - s;  // the highest start not yet tried
-#ifdef YOZ_SEARCH_SSE2
+#ifdef YOZ_VECTOR_SSE2
   const PatternEnds ends = EndsOf(pattern);
   // The blocks follow each other 64 bytes apart whatever is found in them,
   // so that their loads do not wait for the occurrences after them; starts
@@ -278,7 +278,7 @@ static void WalkOccurrencesBackward(const SearchPattern& pattern, Visit visit) {
   for (; high >= 63; high -= 64) {
     const int32_t block = high - 63;
     for (uint64_t mask = CandidateMask64(ends, store + block); mask;) {
-      int bit = 63 - __builtin_clzll(mask);
+      int bit = HighestBit(mask);
       mask &= ~(uint64_t{1} << bit);
       if (block + bit + s <= limit) consider(block + bit);
     }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "document/portability.h"
+
 constexpr int32_t MaxPatternBytes = 260;
 
 struct SearchPattern {
@@ -29,21 +31,14 @@ inline bool MatchesBetweenEnds(const SearchPattern& pattern, const uint8_t* p) {
   return true;
 }
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define YOZ_SEARCH_SSE2 1
-
-// These sit in the innermost loops: a call per 64 bytes costs a third of
-// the scan's time.
-#define YOZ_SCAN_INLINE inline __attribute__((always_inline))
-
+#ifdef YOZ_VECTOR_SSE2
 // A pattern byte as a test on 16 bytes: a folded letter matches both cases
 // when 0x20 is ORed in first; any other byte must be equal.
 struct ByteTest {
   __m128i Or, Value;
 };
 
-YOZ_SCAN_INLINE ByteTest TestFor(const SearchPattern& pattern, int32_t index) {
+YOZ_FORCE_INLINE ByteTest TestFor(const SearchPattern& pattern, int32_t index) {
   uint8_t b = pattern.Bytes[index];
   bool letter = pattern.FoldCase && b >= 'A' && b <= 'Z';
   return {_mm_set1_epi8(letter ? 0x20 : 0), _mm_set1_epi8(static_cast<char>(letter ? b | 0x20 : b))};
@@ -55,33 +50,33 @@ struct PatternEnds {
   int32_t Length;
 };
 
-YOZ_SCAN_INLINE PatternEnds EndsOf(const SearchPattern& pattern) {
+YOZ_FORCE_INLINE PatternEnds EndsOf(const SearchPattern& pattern) {
   return {TestFor(pattern, 0), TestFor(pattern, pattern.Length - 1), pattern.Length};
 }
 
 // Bytes (0xFF) where the pattern's first byte can stand at p + i and its
 // last byte at p + i + length - 1. Reads p .. p + 15 + length - 1.
-YOZ_SCAN_INLINE __m128i Candidates(const PatternEnds& ends, const uint8_t* p) {
+YOZ_FORCE_INLINE __m128i Candidates(const PatternEnds& ends, const uint8_t* p) {
   __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + ends.Length - 1));
   return _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, ends.First.Or), ends.First.Value),
                        _mm_cmpeq_epi8(_mm_or_si128(z, ends.Last.Or), ends.Last.Value));
 }
 
-YOZ_SCAN_INLINE unsigned CandidateMask(const PatternEnds& ends, const uint8_t* p) {
+YOZ_FORCE_INLINE unsigned CandidateMask(const PatternEnds& ends, const uint8_t* p) {
   return static_cast<unsigned>(_mm_movemask_epi8(Candidates(ends, p)));
 }
 
 // Whether any of the 64 starts from p is a candidate: one test for four
 // blocks keeps the scan at the speed of the memory.
-YOZ_SCAN_INLINE bool AnyCandidate64(const PatternEnds& ends, const uint8_t* p) {
+YOZ_FORCE_INLINE bool AnyCandidate64(const PatternEnds& ends, const uint8_t* p) {
   __m128i any = _mm_or_si128(_mm_or_si128(Candidates(ends, p), Candidates(ends, p + 16)),
                              _mm_or_si128(Candidates(ends, p + 32), Candidates(ends, p + 48)));
   return _mm_movemask_epi8(any) != 0;
 }
 
 // The candidates among the 64 starts from p, bit i for p + i.
-YOZ_SCAN_INLINE uint64_t CandidateMask64(const PatternEnds& ends, const uint8_t* p) {
+YOZ_FORCE_INLINE uint64_t CandidateMask64(const PatternEnds& ends, const uint8_t* p) {
   return uint64_t{CandidateMask(ends, p)} | uint64_t{CandidateMask(ends, p + 16)} << 16 |
          uint64_t{CandidateMask(ends, p + 32)} << 32 | uint64_t{CandidateMask(ends, p + 48)} << 48;
 }

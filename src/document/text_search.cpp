@@ -25,14 +25,14 @@ const uint8_t* FindPatternForward(const SearchPattern& pattern, const uint8_t* b
   if (n <= 0 || end - begin < n) return nullptr;
   const uint8_t* last = end - n;  // the last start that fits
   const uint8_t* p = begin;
-#ifdef YOZ_SEARCH_SSE2
+#ifdef YOZ_VECTOR_SSE2
   const PatternEnds ends = EndsOf(pattern);
   for (; last - p >= 15; p += 16) {
     while (last - p >= 63 && !AnyCandidate64(ends, p)) p += 64;
     if (last - p < 15) break;
     unsigned mask = CandidateMask(ends, p);
     for (; mask; mask &= mask - 1) {
-      const uint8_t* q = p + __builtin_ctz(mask);
+      const uint8_t* q = p + LowestBit(mask);
       if (PatternMatchesAt(pattern, q)) return q;
     }
   }
@@ -46,7 +46,7 @@ const uint8_t* FindPatternBackward(const SearchPattern& pattern, const uint8_t* 
   const int32_t n = pattern.Length;
   if (n <= 0 || end - begin < n) return nullptr;
   ptrdiff_t i = (end - n) - begin;  // the next start to try, going down
-#ifdef YOZ_SEARCH_SSE2
+#ifdef YOZ_VECTOR_SSE2
   const PatternEnds ends = EndsOf(pattern);
   for (; i >= 15; i -= 16) {
     while (i >= 63 && !AnyCandidate64(ends, begin + i - 63)) i -= 64;
@@ -54,7 +54,7 @@ const uint8_t* FindPatternBackward(const SearchPattern& pattern, const uint8_t* 
     const uint8_t* block = begin + i - 15;
     unsigned mask = CandidateMask(ends, block);
     while (mask) {
-      int bit = 31 - __builtin_clz(mask);
+      int bit = HighestBit(mask);
       if (PatternMatchesAt(pattern, block + bit)) return block + bit;
       mask &= ~(1u << bit);
     }

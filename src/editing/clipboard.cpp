@@ -62,7 +62,7 @@ struct ClipboardText {
 static ClipboardText Measure(const uint8_t* bytes, size_t length) {
   int64_t crs = 0, lfs = 0, tabs = 0;
   size_t i = 0;
-#ifdef YOZ_SSE2
+#ifdef YOZ_VECTOR_SSE2
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t');
   const __m128i zero = _mm_setzero_si128();
   // Adds up a vector of byte counters.
@@ -114,7 +114,7 @@ static void Convert(const ClipboardText& text, uint8_t* out, int32_t* starts) {
   uint8_t* outEnd = out + text.Width;
   if (starts) *starts++ = 0;
   const uint8_t *p = text.Bytes, *end = text.Bytes + text.Length;
-#ifdef YOZ_SSE2
+#ifdef YOZ_VECTOR_SSE2
   const __m128i space = _mm_set1_epi8(0x20);
   while (end - p >= 16 && outEnd - out >= 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -125,7 +125,7 @@ static void Convert(const ClipboardText& text, uint8_t* out, int32_t* starts) {
       out += 16;
       continue;
     }
-    int run = __builtin_ctz(~printable & 0xFFFF);
+    int run = LowestBit(~printable & 0xFFFF);
     p += run;
     out += run;
     TakeControl(*p++, out, begin, starts);
