@@ -67,3 +67,7 @@ find_package(Python3 COMPONENTS Interpreter REQUIRED)
 add_test(NAME FontLineGlyphsFollowTheLineTable
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/fonts/make_fonts.py
           --check-lines ${CMAKE_SOURCE_DIR}/src/screen/fonts.cpp)
+
+# Every include points down the layers, and no two files include each other.
+add_test(NAME IncludesFollowTheLayers
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/layers/check_layers.py ${CMAKE_SOURCE_DIR})
