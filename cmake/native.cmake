@@ -3,9 +3,17 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 
+# The real POSIX services (files and the safe save, child processes, the
+# settings folder, the clock), for any front end on a POSIX system.
+file(GLOB YOZ_POSIX_SOURCES CONFIGURE_DEPENDS src/platform/posix/*.cpp)
+add_library(yoz_posix_platform STATIC ${YOZ_POSIX_SOURCES})
+target_include_directories(yoz_posix_platform PUBLIC src)
+
+# The pretend window, scripted input, answered dialogs and test hooks, on
+# top of the POSIX services.
 file(GLOB YOZ_HEADLESS_SOURCES CONFIGURE_DEPENDS src/platform/headless/*.cpp)
 add_library(yoz_headless_platform STATIC ${YOZ_HEADLESS_SOURCES})
-target_link_libraries(yoz_headless_platform PUBLIC yoz_input)
+target_link_libraries(yoz_headless_platform PUBLIC yoz_input yoz_posix_platform)
 
 # The driver: script commands, dump and shot, over the core on the headless
 # platform. Tests, benchmarks and tools link it for its whole program.
