@@ -1,5 +1,6 @@
 #include "app/frame.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/command_line.h"
@@ -65,7 +66,11 @@ int EditorStartUp(const char16_t* commandLine) {
   static char* argumentTable[MaxArguments];
   ConvertCommandLine(commandLine, arguments, sizeof arguments);
   int argumentCount = SplitArguments(arguments, argumentTable, MaxArguments);
+  // Only the first MaxArguments are stored; so many mean no file either way.
+  return EditorStartUp(std::min(argumentCount, MaxArguments), argumentTable);
+}
 
+int EditorStartUp(int argumentCount, char** arguments) {
   RecordStartFolder();
   PlatformTimerResolution(true);
   Resources.TimerRaised = true;
@@ -81,7 +86,7 @@ int EditorStartUp(const char16_t* commandLine) {
   Resources.StartCounter = PlatformCounter();
   Resources.CounterPeriod = 1.0 / static_cast<double>(PlatformCounterFrequency());
   ShowProgramTitle();
-  LoadCommandLineFile(argumentCount, argumentCount > 0 ? argumentTable[0] : nullptr);
+  LoadCommandLineFile(argumentCount, argumentCount > 0 ? arguments[0] : nullptr);
   BuildFontTables();
   PlatformShowPointer(false);
   return 0;
@@ -127,8 +132,9 @@ void EditorShutdown() {
 
 void EditorSessionEnding() { KeepRecoveryCopy(CurrentFileName); }
 
-int RunEditor(const char16_t* commandLine) {
-  int status = EditorStartUp(commandLine);
+// The frames from a start-up that returned `status` until quit or Exit,
+// then shutdown.
+static int RunFrom(int status) {
   if (status != 0) {
     EditorShutdown();
     return status;
@@ -141,6 +147,10 @@ int RunEditor(const char16_t* commandLine) {
   EditorShutdown();
   return 0;
 }
+
+int RunEditor(const char16_t* commandLine) { return RunFrom(EditorStartUp(commandLine)); }
+
+int RunEditor(int argc, char** argv) { return RunFrom(EditorStartUp(argc > 0 ? argc - 1 : 0, argv + (argc > 0))); }
 
 void ResetAllState() {
   Frame = {};

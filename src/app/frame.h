@@ -17,8 +17,11 @@ struct FrameValues {
 };
 extern FrameValues Frame;
 
-// Runs the start-up sequence up to (not including) the first message pump.
+// Runs the start-up sequence up to (not including) the first message pump,
+// with the editor's arguments (UTF-8; the program's name is not among them).
 // Returns 0 on success, else the process exit code.
+int EditorStartUp(int argumentCount, char** arguments);
+// The same with a Windows command line (UTF-16), split by its quote rules.
 int EditorStartUp(const char16_t* commandLine);
 // One turn of the loop up to (not including) the message pump: clock,
 // viewport, draw, key handling, the wait for input.

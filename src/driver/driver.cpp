@@ -23,41 +23,6 @@ struct ScriptError {
   std::string Text;
 };
 
-// Converts the editor arguments to the command line that Windows would
-// pass (each argument quoted when it holds a blank), as UTF-16.
-std::u16string CommandLineFor(const std::vector<std::string>& arguments) {
-  std::string line;
-  for (const std::string& argument : arguments) {
-    if (!line.empty()) line += ' ';
-    bool quote = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
-    line += quote ? "\"" + argument + "\"" : argument;
-  }
-  std::u16string wide;
-  for (size_t i = 0; i < line.size();) {
-    uint8_t b = static_cast<uint8_t>(line[i]);
-    uint32_t cp = b;
-    size_t n = 1;
-    if (b >= 0xF0 && i + 3 < line.size()) {
-      cp = ((b & 7u) << 18) | ((line[i + 1] & 0x3Fu) << 12) | ((line[i + 2] & 0x3Fu) << 6) | (line[i + 3] & 0x3Fu);
-      n = 4;
-    } else if (b >= 0xE0 && i + 2 < line.size()) {
-      cp = ((b & 15u) << 12) | ((line[i + 1] & 0x3Fu) << 6) | (line[i + 2] & 0x3Fu);
-      n = 3;
-    } else if (b >= 0xC0 && i + 1 < line.size()) {
-      cp = ((b & 31u) << 6) | (line[i + 1] & 0x3Fu);
-      n = 2;
-    }
-    if (cp >= 0x10000) {
-      wide += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-      wide += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-      wide += static_cast<char16_t>(cp);
-    }
-    i += n;
-  }
-  return wide;
-}
-
 long ParseNumber(const std::string& text) {
   char* end = nullptr;
   long value = strtol(text.c_str(), &end, 10);
@@ -309,8 +274,10 @@ int RunHeadless(const std::vector<std::string>& args, FILE* script, FILE* out, F
     script = ownScript;
   }
 
-  std::u16string commandLine = CommandLineFor(editorArgs);
-  int status = EditorStartUp(commandLine.c_str());
+  // The arguments go to the editor as they are, whatever characters they hold.
+  std::vector<char*> editorArgv;
+  for (std::string& argument : editorArgs) editorArgv.push_back(argument.data());
+  int status = EditorStartUp(static_cast<int>(editorArgv.size()), editorArgv.data());
   if (status != 0) {
     EditorShutdown();
     if (ownScript) fclose(ownScript);

@@ -1,6 +1,6 @@
 // The operating-system boundary. The core asks everything of the system
-// through these plain functions; one implementation per folder (win32/,
-// headless/) is chosen at link time. Strings are UTF-8 unless said otherwise.
+// through these plain functions; one implementation per front end (win32/,
+// headless/ on top of the POSIX services in posix/) is chosen at link time. Strings are UTF-8 unless said otherwise.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +10,12 @@
 // ---- Provided by the core -----------------------------------------------
 
 // The whole editor: start-up, frames until quit or Exit, shutdown. The
-// platform's entry point calls it with the process's command line (UTF-16)
-// and returns what it returns as the exit code. The window procedure feeds
-// its input through the functions of input/input.h.
+// platform's entry point calls it with the process's command line (UTF-16,
+// Windows) or with main's argument vector (UTF-8, argv[0] the program), and
+// returns what it returns as the exit code. The window procedure feeds its
+// input through the functions of input/input.h.
 int RunEditor(const char16_t* commandLine);
+int RunEditor(int argc, char** argv);
 
 // ---- Paths ---------------------------------------------------------------
 

@@ -34,6 +34,19 @@ TEST(Startup, LoadsTheOneFileNamedWithSpacesAndHighBytes) {
   EXPECT_EQ(d["modified"], false);
 }
 
+// The driver's arguments reach the editor as they are: quotes, backslashes
+// and blanks in a name are the name's own characters.
+TEST(Startup, LoadsAFileWhoseNameHoldsQuotesOrBackslashes) {
+  for (std::string name : {"say \"hi\".c", "a\" b.c", "\"", "a\\\"b\\", "two\t\"  \".c"}) {
+    std::string path = FreshFolder() + name;
+    WriteFile(path, "x\r\n");
+    RunResult r = RunScript({path}, "dump\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(Bytes(r.Last()["file"]), path) << name;
+    EXPECT_EQ(Lines(r.Last()), (std::vector<std::string>{"x"})) << name;
+  }
+}
+
 TEST(Startup, AMissingFileKeepsItsNameAndTheTitle) {
   std::string path = FreshFolder() + "new.c";
   RunResult r = RunScript({path}, "dump\n");

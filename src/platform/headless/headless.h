@@ -1,6 +1,7 @@
-// The headless platform: the system's services in memory, for the driver
-// `yoz-headless`, the tests and the benchmarks. What the driver reads and
-// sets of the pretend system is here.
+// The headless platform: a pretend window, scripted input, answered dialogs
+// and the test hooks, for the driver `yoz-headless`, the tests and the
+// benchmarks, on top of the real POSIX files and processes. What the driver
+// reads and sets of the pretend system is here.
 #pragma once
 
 #include <cstdint>

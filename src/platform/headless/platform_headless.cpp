@@ -1,20 +1,57 @@
-// The platform services in memory, driven by the headless driver.
-#include <sys/stat.h>
+// The platform services in memory, driven by the headless driver; files,
+// folders and child processes are the real POSIX ones (platform/posix/).
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
+#include <vector>
 
 #include "input/input.h"
 #include "platform/headless/headless.h"
+#include "platform/posix/posix.h"
 
 HeadlessValues Headless;
 
-void ResetHeadless() { Headless = HeadlessValues{}; }
+// A file whose writes fail past Headless.SaveWriteLimit bytes, as on a full
+// disk.
+struct LimitedWrites {
+  int Fd;
+  int64_t Left;
+};
+
+static ssize_t LimitedWrite(void* cookie, const char* bytes, size_t count) {
+  auto* limit = static_cast<LimitedWrites*>(cookie);
+  if (static_cast<int64_t>(count) > limit->Left) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (!PosixWriteAll(limit->Fd, bytes, count)) return -1;
+  limit->Left -= static_cast<int64_t>(count);
+  return static_cast<ssize_t>(count);
+}
+
+static int LimitedClose(void* cookie) {
+  auto* limit = static_cast<LimitedWrites*>(cookie);
+  int result = close(limit->Fd);
+  delete limit;
+  return result;
+}
+
+// A save's stream: a plain one unless the run limits what saves may write.
+static FILE* HeadlessSaveStream(int fd) {
+  if (Headless.SaveWriteLimit < 0) return PlainSaveStream(fd);
+  cookie_io_functions_t functions = {nullptr, LimitedWrite, nullptr, LimitedClose};
+  return fopencookie(new LimitedWrites{fd, Headless.SaveWriteLimit}, "wb", functions);
+}
+
+void ResetHeadless() {
+  Headless = HeadlessValues{};
+  PosixOpenSaveStream = HeadlessSaveStream;
+}
 
 // ---- Messages and window -------------------------------------------------
 
@@ -124,65 +161,10 @@ void PlatformClipboardRelease() {}
 
 // ---- Files and folders ---------------------------------------------------
 
-bool PlatformRemoveFile(const char* path) { return remove(path) == 0; }
-
-bool PlatformFullPath(const char* path, char* out, size_t capacity) {
-  std::string full;
-  if (path[0] == '/') {
-    full = path;
-  } else {
-    char folder[PATH_MAX];
-    if (!getcwd(folder, sizeof folder)) return false;
-    full = folder;
-    if (full.back() != '/') full += '/';
-    full += path;
-  }
-  if (full.size() + 1 > capacity) return false;
-  memcpy(out, full.c_str(), full.size() + 1);
-  return true;
-}
-
-bool PlatformCurrentFolder(char* out, size_t capacity) { return getcwd(out, capacity) != nullptr; }
-bool PlatformSetCurrentFolder(const char* path) { return chdir(path) == 0; }
-
 bool PlatformProgramFolder(char* out, size_t capacity) {
   if (Headless.ProgramFolder.size() + 1 > capacity) return false;
   memcpy(out, Headless.ProgramFolder.c_str(), Headless.ProgramFolder.size() + 1);
   return true;
-}
-
-// The headless settings folder follows the Windows rule with --program-dir
-// standing for the program's folder: its "portable/" when a folder of exactly
-// that name is there, else $XDG_CONFIG_HOME/Yoz/ (when set), else
-// $HOME/.config/Yoz/. The last folders are made when missing, as on Windows.
-bool PlatformSettingsFolder(char* out, size_t capacity) {
-  std::string folder = Headless.ProgramFolder + "portable";
-  struct stat info;
-  if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    folder += '/';
-  } else {
-    const char* config = getenv("XDG_CONFIG_HOME");
-    const char* home = getenv("HOME");
-    if (config && config[0]) folder = config;
-    else if (home && home[0]) folder = std::string(home) + "/.config";
-    else return false;
-    // An existing folder, or a failure, is ignored.
-    mkdir(folder.c_str(), 0700);
-    folder += "/Yoz/";
-    mkdir(folder.c_str(), 0700);
-  }
-  if (folder.size() + 1 > capacity) return false;
-  memcpy(out, folder.c_str(), folder.size() + 1);
-  return true;
-}
-
-// ---- Time ----------------------------------------------------------------
-
-LocalTime PlatformLocalTime() {
-  time_t now = time(nullptr);
-  struct tm local = {};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 // ---- File dialogs --------------------------------------------------------
@@ -199,3 +181,15 @@ static bool AnswerDialog(char* buffer) {
 
 bool PlatformOpenFileDialog(char* buffer, const char*) { return AnswerDialog(buffer); }
 bool PlatformSaveFileDialog(char* buffer, const char*) { return AnswerDialog(buffer); }
+
+// ---- Programs ------------------------------------------------------------
+
+// A started program is only recorded; the priority changes do nothing but
+// leave a mark.
+void SpawnProgram(const char*, const char* const* arguments) {
+  std::vector<std::string> list;
+  for (const char* const* argument = arguments; *argument; ++argument) list.emplace_back(*argument);
+  Headless.Spawned.push_back(std::move(list));
+}
+
+void PlatformLowerThreadPriority() { Headless.ThreadIdle = true; }

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "platform/posix/posix.h"
 
 enum SaveMethod { SaveNew = 1, SaveRename, SaveInPlace };
 
@@ -88,7 +88,7 @@ static int CreateFresh(const std::string& prefix, char* name) {
   return fd;
 }
 
-static bool WriteAll(int fd, const char* bytes, size_t count) {
+bool PosixWriteAll(int fd, const char* bytes, size_t count) {
   while (count) {
     ssize_t n = write(fd, bytes, count);
     if (n < 0 && errno == EINTR) continue;
@@ -106,42 +106,14 @@ static bool CopyBytes(int from, int to, int64_t length) {
   while (length > 0) {
     ssize_t n = read(from, buffer, static_cast<size_t>(std::min<int64_t>(length, sizeof buffer)));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || !WriteAll(to, buffer, static_cast<size_t>(n))) return false;
+    if (n <= 0 || !PosixWriteAll(to, buffer, static_cast<size_t>(n))) return false;
     length -= n;
   }
   return true;
 }
 
-// A file whose writes fail past Headless.SaveWriteLimit bytes, as on a full
-// disk; a plain stream over `fd` without a limit.
-struct LimitedWrites {
-  int Fd;
-  int64_t Left;
-};
-
-static ssize_t LimitedWrite(void* cookie, const char* bytes, size_t count) {
-  auto* limit = static_cast<LimitedWrites*>(cookie);
-  if (static_cast<int64_t>(count) > limit->Left) {
-    errno = ENOSPC;
-    return -1;
-  }
-  if (!WriteAll(limit->Fd, bytes, count)) return -1;
-  limit->Left -= static_cast<int64_t>(count);
-  return static_cast<ssize_t>(count);
-}
-
-static int LimitedClose(void* cookie) {
-  auto* limit = static_cast<LimitedWrites*>(cookie);
-  int result = close(limit->Fd);
-  delete limit;
-  return result;
-}
-
-static FILE* StreamFor(int fd) {
-  if (Headless.SaveWriteLimit < 0) return fdopen(fd, "wb");
-  cookie_io_functions_t functions = {nullptr, LimitedWrite, nullptr, LimitedClose};
-  return fopencookie(new LimitedWrites{fd, Headless.SaveWriteLimit}, "wb", functions);
-}
+FILE* PlainSaveStream(int fd) { return fdopen(fd, "wb"); }
+SaveStreamOpener PosixOpenSaveStream = PlainSaveStream;
 
 // ---- Choosing how to save --------------------------------------------------
 
@@ -176,7 +148,7 @@ static bool BeginRename(SaveSession* save, const struct stat& file) {
   bool ok = fchmod(fd, file.st_mode & 07777) == 0 && (fchown(fd, static_cast<uid_t>(-1), file.st_gid) == 0);
   // Reserving the length shows a full disk before anything is written.
   ok = ok && (save->Length == 0 || posix_fallocate(fd, 0, save->Length) == 0);
-  if (ok) save->File = StreamFor(fd);
+  if (ok) save->File = PosixOpenSaveStream(fd);
   save->Handle = fd;
   if (!save->File) {
     close(fd);
@@ -220,7 +192,7 @@ static bool BeginInPlace(SaveSession* save, int fd) {
       return false;
     }
   }
-  save->File = StreamFor(fd);
+  save->File = PosixOpenSaveStream(fd);
   if (!save->File) {
     unlink(save->Backup);
     return false;
@@ -236,7 +208,7 @@ static bool BeginNew(SaveSession* save) {
   if (fd < 0) return false;
   save->Method = SaveNew;
   save->Handle = fd;
-  save->File = StreamFor(fd);
+  save->File = PosixOpenSaveStream(fd);
   if (save->File) return true;
   close(fd);
   unlink(save->Target);

@@ -1,5 +1,5 @@
-// F5's outside programs on POSIX: the PATH search and the build tool run
-// for real as a child process; a started program is only recorded.
+// F5's outside programs on POSIX: the PATH search, and the build tool run
+// as a child process whose output is captured.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "platform/windows_arguments.h"
 
 extern char** environ;
@@ -134,11 +134,3 @@ int RunAndCapture(const char* application, const char* commandLine, char* output
   }
   return 0;
 }
-
-void SpawnProgram(const char*, const char* const* arguments) {
-  std::vector<std::string> list;
-  for (const char* const* argument = arguments; *argument; ++argument) list.emplace_back(*argument);
-  Headless.Spawned.push_back(std::move(list));
-}
-
-void PlatformLowerThreadPriority() { Headless.ThreadIdle = true; }

@@ -1,0 +1,59 @@
+// Paths, the current folder and the settings folder on POSIX.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+
+bool PlatformRemoveFile(const char* path) { return remove(path) == 0; }
+
+bool PlatformFullPath(const char* path, char* out, size_t capacity) {
+  std::string full;
+  if (path[0] == '/') {
+    full = path;
+  } else {
+    char folder[PATH_MAX];
+    if (!getcwd(folder, sizeof folder)) return false;
+    full = folder;
+    if (full.back() != '/') full += '/';
+    full += path;
+  }
+  if (full.size() + 1 > capacity) return false;
+  memcpy(out, full.c_str(), full.size() + 1);
+  return true;
+}
+
+bool PlatformCurrentFolder(char* out, size_t capacity) { return getcwd(out, capacity) != nullptr; }
+bool PlatformSetCurrentFolder(const char* path) { return chdir(path) == 0; }
+
+// The settings folder follows the Windows rule: the program folder's
+// "portable/" when a folder of exactly that name is there, else
+// $XDG_CONFIG_HOME/Yoz/ (when set), else $HOME/.config/Yoz/. The last folders
+// are made when missing, as on Windows.
+bool PlatformSettingsFolder(char* out, size_t capacity) {
+  char program[PATH_MAX];
+  if (!PlatformProgramFolder(program, sizeof program)) return false;
+  std::string folder = std::string(program) + "portable";
+  struct stat info;
+  if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    folder += '/';
+  } else {
+    const char* config = getenv("XDG_CONFIG_HOME");
+    const char* home = getenv("HOME");
+    if (config && config[0]) folder = config;
+    else if (home && home[0]) folder = std::string(home) + "/.config";
+    else return false;
+    // An existing folder, or a failure, is ignored.
+    mkdir(folder.c_str(), 0700);
+    folder += "/Yoz/";
+    mkdir(folder.c_str(), 0700);
+  }
+  if (folder.size() + 1 > capacity) return false;
+  memcpy(out, folder.c_str(), folder.size() + 1);
+  return true;
+}

@@ -1,0 +1,16 @@
+// What the POSIX services offer a front end beyond platform.h.
+#pragma once
+
+#include <cstdio>
+
+// Opens the stream a save writes its bytes through, over the descriptor
+// `fd` of the new or the rewritten file; the stream owns `fd`. Plain by
+// default; a front end may put its own in place (the headless platform
+// stands in a full disk with it).
+using SaveStreamOpener = FILE* (*)(int fd);
+extern SaveStreamOpener PosixOpenSaveStream;
+// The plain stream: fdopen(fd, "wb").
+FILE* PlainSaveStream(int fd);
+// Writes all `count` bytes to `fd`, again after interruptions; false on an
+// error.
+bool PosixWriteAll(int fd, const char* bytes, size_t count);
