@@ -17,14 +17,14 @@ struct Refusal {
 constexpr Refusal EditRefusal = {"The document is full", "The edit was not made."};
 constexpr Refusal PasteRefusal = {"The pasted text does not fit", "Nothing was pasted."};
 
-// True when a document of `textBytes` bytes in `lines` lines fits; else
-// says which capacity it would pass.
-static bool Fits(int64_t textBytes, int64_t lines, Refusal refusal = EditRefusal) {
+// True when the document still fits with `extraBytes` more bytes in
+// `extraLines` more lines; else says which capacity it would pass.
+static bool Fits(int64_t extraBytes, int64_t extraLines, Refusal refusal = EditRefusal) {
   char text[160];
-  if (textBytes > TextCapacity) {
+  if (!TextHasRoom(extraBytes)) {
     snprintf(text, sizeof text, "%s: its text may hold at most %ld bytes. %s", refusal.Subject,
              static_cast<long>(TextCapacity), refusal.Outcome);
-  } else if (lines > MaxLineCount) {
+  } else if (!LinesHaveRoom(extraLines)) {
     snprintf(text, sizeof text, "%s: it may hold at most %ld lines. %s", refusal.Subject,
              static_cast<long>(MaxLineCount), refusal.Outcome);
   } else {
@@ -35,11 +35,11 @@ static bool Fits(int64_t textBytes, int64_t lines, Refusal refusal = EditRefusal
 }
 
 static bool PasteFits(int64_t extraBytes, int64_t extraLines) {
-  return Fits(int64_t{TextLength()} + extraBytes, int64_t{LineCount} + extraLines, PasteRefusal);
+  return Fits(extraBytes, extraLines, PasteRefusal);
 }
 
 bool RoomForEdit(int64_t extraBytes, int64_t extraLines) {
-  return Fits(int64_t{TextLength()} + extraBytes, int64_t{LineCount} + extraLines);
+  return Fits(extraBytes, extraLines);
 }
 
 bool ReplaceInLine(int32_t line, int32_t column, int32_t removeCount, ByteRun text) {
@@ -94,7 +94,7 @@ void RemoveLines(int32_t first, int32_t count) {
 bool SetDocumentText(const ByteRun* lines, int32_t count) {
   int64_t total = 0;
   for (int32_t i = 0; i < count; i++) total += lines[i].Length;
-  if (!Fits(total, std::max(count, 1))) return false;
+  if (!Fits(total - TextLength(), std::max(count, 1) - int64_t{LineCount})) return false;
   RecordChange(0, LineCount);
   ResetDocument();
   if (count == 0) return true;

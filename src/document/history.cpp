@@ -320,4 +320,3 @@ void MarkHistorySaved() { History.SavedId = CurrentId(); }
 
 int32_t UndoStepCount() { return History.Done; }
 int32_t RedoStepCount() { return static_cast<int32_t>(History.Steps.size()) - History.Done; }
-int64_t HistoryBytes() { return History.Bytes; }

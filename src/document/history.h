@@ -46,9 +46,8 @@ void MarkHistorySaved();
 void ClearHistory();
 void ResetHistory();
 
-// For tests: the number of steps each way and the bytes the history holds.
+// For tests: the number of steps each way.
 int32_t UndoStepCount();
 int32_t RedoStepCount();
-int64_t HistoryBytes();
 // The most the history holds: 64 MiB, or twice the text capacity if less.
 int64_t HistoryLimit();
