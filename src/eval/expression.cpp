@@ -171,9 +171,13 @@ double* MemoryCell(ExprMachine* machine, double index, bool create) {
 // One generator for the whole program, seeded from the system once.
 std::mt19937_64& RandomGenerator() {
   static std::mt19937_64 generator = [] {
-    std::random_device device;
-    uint64_t seed = (static_cast<uint64_t>(device()) << 32) ^ device() ^
-                    static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+      std::random_device device;
+      seed ^= static_cast<uint64_t>(device()) << 32 ^ device();
+    } catch (...) {
+      // No system source: the clock alone seeds it.
+    }
     return std::mt19937_64(seed);
   }();
   return generator;

@@ -309,10 +309,16 @@ TEST(ExprBounds, DeepTextsAreRefusedAndLongFlatOnesEvaluate) {
   EXPECT_FALSE(Evaluate("x = " + Repeat("sin(", n) + "0" + Repeat(")", n)).has_value());
   EXPECT_FALSE(Evaluate(Repeat("y = ", n) + "1").has_value());
   EXPECT_FALSE(Evaluate("x = " + Repeat("0 ? 0 : ", n) + "1").has_value());
+  EXPECT_FALSE(Evaluate("x = " + Repeat("a[", n) + "1" + Repeat("]", n)).has_value());
+  EXPECT_FALSE(Evaluate("x = " + Repeat("loop(1, ", n) + "1" + Repeat(")", n)).has_value());
+  EXPECT_FALSE(Evaluate("x = " + Repeat("while(", n) + "0" + Repeat(")", n)).has_value());
+  EXPECT_FALSE(Evaluate("x = " + Repeat("1 + a = ", n) + "1").has_value());
   EXPECT_EQ(Evaluate("x = " + Repeat("(", 100) + "1" + Repeat(")", 100)), 1.0);
   EXPECT_EQ(Evaluate("x = " + Repeat("(1 + ", 100) + "1" + Repeat(")", 100)), 101.0);
   EXPECT_EQ(Evaluate(Repeat("y = ", 50) + "x = 3"), 3.0);
   EXPECT_EQ(Evaluate("x = " + Repeat("0 ? 0 : ", 50) + "1"), 1.0);
+  EXPECT_EQ(Evaluate("x = " + Repeat("loop(2, ", 10) + "a += 1" + Repeat(")", 10) + "; x = a"), 1024.0);
+  EXPECT_EQ(Evaluate("x = " + Repeat("1 + a = ", 50) + "1"), 51.0);
 
   // Long flat texts: a value per term, no recursion per term.
   EXPECT_EQ(Evaluate("x = 1" + Repeat(" + 1", n - 1)), static_cast<double>(n));
@@ -322,6 +328,8 @@ TEST(ExprBounds, DeepTextsAreRefusedAndLongFlatOnesEvaluate) {
   EXPECT_EQ(Evaluate(Repeat("x += 1;", n)), static_cast<double>(n));
   EXPECT_EQ(Evaluate("x = " + Repeat("-", n) + "3"), 3.0);
   EXPECT_EQ(Evaluate("x = " + Repeat("!", n - 1) + "0"), 1.0);
+  EXPECT_EQ(Evaluate("a[0] = 5; x = a" + Repeat("[0]", n)), 0.0);  // each [0] reads the cell its left side names
+  EXPECT_EQ(Evaluate("x = 1" + Repeat(" & 1 | 2 ~ 3", n - 1)), 0.0);
 }
 
 // The value of x after "x=" and `text`, as the editor evaluates it.
