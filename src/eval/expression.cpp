@@ -505,6 +505,8 @@ void Next(Lexer& lx) {
 //   power       := unary ('^' unary)*
 //   unary       := ('-' | '+' | '!')* operand
 //   operand     := primary ('[' [sequence] ']')* [assign-op conditional]
+//   primary     := number | name | name '(' arguments ')' | '(' sequence ')'
+//                  | 'while' '(' sequence ')' '(' sequence ')' 
 // An assignment is itself a value, so 1+a=2 is 1+(a=2). An operand that is
 // just a variable is read when its operator applies, after the other
 // operand has had its effects: a-(a+=1) subtracts the new a from itself.
@@ -693,6 +695,8 @@ bool ParseLoop(Parser& ps) {
 // while(body): runs the body again while its value is true, at most
 // MaxLoopCount times. Its value is 0, or 1 when the bound stopped it.
 //   0; Top: body; WhileNext Top
+// while(condition)(body) runs the body while the condition is true; its
+// loop body is condition ? (body; 1) : 0.
 bool ParseWhile(Parser& ps) {
   if (!EmitConst(ps, 0.0)) return false;
   size_t top = ps.program.size();
@@ -701,6 +705,20 @@ bool ParseWhile(Parser& ps) {
     if (!EmitConst(ps, 0.0)) return false;
   } else if (!ParseArgument(ps, Tok::RParen)) {
     return false;
+  }
+  if (ps.lex.tok == Tok::LParen) {
+    size_t toStop = ps.program.size();
+    if (!EmitOp(ps, Op::JumpIfFalse, -1) || !Enter(ps)) return false;
+    int base = ps.height;
+    Next(ps.lex);
+    if (!ParseArgument(ps, Tok::RParen) || !EmitOp(ps, Op::Pop, -1) || !EmitConst(ps, 1.0)) return false;
+    ps.nesting--;
+    size_t toNext = ps.program.size();
+    if (!EmitOp(ps, Op::Jump, 0)) return false;
+    PatchJump(ps, toStop);
+    ps.height = base;
+    if (!EmitConst(ps, 0.0)) return false;
+    PatchJump(ps, toNext);
   }
   size_t next = ps.program.size();
   if (!EmitOp(ps, Op::WhileNext, -1)) return false;

@@ -251,7 +251,7 @@ TEST(ExprLanguage, RefusesTextsThatDoNotCompile) {
       "3 = 4", "x + 1 = 2", "(x; 1) = 2", "(1 + 2) = 3", "sin(1) = 2", "x = 1 = 2",
       "foo(1)", "x(1)", "sin(1, 2)", "min(1)", "min()", "max(1, 2, 3)", "sin 1",
       "band(1, 2)", "bor(1, 2)", "sigmoid(1, 2)", "if(1, 2, 3)",
-      "loop(3)", "loop(1, 2, 3)", "while(1, 2)", "a[1", "a[1)", "a]", "a[1]]", "[1]",
+      "loop(3)", "loop(1, 2, 3)", "while(1, 2)", "while(1)(", "while(1)()", "sin(1)(2)", "a[1", "a[1)", "a]", "a[1]]", "[1]",
       "$q", "$pix", "$x", "$~", "0x", "0xg", "'ABCDE'", "'A", "/* open", "@", "#",
       "x <<= 1",
   };
@@ -393,6 +393,9 @@ TEST(ExprLanguage, FollowsTheReferenceLibrary) {
       {"(while(a+=1; a<5); a)", 5},
       {"(while(a+=1; a<5))", 0},
       {"(while(a+=1); a)", 1048576},
+      {"(while(a<5)(a+=1; b+=2); b)", 10},
+      {"while(a<5)(a+=1)", 0},
+      {"(while(0)(a=1); a)", 0},
       // Memory: base[index] is the cell at base + index, per evaluation.
       {"a[3]=4", 4},
       {"(a[3]=4; a[3])", 4},
