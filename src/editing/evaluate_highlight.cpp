@@ -10,15 +10,28 @@
 #include "editing/cursor.h"
 #include "editing/highlight_text.h"
 #include "eval/expression.h"
+#include "platform/platform.h"
 
 // Room for any "%.20g" value with its terminator.
 constexpr size_t ResultSize = 256;
 
+// A column block keeps each row's value between measuring and inserting:
+// a length byte (NoValue for none) and at most RowValueSize - 1 characters,
+// which is more than "%.20g" ever writes.
+constexpr size_t RowValueSize = 32;
+constexpr uint8_t NoValue = 255;
+
+static void SayStopped() {
+  PlatformMessageBox("The expression was stopped: its loops ran too long. Nothing was typed for it.", "Yoz",
+                     true);
+}
+
 // Evaluates "x=" followed by `length` bytes in a machine of its own and
 // writes the value of x into `result`. Returns the value's length, or -1
-// when the expression text or the machine could not be had: then nothing
-// is to be inserted. A text that does not compile leaves x at 0.
-static int32_t EvaluateText(const uint8_t* bytes, size_t length, char* result) {
+// when nothing is to be inserted: the expression text or the machine could
+// not be had, or the run was stopped (then *stopped is set). A text that
+// does not compile leaves x at 0.
+static int32_t EvaluateText(const uint8_t* bytes, size_t length, char* result, bool* stopped) {
   auto* text = static_cast<char*>(malloc(length + 3));
   if (!text) return -1;
   text[0] = 'x';
@@ -29,9 +42,12 @@ static int32_t EvaluateText(const uint8_t* bytes, size_t length, char* result) {
   if (ExprMachine* machine = ExprCreateMachine()) {
     if (double* x = ExprRegisterVariable(machine, "x")) {
       ExprCode* code = ExprCompile(machine, text);
-      ExprExecute(code);
+      if (ExprExecute(code)) {
+        n = FormatValue(*x, result, ResultSize);
+      } else {
+        *stopped = true;
+      }
       ExprFreeCode(code);
-      n = FormatValue(*x, result, ResultSize);
     }
     ExprFreeMachine(machine);
   }
@@ -51,35 +67,52 @@ static bool EvaluateLines(const HighlightShape& shape) {
                           ? HighlightedRow(shape, shape.Top)
                           : HighlightRow{TextStore + LineTable[shape.Top], static_cast<int32_t>(HighlightedBytes(shape)), 0};
   char result[ResultSize];
-  int32_t n = EvaluateText(text.Bytes, static_cast<size_t>(text.Length), result);
+  bool stopped = false;
+  int32_t n = EvaluateText(text.Bytes, static_cast<size_t>(text.Length), result, &stopped);
+  if (stopped) SayStopped();
   if (n < 0) return true;
   if (!ReplaceInLine(Cursor.Line, Cursor.Column, 0, {reinterpret_cast<const uint8_t*>(result), n})) return false;
   Cursor.Column += n;
   return true;
 }
 
-// Each row is evaluated on its own, from the bottom line up, and its value
-// goes into its line at the Cursor's column. The values are measured first
-// so that the room for all of them is checked before any goes in.
+// Each row is evaluated on its own, once, from the bottom line up, and its
+// value goes into its line at the Cursor's column. All values are made
+// and measured first, so that the room for all of them is checked before
+// any goes in and what goes in is what was measured (rand() would give
+// another value a second time).
 static bool EvaluateColumns(const HighlightShape& shape) {
+  size_t rows = static_cast<size_t>(shape.Bottom - shape.Top + 1);
+  auto* values = static_cast<uint8_t*>(malloc(rows * RowValueSize));
+  if (!values) {
+    PlatformMessageBox("There is not enough memory to evaluate the block. Nothing was typed.", "Yoz", true);
+    return false;
+  }
   char result[ResultSize];
+  bool stopped = false;
   int64_t room = 0;
   for (int32_t line = shape.Bottom; line >= shape.Top; line--) {
     HighlightRow row = HighlightedRow(shape, line);
-    int32_t n = EvaluateText(row.Bytes, static_cast<size_t>(row.Length), result);
-    if (n >= 0) room += PaddingAtCursor(line) + n;
+    int32_t n = EvaluateText(row.Bytes, static_cast<size_t>(row.Length), result, &stopped);
+    uint8_t* value = values + static_cast<size_t>(line - shape.Top) * RowValueSize;
+    if (n < 0 || static_cast<size_t>(n) >= RowValueSize) {
+      value[0] = NoValue;
+      continue;
+    }
+    value[0] = static_cast<uint8_t>(n);
+    memcpy(value + 1, result, static_cast<size_t>(n));
+    room += PaddingAtCursor(line) + n;
   }
-  if (!RoomForEdit(room, 0)) return false;
+  if (stopped) SayStopped();
+  if (!RoomForEdit(room, 0)) {
+    free(values);
+    return false;
+  }
   for (int32_t line = shape.Bottom; line >= shape.Top; line--) {
-    HighlightRow row = HighlightedRow(shape, line);
-    int32_t n = EvaluateText(row.Bytes, static_cast<size_t>(row.Length), result);
-    // A row that got no value when measured (memory ran out) gets none now
-    // either, as far as the checked room goes.
-    int64_t need = PaddingAtCursor(line) + n;
-    if (n < 0 || need > room) continue;
-    room -= need;
-    ReplaceInLine(line, Cursor.Column, 0, {reinterpret_cast<const uint8_t*>(result), n});
+    const uint8_t* value = values + static_cast<size_t>(line - shape.Top) * RowValueSize;
+    if (value[0] != NoValue) ReplaceInLine(line, Cursor.Column, 0, {value + 1, value[0]});
   }
+  free(values);
   return true;
 }
 

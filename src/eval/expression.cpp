@@ -1,38 +1,60 @@
 #include "eval/expression.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <new>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-struct ExprMachine {
-  std::deque<double> values;  // a deque never moves its elements
-  std::unordered_map<std::string, double*> names;  // lower-case name -> value
-};
-
 namespace {
 
 // Bounds that keep any text, however long or deep, a bounded amount of work:
-// parentheses, call arguments, conditional branches and chained assignments
-// each take one level of the parser's recursion.
+// parentheses, brackets, call arguments, conditional branches and chained
+// assignments each take one level of the parser's recursion.
 constexpr int MaxNesting = 200;
 constexpr size_t MaxProgram = size_t(1) << 22;
 constexpr size_t MaxNameLength = 127;
 
-// Two values closer than this compare equal with == and !=.
-constexpr double EqualTolerance = 0.00001;
+// A value is true when its magnitude is at least this; two values closer
+// than this compare equal with == and !=.
+constexpr double Tolerance = 0.00001;
+
+// One loop runs its body at most this many times, however large its count.
+constexpr int64_t MaxLoopCount = 1048576;
+
+// A run stops after this many instructions spent in loops, so that nested
+// loops cannot keep the editor busy for minutes (about a second of work).
+constexpr uint64_t MaxLoopWork = uint64_t(1) << 27;
+
+// The memory that a[i] reads and writes: 128 blocks of 65536 cells, each
+// block allocated when it is first written.
+constexpr int64_t MemoryBlockSize = 65536;
+constexpr int MemoryBlocks = 128;
+
+}  // namespace
+
+struct ExprMachine {
+  std::deque<double> values;  // a deque never moves its elements
+  std::unordered_map<std::string, double*> names;  // lower-case name -> value
+  std::unique_ptr<double[]> memory[MemoryBlocks];
+};
+
+namespace {
 
 using Function1 = double (*)(double);
 using Function2 = double (*)(double, double);
 
 enum class Op : uint8_t {
-  PushConst, PushVar, Store, Pop, Jump, JumpIfFalse, JumpIfTrue, ToBool, Negate, Not,
-  Call1, Call2,
+  PushConst, PushVar, PushVarUnder, Store, StoreOp, MemLoad, MemStore, MemStoreOp,
+  Pop, Nop, Jump, JumpIfFalse, JumpIfTrue, ToBool, Negate, Not, Call1, Call2,
+  LoopStart, LoopNext, WhileNext,
   // Binary operators, applied by ApplyBinary.
   Add, Subtract, Multiply, Divide, Remainder, Power, BitOr, BitAnd, BitXor,
   ShiftLeft, ShiftRight, Equal, EqualExact, NotEqual, NotEqualExact, Less, Greater,
@@ -41,10 +63,11 @@ enum class Op : uint8_t {
 
 struct Instr {
   Op op;
+  Op binary;  // StoreOp, MemStoreOp: the operator of the compound assignment
   union {
     double value;  // PushConst
-    double* var;   // PushVar, Store
-    size_t target; // Jump, JumpIfFalse, JumpIfTrue
+    double* var;   // PushVar, PushVarUnder, Store, StoreOp
+    size_t target; // Jump, JumpIfFalse, JumpIfTrue, LoopStart, LoopNext, WhileNext
     Function1 function1;
     Function2 function2;
   };
@@ -53,6 +76,7 @@ struct Instr {
 }  // namespace
 
 struct ExprCode {
+  ExprMachine* machine;
   std::vector<Instr> program;
   std::vector<double> stack;  // sized for the deepest point of the program
 };
@@ -69,21 +93,37 @@ int64_t ToInt64(double v) {
   return static_cast<int64_t>(v);
 }
 
-// The low 32 bits of ToInt64, as a signed value.
-int32_t ToInt32(double v) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ToInt64(v))));
+// The low 32 bits of ToInt64.
+uint32_t Low32(double v) { return static_cast<uint32_t>(static_cast<uint64_t>(ToInt64(v))); }
+
+bool IsTrue(double v) { return std::fabs(v) >= Tolerance; }
+
+bool NearlyEqual(double a, double b) { return a == b || std::fabs(a - b) < Tolerance; }
+
+// Zero is stored without its sign.
+double Unsigned0(double v) { return v == 0.0 ? 0.0 : v; }
+
+// The remainder of the integer parts of the magnitudes; 0 for a zero divisor.
+double Remainder(double a, double b) {
+  uint64_t dividend = static_cast<uint64_t>(ToInt64(std::fabs(a)));
+  uint64_t divisor = static_cast<uint64_t>(ToInt64(std::fabs(b)));
+  if (divisor == 0) return 0.0;
+  return static_cast<double>(dividend % divisor);
 }
 
-bool IsTrue(double v) { return v != 0.0; }
+// Shifts work on the low 32 bits of the integer part; a count is taken
+// modulo 64, so counts of 32 and more shift every bit out. Right shifts
+// bring in zeros.
+double ShiftLeft(double a, double b) {
+  unsigned count = static_cast<unsigned>(Low32(b) & 63);
+  uint64_t shifted = static_cast<uint64_t>(Low32(a)) << count;
+  return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(shifted)));
+}
 
-bool NearlyEqual(double a, double b) { return a == b || std::fabs(a - b) < EqualTolerance; }
-
-// The remainder of the integer parts, with the sign of the dividend; 0 for a
-// zero divisor.
-double Remainder(double a, double b) {
-  int64_t dividend = ToInt64(a), divisor = ToInt64(b);
-  if (divisor == 0 || divisor == -1) return 0.0;  // -1 would overflow INT64_MIN
-  return static_cast<double>(dividend % divisor);
+double ShiftRight(double a, double b) {
+  unsigned count = static_cast<unsigned>(Low32(b) & 63);
+  uint64_t shifted = static_cast<uint64_t>(Low32(a)) >> count;
+  return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(shifted)));
 }
 
 // The result of binary operator `op` on `a` and `b`.
@@ -97,11 +137,9 @@ double ApplyBinary(Op op, double a, double b) {
     case Op::Power: return std::pow(a, b);
     case Op::BitOr: return static_cast<double>(ToInt64(a) | ToInt64(b));
     case Op::BitAnd: return static_cast<double>(ToInt64(a) & ToInt64(b));
-    case Op::BitXor: return static_cast<double>(ToInt32(a) ^ ToInt32(b));
-    case Op::ShiftLeft:
-      return static_cast<double>(
-          static_cast<int32_t>(static_cast<uint32_t>(ToInt32(a)) << (ToInt32(b) & 31)));
-    case Op::ShiftRight: return static_cast<double>(ToInt32(a) >> (ToInt32(b) & 31));
+    case Op::BitXor: return static_cast<double>(ToInt64(a) ^ ToInt64(b));
+    case Op::ShiftLeft: return ShiftLeft(a, b);
+    case Op::ShiftRight: return ShiftRight(a, b);
     case Op::Equal: return NearlyEqual(a, b) ? 1.0 : 0.0;
     case Op::EqualExact: return a == b ? 1.0 : 0.0;
     case Op::NotEqual: return NearlyEqual(a, b) ? 0.0 : 1.0;
@@ -112,6 +150,37 @@ double ApplyBinary(Op op, double a, double b) {
     case Op::GreaterEqual: return a >= b ? 1.0 : 0.0;
     default: return 0.0;
   }
+}
+
+// The memory cell at `index` (its integer part, after a nudge of Tolerance
+// upwards), or null outside the memory. A block not yet allocated is
+// allocated only when `create` is set; null when that fails.
+double* MemoryCell(ExprMachine* machine, double index, bool create) {
+  double nudged = index + Tolerance;
+  if (!(nudged > -1.0 && nudged < static_cast<double>(MemoryBlocks * MemoryBlockSize))) return nullptr;
+  int64_t cell = static_cast<int64_t>(nudged);
+  std::unique_ptr<double[]>& block = machine->memory[cell / MemoryBlockSize];
+  if (!block) {
+    if (!create) return nullptr;
+    block.reset(new (std::nothrow) double[MemoryBlockSize]());
+    if (!block) return nullptr;
+  }
+  return &block[cell % MemoryBlockSize];
+}
+
+// One generator for the whole program, seeded from the system once.
+std::mt19937_64& RandomGenerator() {
+  static std::mt19937_64 generator = [] {
+    uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+      std::random_device device;
+      seed ^= static_cast<uint64_t>(device()) << 32 ^ device();
+    } catch (...) {
+      // No system source: the clock alone seeds it.
+    }
+    return std::mt19937_64(seed);
+  }();
+  return generator;
 }
 
 double FnSin(double v) { return std::sin(v); }
@@ -137,6 +206,15 @@ double FnMin(double a, double b) { return b < a ? b : a; }
 double FnMax(double a, double b) { return b > a ? b : a; }
 double FnHypot(double a, double b) { return std::hypot(a, b); }
 
+// A value from 0 up to, not including, the integer part of `v` (at least 1).
+double FnRand(double v) {
+  double range = std::floor(v);
+  if (!(range >= 1.0)) range = 1.0;
+  double unit = static_cast<double>(RandomGenerator()() >> 11) * 0x1p-53;  // [0, 1)
+  double value = unit * range;
+  return value < range ? value : std::nextafter(range, 0.0);
+}
+
 struct Function {
   const char* name;  // lower case
   int arity;
@@ -153,7 +231,7 @@ constexpr Function Functions[] = {
     {"log10", 1, FnLog10, nullptr}, {"abs", 1, FnAbs, nullptr},
     {"sign", 1, FnSign, nullptr},   {"floor", 1, FnFloor, nullptr},
     {"ceil", 1, FnCeil, nullptr},   {"round", 1, FnRound, nullptr},
-    {"invsqrt", 1, FnInvSqrt, nullptr},
+    {"invsqrt", 1, FnInvSqrt, nullptr}, {"rand", 1, FnRand, nullptr},
     {"atan2", 2, nullptr, FnAtan2}, {"pow", 2, nullptr, FnPow},
     {"min", 2, nullptr, FnMin},     {"max", 2, nullptr, FnMax},
     {"hypot", 2, nullptr, FnHypot},
@@ -193,7 +271,7 @@ double* FindOrAddVariable(ExprMachine* machine, const std::string& name) {
 // ---- Lexer -------------------------------------------------------------------
 
 enum class Tok : uint8_t {
-  End, Bad, Number, Name, LParen, RParen, Comma, Semicolon, Question, Colon,
+  End, Bad, Number, Name, LParen, RParen, LBracket, RBracket, Comma, Semicolon, Question, Colon,
   Plus, Minus, Not, Star, Slash, Percent, Caret, Pipe, Amp, Tilde, Shl, Shr,
   Equal, EqualExact, NotEqual, NotEqualExact, Less, Greater, LessEqual, GreaterEqual,
   AndAnd, OrOr,
@@ -237,13 +315,35 @@ bool LexHex(Lexer& lx) {
 }
 
 // Reads a quoted character constant at lx.p (on the opening quote): up to four
-// bytes, the first the most significant.
+// bytes, the first the most significant; '' is 0. A backslash brings in the
+// next character as it is, except \r \n \t \b, octal digits and \x with hex
+// digits.
 bool LexCharacter(Lexer& lx) {
   const char* q = lx.p + 1;
-  double value = 0.0;
+  uint32_t value = 0;
   int count = 0;
-  for (; *q && *q != '\''; q++, count++) value = value * 256.0 + static_cast<unsigned char>(*q);
-  if (*q != '\'' || count == 0 || count > 4) return false;
+  while (*q && *q != '\'') {
+    unsigned char c = static_cast<unsigned char>(*q++);
+    if (c == '\\' && *q) {
+      char e = *q++;
+      if (e == 'r' || e == 'R') c = '\r';
+      else if (e == 'n' || e == 'N') c = '\n';
+      else if (e == 't' || e == 'T') c = '\t';
+      else if (e == 'b' || e == 'B') c = '\b';
+      else if (e == 'x' || e == 'X') {
+        c = 0;
+        for (int d; (d = HexDigit(*q)) >= 0; q++) c = static_cast<unsigned char>(c * 16 + d);
+      } else if (e >= '0' && e <= '7') {
+        c = static_cast<unsigned char>(e - '0');
+        for (; *q >= '0' && *q <= '7'; q++) c = static_cast<unsigned char>(c * 8 + (*q - '0'));
+      } else {
+        c = static_cast<unsigned char>(e);
+      }
+    }
+    if (++count > 4) return false;
+    value = value << 8 | c;
+  }
+  if (*q != '\'') return false;
   lx.p = q + 1;
   lx.number = value;
   return true;
@@ -309,9 +409,9 @@ bool LexDollar(Lexer& lx) {
   if (c == '~') {
     lx.p++;
     if (!IsDigit(*lx.p)) return false;
-    int bits = 0;
-    for (; IsDigit(*lx.p); lx.p++) bits = bits < 1000 ? bits * 10 + (*lx.p - '0') : bits;
-    if (bits > 64) return false;
+    int bits = 0;  // more than 53 bits give the 53-bit mask
+    for (; IsDigit(*lx.p); lx.p++) bits = bits < 53 ? bits * 10 + (*lx.p - '0') : bits;
+    if (bits > 53) bits = 53;
     lx.number = std::ldexp(1.0, bits) - 1.0;
     return true;
   }
@@ -372,7 +472,7 @@ void Next(Lexer& lx) {
       {"+=", Tok::AddAssign}, {"-=", Tok::SubAssign}, {"*=", Tok::MulAssign},
       {"/=", Tok::DivAssign}, {"%=", Tok::ModAssign}, {"^=", Tok::PowAssign},
       {"|=", Tok::OrAssign}, {"&=", Tok::AndAssign}, {"~=", Tok::XorAssign},
-      {"(", Tok::LParen}, {")", Tok::RParen}, {",", Tok::Comma}, {";", Tok::Semicolon},
+      {"(", Tok::LParen}, {")", Tok::RParen}, {"[", Tok::LBracket}, {"]", Tok::RBracket}, {",", Tok::Comma}, {";", Tok::Semicolon},
       {"?", Tok::Question}, {":", Tok::Colon}, {"+", Tok::Plus}, {"-", Tok::Minus},
       {"!", Tok::Not}, {"*", Tok::Star}, {"/", Tok::Slash}, {"%", Tok::Percent},
       {"^", Tok::Caret}, {"|", Tok::Pipe}, {"&", Tok::Amp}, {"~", Tok::Tilde},
@@ -390,6 +490,26 @@ void Next(Lexer& lx) {
 }
 
 // ---- Parser and code generator ---------------------------------------------
+//
+// The grammar, loosest first; every binary level is left-associative:
+//   sequence    := conditional (';' conditional)* [';']
+//   conditional := logical ['?' [conditional] [':' conditional]]
+//   logical     := compare (('&&' | '||') compare)*
+//   compare     := bits (('<' '>' '<=' '>=' '==' '!=' '===' '!==') bits)*
+//   bits        := sum (('&' | '|' | '~') sum)*
+//   sum         := difference ('+' difference)*
+//   difference  := product ('-' product)*
+//   product     := quotient ('*' quotient)*
+//   quotient    := remainder ('/' remainder)*
+//   remainder   := power (('%' | '<<' | '>>') power)*
+//   power       := unary ('^' unary)*
+//   unary       := ('-' | '+' | '!')* operand
+//   operand     := primary ('[' [sequence] ']')* [assign-op conditional]
+//   primary     := number | name | name '(' arguments ')' | '(' sequence ')'
+//                  | 'while' '(' sequence ')' '(' sequence ')' 
+// An assignment is itself a value, so 1+a=2 is 1+(a=2). An operand that is
+// just a variable is read when its operator applies, after the other
+// operand has had its effects: a-(a+=1) subtracts the new a from itself.
 
 struct Parser {
   ExprMachine* machine;
@@ -400,13 +520,22 @@ struct Parser {
   int nesting = 0;
 };
 
-// What ends a statement list: the text's end, a ')' or, in arguments, a ','.
-enum class Context : uint8_t { Top, Group, Argument };
+// What an operand's code leaves to assign to: nothing, a variable (its code
+// ends in PushVar) or a memory cell (its code ends in MemLoad).
+struct Target {
+  enum Kind : uint8_t { None, Var, Memory } kind = None;
+  double* var = nullptr;
+};
+
+// What ends a statement list: the text's end, a ')', a ']' or, in
+// arguments, a ','.
+enum class Context : uint8_t { Top, Group, Index, Argument };
 
 bool IsTerminator(Tok tok, Context context) {
   switch (context) {
     case Context::Top: return tok == Tok::End;
     case Context::Group: return tok == Tok::RParen;
+    case Context::Index: return tok == Tok::RBracket;
     case Context::Argument: return tok == Tok::RParen || tok == Tok::Comma;
   }
   return false;
@@ -422,9 +551,10 @@ bool Emit(Parser& ps, Instr instr, int effect) {
   return true;
 }
 
-bool EmitOp(Parser& ps, Op op, int effect) {
+bool EmitOp(Parser& ps, Op op, int effect, Op binary = Op::Nop) {
   Instr instr;
   instr.op = op;
+  instr.binary = binary;
   instr.target = 0;
   return Emit(ps, instr, effect);
 }
@@ -432,45 +562,76 @@ bool EmitOp(Parser& ps, Op op, int effect) {
 bool EmitConst(Parser& ps, double value) {
   Instr instr;
   instr.op = Op::PushConst;
+  instr.binary = Op::Nop;
   instr.value = value;
   return Emit(ps, instr, 1);
 }
 
-bool EmitVar(Parser& ps, Op op, double* var) {
+bool EmitVar(Parser& ps, Op op, double* var, int effect, Op binary = Op::Nop) {
   Instr instr;
   instr.op = op;
+  instr.binary = binary;
   instr.var = var;
-  return Emit(ps, instr, op == Op::PushVar ? 1 : 0);
+  return Emit(ps, instr, effect);
 }
 
 // Points the jump at `at` to the end of the program.
 void PatchJump(Parser& ps, size_t at) { ps.program[at].target = ps.program.size(); }
 
-// Binding strength of a binary operator token, 0 when it is not one. The
-// order (tightest first): ^, %, << >>, /, *, -, +, |, &, ~, comparisons, ||, &&.
+// True when the code from `start` to the end is one constant or variable,
+// which has no effects.
+bool IsPlainValue(const Parser& ps, size_t start) {
+  return ps.program.size() - start == 1 &&
+         (ps.program[start].op == Op::PushConst || ps.program[start].op == Op::PushVar);
+}
+
+// Emits a two-operand instruction after the left operand's code (from
+// `leftStart`) and the right one's (from `rightStart`). A left operand that
+// is just a variable is read only now, after the right one has run.
+bool EmitPair(Parser& ps, size_t leftStart, size_t rightStart, Instr instr) {
+  if (rightStart - leftStart == 1 && ps.program[leftStart].op == Op::PushVar &&
+      !IsPlainValue(ps, rightStart)) {
+    double* var = ps.program[leftStart].var;
+    ps.program[leftStart].op = Op::Nop;
+    ps.height--;
+    if (!EmitVar(ps, Op::PushVarUnder, var, 1)) return false;
+  }
+  return Emit(ps, instr, -1);
+}
+
+bool EmitBinary(Parser& ps, size_t leftStart, size_t rightStart, Op op) {
+  Instr instr;
+  instr.op = op;
+  instr.binary = Op::Nop;
+  instr.target = 0;
+  return EmitPair(ps, leftStart, rightStart, instr);
+}
+
+// Binding strength of a binary operator token (higher binds tighter), 0
+// when it is not one.
 int BinaryPrecedence(Tok tok, Op* op) {
   switch (tok) {
-    case Tok::Caret: *op = Op::Power; return 13;
-    case Tok::Percent: *op = Op::Remainder; return 12;
-    case Tok::Shl: *op = Op::ShiftLeft; return 11;
-    case Tok::Shr: *op = Op::ShiftRight; return 11;
-    case Tok::Slash: *op = Op::Divide; return 10;
-    case Tok::Star: *op = Op::Multiply; return 9;
-    case Tok::Minus: *op = Op::Subtract; return 8;
-    case Tok::Plus: *op = Op::Add; return 7;
-    case Tok::Pipe: *op = Op::BitOr; return 6;
-    case Tok::Amp: *op = Op::BitAnd; return 5;
-    case Tok::Tilde: *op = Op::BitXor; return 4;
-    case Tok::Equal: *op = Op::Equal; return 3;
-    case Tok::EqualExact: *op = Op::EqualExact; return 3;
-    case Tok::NotEqual: *op = Op::NotEqual; return 3;
-    case Tok::NotEqualExact: *op = Op::NotEqualExact; return 3;
-    case Tok::Less: *op = Op::Less; return 3;
-    case Tok::Greater: *op = Op::Greater; return 3;
-    case Tok::LessEqual: *op = Op::LessEqual; return 3;
-    case Tok::GreaterEqual: *op = Op::GreaterEqual; return 3;
-    case Tok::OrOr: *op = Op::JumpIfTrue; return 2;
+    case Tok::Caret: *op = Op::Power; return 9;
+    case Tok::Percent: *op = Op::Remainder; return 8;
+    case Tok::Shl: *op = Op::ShiftLeft; return 8;
+    case Tok::Shr: *op = Op::ShiftRight; return 8;
+    case Tok::Slash: *op = Op::Divide; return 7;
+    case Tok::Star: *op = Op::Multiply; return 6;
+    case Tok::Minus: *op = Op::Subtract; return 5;
+    case Tok::Plus: *op = Op::Add; return 4;
+    case Tok::Amp: *op = Op::BitAnd; return 3;
+    case Tok::Pipe: *op = Op::BitOr; return 3;
+    case Tok::Tilde: *op = Op::BitXor; return 3;
+    case Tok::Equal: *op = Op::Equal; return 2;
+    case Tok::EqualExact: *op = Op::EqualExact; return 2;
+    case Tok::NotEqual: *op = Op::NotEqual; return 2;
+    case Tok::NotEqualExact: *op = Op::NotEqualExact; return 2;
+    case Tok::Less: *op = Op::Less; return 2;
+    case Tok::Greater: *op = Op::Greater; return 2;
+    case Tok::LessEqual: *op = Op::LessEqual; return 2;
+    case Tok::GreaterEqual: *op = Op::GreaterEqual; return 2;
     case Tok::AndAnd: *op = Op::JumpIfFalse; return 1;
+    case Tok::OrOr: *op = Op::JumpIfTrue; return 1;
     default: return 0;
   }
 }
@@ -493,43 +654,123 @@ bool AssignmentOp(Tok tok, Op* op) {
   }
 }
 
-bool ParseSequence(Parser& ps, Context context, double** lvalue);
-bool ParseAssignment(Parser& ps, double** lvalue);
+bool ParseSequence(Parser& ps, Context context, Target* target);
+bool ParseConditional(Parser& ps, Target* target);
 
 // Enters one level of nesting; false past the bound.
 bool Enter(Parser& ps) { return ++ps.nesting <= MaxNesting; }
 
-// A call of the function named by the current name token, at its '('.
-bool ParseCall(Parser& ps, const std::string& name) {
-  const Function* function = nullptr;
-  for (const Function& f : Functions) {
-    if (name == f.name) function = &f;
-  }
-  if (!function || !Enter(ps)) return false;
-  Next(ps.lex);  // '('
-  for (int i = 0; i < function->arity; i++) {
-    double* unused;
-    if (!ParseSequence(ps, Context::Argument, &unused)) return false;
-    Tok expected = i + 1 < function->arity ? Tok::Comma : Tok::RParen;
-    if (ps.lex.tok != expected) return false;
-    Next(ps.lex);
-  }
-  ps.nesting--;
-  Instr instr;
-  if (function->arity == 1) {
-    instr.op = Op::Call1;
-    instr.function1 = function->function1;
-    return Emit(ps, instr, 0);
-  }
-  instr.op = Op::Call2;
-  instr.function2 = function->function2;
-  return Emit(ps, instr, -1);
+// One call argument, which must end with `expected`; that token is read.
+bool ParseArgument(Parser& ps, Tok expected) {
+  Target unused;
+  if (!ParseSequence(ps, Context::Argument, &unused) || ps.lex.tok != expected) return false;
+  Next(ps.lex);
+  return true;
 }
 
-// A number, a variable, a call or a parenthesised statement list. Sets
-// *lvalue to the variable when the operand is exactly one, else null.
-bool ParsePrimary(Parser& ps, double** lvalue) {
-  *lvalue = nullptr;
+// loop(count, body): runs the body the integer part of count times (none
+// when below 1, at most MaxLoopCount). Its value is 1 when the body ran,
+// else 0.
+//   count; LoopStart Skip; Body: body; Pop; LoopNext Body; 1; Jump End;
+//   Skip: 0; End:
+bool ParseLoop(Parser& ps) {
+  if (!ParseArgument(ps, Tok::Comma)) return false;
+  int base = ps.height - 1;
+  size_t start = ps.program.size();
+  if (!EmitOp(ps, Op::LoopStart, 0)) return false;
+  size_t body = ps.program.size();
+  if (!ParseArgument(ps, Tok::RParen) || !EmitOp(ps, Op::Pop, -1)) return false;
+  size_t next = ps.program.size();
+  if (!EmitOp(ps, Op::LoopNext, -1)) return false;
+  ps.program[next].target = body;
+  size_t toEnd = ps.program.size() + 1;
+  if (!EmitConst(ps, 1.0) || !EmitOp(ps, Op::Jump, 0)) return false;
+  PatchJump(ps, start);
+  ps.height = base;
+  if (!EmitConst(ps, 0.0)) return false;
+  PatchJump(ps, toEnd);
+  return true;
+}
+
+// while(body): runs the body again while its value is true, at most
+// MaxLoopCount times. Its value is 0, or 1 when the bound stopped it.
+//   0; Top: body; WhileNext Top
+// while(condition)(body) runs the body while the condition is true; its
+// loop body is condition ? (body; 1) : 0.
+bool ParseWhile(Parser& ps) {
+  if (!EmitConst(ps, 0.0)) return false;
+  size_t top = ps.program.size();
+  if (ps.lex.tok == Tok::RParen) {  // while() runs an empty body once
+    Next(ps.lex);
+    if (!EmitConst(ps, 0.0)) return false;
+  } else if (!ParseArgument(ps, Tok::RParen)) {
+    return false;
+  }
+  if (ps.lex.tok == Tok::LParen) {
+    size_t toStop = ps.program.size();
+    if (!EmitOp(ps, Op::JumpIfFalse, -1) || !Enter(ps)) return false;
+    int base = ps.height;
+    Next(ps.lex);
+    if (!ParseArgument(ps, Tok::RParen) || !EmitOp(ps, Op::Pop, -1) || !EmitConst(ps, 1.0)) return false;
+    ps.nesting--;
+    size_t toNext = ps.program.size();
+    if (!EmitOp(ps, Op::Jump, 0)) return false;
+    PatchJump(ps, toStop);
+    ps.height = base;
+    if (!EmitConst(ps, 0.0)) return false;
+    PatchJump(ps, toNext);
+  }
+  size_t next = ps.program.size();
+  if (!EmitOp(ps, Op::WhileNext, -1)) return false;
+  ps.program[next].target = top;
+  return true;
+}
+
+// A call of the function `name`, at its '('. A function of one argument
+// called with none gets 0.
+bool ParseCall(Parser& ps, const std::string& name) {
+  if (!Enter(ps)) return false;
+  Next(ps.lex);  // '('
+  bool ok;
+  if (name == "loop") {
+    ok = ParseLoop(ps);
+  } else if (name == "while") {
+    ok = ParseWhile(ps);
+  } else {
+    const Function* function = nullptr;
+    for (const Function& f : Functions) {
+      if (name == f.name) function = &f;
+    }
+    if (!function) return false;
+    Instr instr;
+    instr.binary = Op::Nop;
+    if (function->arity == 1) {
+      if (ps.lex.tok == Tok::RParen) {
+        Next(ps.lex);
+        if (!EmitConst(ps, 0.0)) return false;
+      } else if (!ParseArgument(ps, Tok::RParen)) {
+        return false;
+      }
+      instr.op = Op::Call1;
+      instr.function1 = function->function1;
+      ok = Emit(ps, instr, 0);
+    } else {
+      size_t first = ps.program.size();
+      if (!ParseArgument(ps, Tok::Comma)) return false;
+      size_t second = ps.program.size();
+      if (!ParseArgument(ps, Tok::RParen)) return false;
+      instr.op = Op::Call2;
+      instr.function2 = function->function2;
+      ok = EmitPair(ps, first, second, instr);
+    }
+  }
+  ps.nesting--;
+  return ok;
+}
+
+// A number, a variable, a call or a parenthesised statement list.
+bool ParsePrimary(Parser& ps, Target* target) {
+  *target = Target{};
   Lexer& lx = ps.lex;
   switch (lx.tok) {
     case Tok::Number: {
@@ -540,7 +781,7 @@ bool ParsePrimary(Parser& ps, double** lvalue) {
     case Tok::LParen: {
       if (!Enter(ps)) return false;
       Next(lx);
-      if (!ParseSequence(ps, Context::Group, lvalue) || lx.tok != Tok::RParen) return false;
+      if (!ParseSequence(ps, Context::Group, target) || lx.tok != Tok::RParen) return false;
       Next(lx);
       ps.nesting--;
       return true;
@@ -551,25 +792,68 @@ bool ParsePrimary(Parser& ps, double** lvalue) {
       Next(lx);
       if (lx.tok == Tok::LParen) return ParseCall(ps, name);
       double* var = FindOrAddVariable(ps.machine, name);
-      *lvalue = var;
-      return EmitVar(ps, Op::PushVar, var);
+      target->kind = Target::Var;
+      target->var = var;
+      return EmitVar(ps, Op::PushVar, var, 1);
     }
     default:
       return false;
   }
 }
 
+// A primary with any number of [index] after it, then an optional
+// assignment to it. base[index] is the memory cell at base + index, base[]
+// the one at base.
+bool ParseOperand(Parser& ps, Target* target) {
+  size_t start = ps.program.size();
+  if (!ParsePrimary(ps, target)) return false;
+  while (ps.lex.tok == Tok::LBracket) {
+    if (!Enter(ps)) return false;
+    Next(ps.lex);
+    if (ps.lex.tok != Tok::RBracket) {
+      size_t index = ps.program.size();
+      Target unused;
+      if (!ParseSequence(ps, Context::Index, &unused) || !EmitBinary(ps, start, index, Op::Add)) {
+        return false;
+      }
+    }
+    if (ps.lex.tok != Tok::RBracket || !EmitOp(ps, Op::MemLoad, 0)) return false;
+    Next(ps.lex);
+    ps.nesting--;
+    target->kind = Target::Memory;
+  }
+  Op op;
+  if (!AssignmentOp(ps.lex.tok, &op)) return true;
+  if (target->kind == Target::None || !Enter(ps)) return false;
+  Next(ps.lex);
+  // The operand's own read goes: the assignment reads or writes in its place.
+  ps.program.pop_back();
+  if (target->kind == Target::Var) ps.height--;
+  Target unused;
+  if (!ParseConditional(ps, &unused)) return false;
+  bool ok;
+  if (target->kind == Target::Var) {
+    ok = op == Op::Store ? EmitVar(ps, Op::Store, target->var, 0)
+                         : EmitVar(ps, Op::StoreOp, target->var, 0, op);
+  } else {
+    ok = op == Op::Store ? EmitOp(ps, Op::MemStore, -1) : EmitOp(ps, Op::MemStoreOp, -1, op);
+  }
+  ps.nesting--;
+  *target = Target{};
+  return ok;
+}
+
 // Prefix operators (- + !) then an operand. The prefixes are gathered in a
 // loop, so a long run of them costs no recursion.
-bool ParseUnary(Parser& ps, double** lvalue) {
+bool ParseUnary(Parser& ps, Target* target) {
   std::string prefixes;
   while (ps.lex.tok == Tok::Minus || ps.lex.tok == Tok::Plus || ps.lex.tok == Tok::Not) {
     prefixes.push_back(ps.lex.tok == Tok::Minus ? '-' : ps.lex.tok == Tok::Not ? '!' : '+');
     Next(ps.lex);
   }
-  if (!ParsePrimary(ps, lvalue)) return false;
+  if (!ParseOperand(ps, target)) return false;
   if (prefixes.empty()) return true;
-  *lvalue = nullptr;
+  *target = Target{};
   for (size_t i = prefixes.size(); i-- > 0;) {
     if (prefixes[i] == '-' && !EmitOp(ps, Op::Negate, 0)) return false;
     if (prefixes[i] == '!' && !EmitOp(ps, Op::Not, 0)) return false;
@@ -580,54 +864,61 @@ bool ParseUnary(Parser& ps, double** lvalue) {
 // Binary operators binding at least as tightly as `minPrecedence`, all
 // left-associative. Recursion goes only to tighter levels, so its depth is
 // bounded by the number of levels, not by the length of the text.
-bool ParseBinary(Parser& ps, int minPrecedence, double** lvalue) {
-  if (!ParseUnary(ps, lvalue)) return false;
+bool ParseBinary(Parser& ps, int minPrecedence, Target* target) {
+  size_t leftStart = ps.program.size();
+  if (!ParseUnary(ps, target)) return false;
   for (;;) {
     Op op;
     int precedence = BinaryPrecedence(ps.lex.tok, &op);
     if (precedence == 0 || precedence < minPrecedence) return true;
-    *lvalue = nullptr;
+    *target = Target{};
     Next(ps.lex);
-    double* unused;
+    Target unused;
     if (op == Op::JumpIfFalse || op == Op::JumpIfTrue) {
       // a && b: a; JumpIfFalse L; b; ToBool; Jump E; L: 0; E:   (|| mirrors it)
       size_t shortCut = ps.program.size();
       if (!EmitOp(ps, op, -1)) return false;
       int base = ps.height;
-      size_t skip;
       if (!ParseBinary(ps, precedence + 1, &unused) || !EmitOp(ps, Op::ToBool, 0)) return false;
-      skip = ps.program.size();
+      size_t skip = ps.program.size();
       if (!EmitOp(ps, Op::Jump, 0)) return false;
       PatchJump(ps, shortCut);
       ps.height = base;
       if (!EmitConst(ps, op == Op::JumpIfTrue ? 1.0 : 0.0)) return false;
       PatchJump(ps, skip);
     } else {
-      if (!ParseBinary(ps, precedence + 1, &unused) || !EmitOp(ps, op, -1)) return false;
+      size_t rightStart = ps.program.size();
+      if (!ParseBinary(ps, precedence + 1, &unused) || !EmitBinary(ps, leftStart, rightStart, op)) {
+        return false;
+      }
     }
   }
 }
 
-// cond ? a : b, or cond ? a (0 when cond is false). The branches may hold
-// assignments.
-bool ParseConditional(Parser& ps, double** lvalue) {
-  if (!ParseBinary(ps, 1, lvalue)) return false;
+// cond ? a : b, cond ? a (0 when cond is false) or cond ? : b (0 when it is
+// true). The branches may hold assignments.
+bool ParseConditional(Parser& ps, Target* target) {
+  if (!ParseBinary(ps, 1, target)) return false;
   if (ps.lex.tok != Tok::Question) return true;
-  *lvalue = nullptr;
+  *target = Target{};
   if (!Enter(ps)) return false;
   Next(ps.lex);
   size_t toElse = ps.program.size();
   if (!EmitOp(ps, Op::JumpIfFalse, -1)) return false;
   int base = ps.height;
-  double* unused;
-  if (!ParseAssignment(ps, &unused)) return false;
+  Target unused;
+  if (ps.lex.tok == Tok::Colon) {
+    if (!EmitConst(ps, 0.0)) return false;
+  } else if (!ParseConditional(ps, &unused)) {
+    return false;
+  }
   size_t toEnd = ps.program.size();
   if (!EmitOp(ps, Op::Jump, 0)) return false;
   PatchJump(ps, toElse);
   ps.height = base;
   if (ps.lex.tok == Tok::Colon) {
     Next(ps.lex);
-    if (!ParseAssignment(ps, &unused)) return false;
+    if (!ParseConditional(ps, &unused)) return false;
   } else if (!EmitConst(ps, 0.0)) {
     return false;
   }
@@ -636,35 +927,11 @@ bool ParseConditional(Parser& ps, double** lvalue) {
   return true;
 }
 
-// variable op= expression (right-associative), or a conditional.
-bool ParseAssignment(Parser& ps, double** lvalue) {
-  double* target;
-  if (!ParseConditional(ps, &target)) return false;
-  Op op;
-  if (!AssignmentOp(ps.lex.tok, &op)) {
-    *lvalue = target;
-    return true;
-  }
-  *lvalue = nullptr;
-  if (!target || !Enter(ps)) return false;
-  Next(ps.lex);
-  if (op == Op::Store) {
-    // The target's own load is the last instruction: a plain store needs no read.
-    ps.program.pop_back();
-    ps.height--;
-  }
-  double* unused;
-  if (!ParseAssignment(ps, &unused)) return false;
-  if (op != Op::Store && !EmitOp(ps, op, -1)) return false;
-  ps.nesting--;
-  return EmitVar(ps, Op::Store, target);
-}
-
 // Statements separated by ';' (empty ones allowed) up to the context's
 // terminator, which is left unread; the value is the last statement's.
-bool ParseSequence(Parser& ps, Context context, double** lvalue) {
+bool ParseSequence(Parser& ps, Context context, Target* target) {
   int count = 0;
-  double* last = nullptr;
+  Target last;
   for (;;) {
     Tok tok = ps.lex.tok;
     if (IsTerminator(tok, context)) break;
@@ -673,11 +940,11 @@ bool ParseSequence(Parser& ps, Context context, double** lvalue) {
       continue;
     }
     if (count > 0 && !EmitOp(ps, Op::Pop, -1)) return false;
-    if (!ParseAssignment(ps, &last)) return false;
+    if (!ParseConditional(ps, &last)) return false;
     count++;
     if (ps.lex.tok != Tok::Semicolon && !IsTerminator(ps.lex.tok, context)) return false;
   }
-  *lvalue = count == 1 ? last : nullptr;
+  *target = count == 1 ? last : Target{};
   return count > 0;
 }
 
@@ -872,9 +1139,10 @@ ExprCode* ExprCompile(ExprMachine* machine, const char* text) {
   try {
     Parser ps{machine, Lexer{text}, {}, 0, 0, 0};
     Next(ps.lex);
-    double* unused;
+    Target unused;
     if (!ParseSequence(ps, Context::Top, &unused) || ps.lex.tok != Tok::End) return nullptr;
     ExprCode* code = new ExprCode;
+    code->machine = machine;
     code->program = std::move(ps.program);
     code->stack.resize(static_cast<size_t>(ps.maxHeight) + 1);
     return code;
@@ -883,20 +1151,46 @@ ExprCode* ExprCompile(ExprMachine* machine, const char* text) {
   }
 }
 
-void ExprExecute(ExprCode* code) {
-  if (!code) return;
+bool ExprExecute(ExprCode* code) {
+  if (!code) return true;
+  ExprMachine* machine = code->machine;
   const Instr* program = code->program.data();
   size_t size = code->program.size();
   double* stack = code->stack.data();
   size_t sp = 0;  // values on the stack
   size_t pc = 0;
+  uint64_t loopWork = 0;
   while (pc < size) {
     const Instr& in = program[pc++];
     switch (in.op) {
       case Op::PushConst: stack[sp++] = in.value; break;
       case Op::PushVar: stack[sp++] = *in.var; break;
-      case Op::Store: *in.var = stack[sp - 1]; break;
+      case Op::PushVarUnder:
+        stack[sp] = stack[sp - 1];
+        stack[sp - 1] = *in.var;
+        sp++;
+        break;
+      case Op::Store: *in.var = stack[sp - 1] = Unsigned0(stack[sp - 1]); break;
+      case Op::StoreOp: *in.var = stack[sp - 1] = Unsigned0(ApplyBinary(in.binary, *in.var, stack[sp - 1])); break;
+      case Op::MemLoad: {
+        double* cell = MemoryCell(machine, stack[sp - 1], false);
+        stack[sp - 1] = cell ? *cell : 0.0;
+        break;
+      }
+      case Op::MemStore:
+      case Op::MemStoreOp: {
+        // A cell outside the memory (or in a block that cannot be had)
+        // reads 0 and keeps nothing; the assignment's value is unchanged.
+        double* cell = MemoryCell(machine, stack[sp - 2], true);
+        double value = stack[sp - 1];
+        if (in.op == Op::MemStoreOp) value = ApplyBinary(in.binary, cell ? *cell : 0.0, value);
+        value = Unsigned0(value);
+        if (cell) *cell = value;
+        stack[--sp - 1] = value;
+        break;
+      }
       case Op::Pop: sp--; break;
+      case Op::Nop: break;
       case Op::Jump: pc = in.target; break;
       case Op::JumpIfFalse:
         if (!IsTrue(stack[--sp])) pc = in.target;
@@ -912,12 +1206,45 @@ void ExprExecute(ExprCode* code) {
         sp--;
         stack[sp - 1] = in.function2(stack[sp - 1], stack[sp]);
         break;
+      case Op::LoopStart: {
+        int64_t count = ToInt64(stack[sp - 1]);
+        if (count < 1) {
+          sp--;
+          pc = in.target;
+        } else {
+          stack[sp - 1] = static_cast<double>(count < MaxLoopCount ? count : MaxLoopCount);
+        }
+        break;
+      }
+      case Op::LoopNext:  // the count left is on top
+        loopWork += pc - in.target;
+        if (loopWork > MaxLoopWork) return false;
+        if ((stack[sp - 1] -= 1.0) > 0.0) {
+          pc = in.target;
+        } else {
+          sp--;
+        }
+        break;
+      case Op::WhileNext: {  // the body's value on top, the runs so far below it
+        loopWork += pc - in.target;
+        if (loopWork > MaxLoopWork) return false;
+        bool again = IsTrue(stack[sp - 1]);
+        sp--;
+        if (again && stack[sp - 1] + 1.0 < static_cast<double>(MaxLoopCount)) {
+          stack[sp - 1] += 1.0;
+          pc = in.target;
+        } else {
+          stack[sp - 1] = again ? 1.0 : 0.0;
+        }
+        break;
+      }
       default:
         sp--;
         stack[sp - 1] = ApplyBinary(in.op, stack[sp - 1], stack[sp]);
         break;
     }
   }
+  return true;
 }
 
 void ExprFreeCode(ExprCode* code) { delete code; }

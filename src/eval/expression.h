@@ -1,5 +1,6 @@
-// The expression language of Ctrl+=: numbers, named variables, operators
-// and common math functions, compiled to a small stack program.
+// The expression language of Ctrl+=: numbers, named variables, operators,
+// assignments, loops, a memory of numbered cells (a[i]) and common math
+// functions, compiled to a small stack program.
 //
 // Use: create a machine, register the variables the caller wants to read or
 // write, compile a text against the machine, execute the code, read the
@@ -23,13 +24,15 @@ double* ExprRegisterVariable(ExprMachine* machine, const char* name);
 // Compiles the zero-terminated `text`; nullptr when it does not compile.
 ExprCode* ExprCompile(ExprMachine* machine, const char* text);
 
-// Runs the code once, updating the machine's variables; null does nothing.
-void ExprExecute(ExprCode* code);
+// Runs the code once, updating the machine's variables and memory; null
+// does nothing. False when the run was stopped because its loops went on
+// too long (the variables then hold what they had at that point).
+bool ExprExecute(ExprCode* code);
 
 // Frees the code (null allowed); do it before freeing its machine.
 void ExprFreeCode(ExprCode* code);
 
-// Frees the machine and its variables (null allowed).
+// Frees the machine, its variables and its memory (null allowed).
 void ExprFreeMachine(ExprMachine* machine);
 
 // Writes `v` as "%.20g" would with exactly rounded digits, the same on every

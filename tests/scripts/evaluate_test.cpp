@@ -35,6 +35,9 @@ TEST(Evaluate, CtrlEqualsTypesTheValueOfEachShape) {
        "key End Right Right Shift+Right Shift+Right Ctrl+=", {"ab    0"}, 0, 7},
       {"a line block joins its whole lines, their columns aside", {"1+2", "*3"}, "key Right Shift+Down Ctrl+=",
        {"1+2", "*73"}, 1, 2},
+      // The same digits as yoz.exe gives under Wine (tests/e2e/evaluate.sh).
+      {"precedence: / before *, & and | one level from the left", {"0.1*3/7+(8&6|6)"}, "key Shift+End Ctrl+=",
+       {"0.1*3/7+(8&6|6)6.0428571428571427049"}, 0, 36},
       {"an infinity", {"-1/0"}, "key Shift+End Ctrl+=", {"-1/0-inf"}, 0, 8},
       {"not a number", {"0/0"}, "key Shift+End Ctrl+=", {"0/0nan"}, 0, 6},
       {"no highlight: Ctrl+= does nothing", {"6*7"}, "key End Ctrl+=", {"6*7"}, 0, 3, false},
@@ -73,6 +76,52 @@ TEST(Evaluate, AColumnBlockGivesEachRowItsOwnValueAndKeepsTheCursor) {
     EXPECT_EQ(d["modified"], true);
     EXPECT_TRUE(d["messages"].empty()) << d["messages"];
   }
+}
+
+// Each row of a column block is evaluated once: the value measured for the
+// room is the value typed, even where it is a random one.
+// A column block from the top left corner to (line 2, column 8 or 32).
+std::string ColumnBlockTo(int column) {
+  std::string s = "pointer 0 0\nframe\nbutton left down\nframe\n";
+  for (int moved = 0; moved < column; moved += 4) s += "mouse 32 " + std::string(moved ? "0" : "16") + "\nframe\n";
+  return s + "button right down\nframe\nbutton right up\nframe\nbutton left up\nframe\n";
+}
+
+TEST(Evaluate, AColumnBlockOfRandomValuesGetsOneInEveryRow) {
+  RunResult r = RunOnDocument({"rand(10)", "rand(10)", "rand(10)"}, ColumnBlockTo(8) + "key Ctrl+=");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const Json& d = r.Last();
+  Text lines = Lines(d);
+  ASSERT_EQ(lines.size(), 3u);
+  for (const std::string& line : lines) {
+    ASSERT_EQ(line.rfind("rand(10)", 0), 0u) << line;
+    std::string digits = line.substr(8);
+    ASSERT_FALSE(digits.empty()) << line;
+    size_t used = 0;
+    double value = std::stod(digits, &used);
+    EXPECT_EQ(used, digits.size()) << line;
+    EXPECT_GE(value, 0.0) << line;
+    EXPECT_LT(value, 10.0) << line;
+  }
+  EXPECT_TRUE(d["messages"].empty()) << d["messages"];
+}
+
+// Loops within loops could keep the editor busy for minutes: the run is
+// stopped, nothing is typed for it and the user is told.
+TEST(Evaluate, ARunawayExpressionIsStoppedAndSaidSo) {
+  const std::string said = "The expression was stopped: its loops ran too long. Nothing was typed for it.";
+  const std::string runaway = "loop(1048576,loop(1048576,a+=1))";
+  RunResult r = RunOnDocument({runaway}, "key Shift+End Ctrl+=");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Lines(r.Last()), Text{runaway});
+  EXPECT_EQ(r.Last()["highlight"]["state"], "none");
+  EXPECT_EQ(r.Last()["messages"], Json::array({Json::array({"Yoz", said})}));
+
+  // In a column block the other rows get their values; the user is told once.
+  r = RunOnDocument({runaway, runaway, "6*7"}, ColumnBlockTo(32) + "key Ctrl+=");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Lines(r.Last()), (Text{runaway, runaway, "6*7" + std::string(29, ' ') + "42"}));
+  EXPECT_EQ(r.Last()["messages"], Json::array({Json::array({"Yoz", said})}));
 }
 
 // A store of 300,000 bytes: the text holds at most 131,072 of them.
