@@ -4,7 +4,7 @@
 
 #include "screen/panel.h"
 
-const char VersionText[] = "1.61 (x64)";
+const char VersionText[] = YOZ_VERSION " (x64)";
 // The moment this file was compiled, e.g. "Apr 15 2025 00:12:34". The build
 // recompiles it whenever any source of the program changes.
 const char BuildTime[] = __DATE__ " " __TIME__;

@@ -185,6 +185,7 @@ TEST(Program, CarriesIconGroup102WithFive24BitImages) {
                    SizeofResource(exe, manifest));
   EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
   EXPECT_NE(text.find("asInvoker"), std::string::npos);
+  EXPECT_NE(text.find("name=\"Yoz.Editor\" version=\"" YOZ_VERSION ".0.0\""), std::string::npos);
   EXPECT_EQ(text.find("dpiAware"), std::string::npos);
   FreeLibrary(exe);
 }
