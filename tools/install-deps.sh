@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu
   wine wine64 xvfb xdotool imagemagick xclip
+  fuse3 python3-fusepy
 )
 
 missing=()

@@ -55,7 +55,8 @@ static void LoadCommandLineFile(int argumentCount, char* firstArgument) {
   CurrentFileName[0] = PreviousFileName[0] = 0;
   if (argumentCount == 1 && PlatformFullPath(firstArgument, CurrentFileName, FileNameBytes)) {
     memcpy(PreviousFileName, CurrentFileName, sizeof PreviousFileName);
-    OpenCurrentFile();
+    // A folder (said so) leaves the empty document without a name.
+    if (!OpenCurrentFile() && PlatformIsFolder(CurrentFileName)) CurrentFileName[0] = PreviousFileName[0] = 0;
   } else {
     ResetDocument();
   }

@@ -2,6 +2,7 @@
 
 #include "app/key_table.h"
 #include "app/undo.h"
+#include "document/history.h"
 #include "editing/edits.h"
 #include "input/input.h"
 #include "screen/panel.h"
@@ -36,6 +37,7 @@ void NormalModeKeys() {
     // A key opened a panel: the keys after it are the panel's, next frame.
     if (CurrentEditorMode() != EditorMode::Normal) break;
   }
-  if (!DocumentAsRestored()) TrimCursorLine();
+  if (HistoryRestored()) TrimRestoredLine();
+  else TrimCursorLine();
   EndKeyStep();
 }

@@ -5,6 +5,7 @@
 #include "document/history.h"
 #include "document/title.h"
 #include "editing/cursor.h"
+#include "editing/edits.h"
 #include "input/keys.h"
 
 // The caret state a step keeps.
@@ -17,7 +18,6 @@ static_assert(sizeof(CaretValues) <= CaretStateBytes);
 struct UndoKeyValues {
   int32_t RunLine = -1;  // the line of the typed run the last key continued; -1 for none
   StepKind Kind = StepKind::Other;
-  bool Restored = false;  // no other key since the last undo or redo
 };
 static UndoKeyValues UndoKeys;
 
@@ -37,7 +37,6 @@ static void RestoreCaret(const CaretState& state) {
 
 void BeginKeyStep(StepKind kind) {
   UndoKeys.Kind = kind;
-  if (kind != StepKind::Quiet) UndoKeys.Restored = false;
   bool run = kind == StepKind::Typed && UndoKeys.RunLine == Cursor.Line;
   BeginHistoryStep(CaretNow(), run || kind == StepKind::Quiet);
 }
@@ -56,12 +55,15 @@ void UndoRedoKey(uint32_t event) {
   bool hasCaret = false;
   bool moved = (event & ShiftMask) ? RedoStep(&caret, &hasCaret) : UndoStep(&caret, &hasCaret);
   if (!moved) return;
-  UndoKeys.Restored = true;
   if (hasCaret) RestoreCaret(caret);
   ClampCursorToDocument();
   UpdateTitle(!HistoryAtSavedState());
 }
 
-bool DocumentAsRestored() { return UndoKeys.Restored; }
+void TrimRestoredLine() {
+  BeginFold();
+  TrimCursorLine();
+  if (EndFold()) UpdateTitle(!HistoryAtSavedState());
+}
 
 void ResetUndoKeys() { UndoKeys = {}; }

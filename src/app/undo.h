@@ -19,9 +19,9 @@ void EndKeyStep();
 // Ctrl+Z undoes the last step, Ctrl+Shift+Z redoes it.
 void UndoRedoKey(uint32_t event);
 
-// True from an undo or redo until the next other key: the Cursor's line is
-// not trimmed then, so the text stays exactly as it was restored (a trim
-// would be a new change, and would drop the steps left to redo).
-bool DocumentAsRestored();
+// Trims the Cursor's line of a text that an undo or redo restored (no edit
+// since): the trim becomes part of that state, so no step to redo is
+// dropped, and the title says whether the text is still the one saved.
+void TrimRestoredLine();
 
 void ResetUndoKeys();

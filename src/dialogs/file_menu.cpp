@@ -1,5 +1,6 @@
 #include "dialogs/file_menu.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "document/file_io.h"
@@ -73,8 +74,14 @@ static void RestoreFiles(const FileSwitchUndo& undo) {
 // open, the text it replaces gets its recovery copy.
 static bool LoadCurrentFile(const char* leaving) {
   FILE* file = OpenDocumentFile(CurrentFileName);
+  if (!file && PlatformIsFolder(CurrentFileName)) {
+    char text[FileNameBytes + 32];
+    snprintf(text, sizeof text, "%s is a folder", CurrentFileName);
+    PlatformMessageBox(text, "Yoz", true);
+    return false;
+  }
   if (file) KeepRecoveryCopy(leaving);
-  LoadResult result = file ? LoadOpenedDocument(file) : LoadResult::NotOpened;
+  LoadResult result = file ? LoadOpenedDocument(file, CurrentFileName) : LoadResult::NotOpened;
   // A document that is not the whole file may not be saved over it.
   KeepLoadOutcome(result, CurrentFileName);
   if (result == LoadResult::NotOpened) return false;
@@ -202,11 +209,18 @@ static void OpenEntry() {
   ClosePanel();
 }
 
+// Whether `name` may be written: replacing the file that the document holds
+// only in part takes an explicit Yes to a question that says what is lost.
+static bool MayReplace(const char* name) {
+  char question[QuestionBytes];
+  return !ReplacesPartialFile(name, question) || PlatformAskYesNo(question, "Yoz");
+}
+
 static void SaveAsEntry() {
   const char* chosen = SaveFileDialog();
   char name[FileNameBytes];
   // Not saved under the new name: the document keeps the one it had.
-  if (chosen && AbsoluteName(chosen, name) && SaveDocument(name)) {
+  if (chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name)) {
     memcpy(CurrentFileName, name, FileNameBytes);
     UpdateTitle(false);
   }

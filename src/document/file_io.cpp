@@ -25,9 +25,11 @@ struct LoadProgress {
   int32_t Input;     // file bytes taken so far
   int32_t Write;     // text bytes written so far
   int32_t Tabs;      // TAB bytes taken so far
+  int32_t Dropped;   // control bytes dropped so far (not TAB, CR or LF)
   bool AfterCr;      // the byte taken last was a CR
   bool Full;         // the text reached the end of the TextStore
   bool TooManyLines;
+  bool ReadError;    // a read failed before the end of the file
 };
 
 // Ends a line at the current text position; false when the table is full.
@@ -55,6 +57,8 @@ static bool TakeControlByte(LoadProgress& load, uint8_t byte) {
   } else if (byte == '\r' || (byte == '\n' && !afterCr)) {
     // A CR ends a line; the LF of a CR LF pair adds nothing.
     return EndLine(load);
+  } else if (byte != '\n') {
+    load.Dropped++;
   }
   return true;
 }
@@ -125,11 +129,18 @@ static bool ReadDocument(FILE* file, LoadProgress& load) {
         load.Tabs = 1;
       return true;
     }
-    if (got < want || load.Input == before) return false;
+    // A short read is the end of the file only when the stream says so: a
+    // failing disk or a dropped share must not pass for a shorter file.
+    if (got < want || load.Input == before) {
+      load.ReadError = ferror(file) != 0;
+      return false;
+    }
   }
   // Whatever size the file claims, a byte beyond those taken means it is too
   // big (also past 2 GiB).
-  return fgetc(file) != EOF;
+  if (fgetc(file) != EOF) return true;
+  load.ReadError = ferror(file) != 0;
+  return false;
 }
 
 // Closes the text: the end entry, and no empty lines at the end.
@@ -140,9 +151,28 @@ static void FinishLines(int32_t length) {
 
 FILE* OpenDocumentFile(const char* path) { return PlatformOpenFile(path, "rb"); }
 
-LoadResult LoadOpenedDocument(FILE* file) {
+// What the last load took in, for KeepLoadOutcome.
+static LoadProgress LastLoad;
+
+// Says that the load stopped at a failed read, and how much it brought in.
+static void ShowReadError(const char* path, int32_t taken) {
+  char text[FileNameBytes + 128];
+  snprintf(text, sizeof text, "ERROR: %s could not be read whole: only its first %d bytes were loaded.", path, taken);
+  ShowError(text);
+}
+
+// Says that the load dropped bytes a save would not write back.
+static void ShowDropped(const char* path, int32_t dropped) {
+  char text[FileNameBytes + 128];
+  snprintf(text, sizeof text,
+           "%s holds %d bytes that cannot be shown (NUL or control characters); saving will drop them", path,
+           dropped);
+  ShowError(text);
+}
+
+LoadResult LoadOpenedDocument(FILE* file, const char* path) {
   ClearHistory();
-  LoadProgress load;
+  LoadProgress& load = LastLoad;
   bool tooBig = ReadDocument(file, load);
   fclose(file);
   SaveFormat.TabMode = load.Tabs > 0 ? 0 : 1;
@@ -155,12 +185,15 @@ LoadResult LoadOpenedDocument(FILE* file) {
     ShowError("File has too many lines!");
     return LoadResult::TooManyLines;
   }
+  if (load.ReadError) ShowReadError(path, load.Input);
+  if (load.Dropped) ShowDropped(path, load.Dropped);
+  if (load.ReadError) return LoadResult::ReadFailed;
   return tooBig ? LoadResult::Truncated : LoadResult::Loaded;
 }
 
 LoadResult LoadDocument(const char* path) {
   FILE* file = OpenDocumentFile(path);
-  return file ? LoadOpenedDocument(file) : LoadResult::NotOpened;
+  return file ? LoadOpenedDocument(file, path) : LoadResult::NotOpened;
 }
 
 // ============================================================ Saving
@@ -283,14 +316,43 @@ bool WriteDocumentCopy(const char* path) {
 }
 
 void KeepLoadOutcome(LoadResult result, const char* path) {
+  DocumentFile.Outcome = result;
+  DocumentFile.Taken = result == LoadResult::NotOpened ? 0 : LastLoad.Input;
+  DocumentFile.Dropped = result == LoadResult::NotOpened ? 0 : LastLoad.Dropped;
   switch (result) {
-    case LoadResult::Loaded: DocumentFile.Whole = true; break;
+    // Dropped bytes would be gone from the file after a save.
+    case LoadResult::Loaded: DocumentFile.Whole = LastLoad.Dropped == 0; break;
     case LoadResult::Truncated:
+    case LoadResult::ReadFailed:
     case LoadResult::TooManyLines: DocumentFile.Whole = false; break;
     // An existing file that could not be read is not in the document; a
     // new name is, as an empty file.
     case LoadResult::NotOpened: DocumentFile.Whole = !PlatformPathExists(path); break;
   }
+}
+
+// "its last 1200 bytes", "all of its 5000 bytes", ...: what a save over the
+// file of CurrentFileName would lose of it, now `size` bytes long (-1: not
+// known).
+static void DescribeLoss(int64_t size, char* out, size_t capacity) {
+  const FileValues& file = DocumentFile;
+  long long rest = size > file.Taken ? static_cast<long long>(size - file.Taken) : -1;
+  long long dropped = file.Dropped;
+  bool all = file.Outcome == LoadResult::NotOpened || file.Outcome == LoadResult::TooManyLines;
+  if (all && size >= 0) snprintf(out, capacity, "all of its %lld bytes", static_cast<long long>(size));
+  else if (all) snprintf(out, capacity, "all of its text");
+  else if (rest > 0 && dropped) snprintf(out, capacity, "its last %lld bytes and %lld bytes that cannot be shown", rest, dropped);
+  else if (rest > 0) snprintf(out, capacity, "its last %lld bytes", rest);
+  else if (dropped) snprintf(out, capacity, "its %lld bytes that cannot be shown", dropped);
+  else snprintf(out, capacity, "the part of it that was not read");
+}
+
+bool ReplacesPartialFile(const char* path, char* question) {
+  if (DocumentFile.Whole || !CurrentFileName[0] || !PlatformSameFile(path, CurrentFileName)) return false;
+  char loss[160];
+  DescribeLoss(PlatformFileSize(CurrentFileName), loss, sizeof loss);
+  snprintf(question, QuestionBytes, "%s was not loaded whole: %s will be lost. Replace it?", CurrentFileName, loss);
+  return true;
 }
 
 bool SaveCurrentFile() {

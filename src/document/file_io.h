@@ -18,6 +18,7 @@ enum class LoadResult {
   Loaded,        // the document holds the whole file
   Truncated,     // the document holds the file's first part (it was too big)
   TooManyLines,  // the document was reset to one empty line
+  ReadFailed,    // a read failed part-way: the document holds the part before it
 };
 
 // Whether the document may be saved over CurrentFileName: false after a load
@@ -25,16 +26,20 @@ enum class LoadResult {
 // (Save as) writes over that file.
 struct FileValues {
   bool Whole = true;
+  LoadResult Outcome = LoadResult::Loaded;  // of the load that named the document
+  int64_t Taken = 0;    // file bytes that load took into the document
+  int64_t Dropped = 0;  // of those, control bytes that cannot be shown
 };
 extern FileValues DocumentFile;
 // Reads the file at `path` into the document and sets the TAB mode from it.
-// Warns when the file is too big (the text is cut) or has too many lines.
+// Warns when the file is too big (the text is cut), has too many lines, could
+// not be read to its end, or holds bytes that cannot be shown (dropped).
 LoadResult LoadDocument(const char* path);
 // The same in two steps, for a caller that acts between them: the file is
 // opened (nullptr when it cannot be: nothing changed), then read into the
-// document and closed.
+// document and closed. `path` names the file in messages.
 FILE* OpenDocumentFile(const char* path);
-LoadResult LoadOpenedDocument(FILE* file);
+LoadResult LoadOpenedDocument(FILE* file, const char* path);
 // Writes the document to `path` without ever destroying the old file when
 // writing fails. Returns true when it was saved (the document then holds the
 // whole file); says so when it was not.
@@ -48,6 +53,12 @@ bool WriteDocumentCopy(const char* path);
 // exists but could not be opened counts as not loaded whole; a new name does
 // not.
 void KeepLoadOutcome(LoadResult result, const char* path);
+
+// Whether saving to `path` would replace the file of CurrentFileName while
+// the document does not hold that file whole. Then `question` (at least
+// QuestionBytes) gets the question that says what the file would lose.
+constexpr size_t QuestionBytes = FileNameBytes + 256;
+bool ReplacesPartialFile(const char* path, char* question);
 
 // Saves the document under CurrentFileName; on success the title loses its
 // modified mark. False (the user was told) when it was not saved, and when

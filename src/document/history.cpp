@@ -61,6 +61,9 @@ struct HistoryValues {
   bool Broken = false;       // the open step lost a change: it is not kept
   bool Replaying = false;    // undo or redo is changing the document
   bool Changed = false;      // a change was recorded since BeginHistoryStep
+  bool Restored = false;     // no change since the last undo or redo
+  bool Folding = false;      // between BeginFold and EndFold
+  bool Folded = false;       // a change was folded in since BeginFold
   uint64_t ChangeCount = 0;  // every change of the text, recorded or not
   CaretState OpenCaret;
 };
@@ -100,6 +103,7 @@ static void EmptyHistory(uint64_t* savedId) {
   History.Bytes = 0;
   History.Recording = false;
   History.LastEndedId = 0;
+  History.Restored = false;
   History.BaseId = History.NextId++;
   if (savedId) *savedId = History.BaseId;
 }
@@ -191,10 +195,15 @@ static bool CoveredByLastChange(int32_t first, int32_t count) {
   return first >= last.First && first + count <= last.First + live;
 }
 
+static void FoldChange(int32_t first, int32_t count);
+
 void RecordChange(int32_t first, int32_t count) {
   HistoryValues& h = History;
   h.ChangeCount++;
-  if (h.Replaying || h.Broken) return;
+  if (h.Replaying) return;
+  if (h.Folding && h.Restored && !h.Broken) return FoldChange(first, count);
+  h.Restored = false;
+  if (h.Broken) return;
   h.Changed = true;
   if (!h.Recording) {
     StartRecording(h.StepOpen ? &h.OpenCaret : nullptr);
@@ -215,6 +224,64 @@ void RecordChange(int32_t first, int32_t count) {
   h.Bytes += size;
   TrimHistory();
 }
+
+// ============================================================ Folding
+
+// Adds `change` to `step` at `at` and counts its bytes.
+static void AddChange(Step& step, size_t at, const Change& change) {
+  int64_t size = change.Kept.Size() + ChangeOverhead;
+  step.Changes.insert(step.Changes.begin() + static_cast<std::ptrdiff_t>(at), change);
+  step.Bytes += size;
+  History.Bytes += size;
+}
+
+// Lines first .. first + count - 1 are about to change in the restored
+// state S, making it S'. The step that led to S now leads to S' (a last
+// change that puts the lines back before the rest is undone); the loaded
+// state, when that is S, becomes S'. The step to redo gets a first change
+// that puts the lines back, so it still starts from S.
+static void FoldChange(int32_t first, int32_t count) {
+  HistoryValues& h = History;
+  bool behind = h.Done > 0, ahead = h.Done < static_cast<int32_t>(h.Steps.size());
+  LineBlock forUndo, forRedo;
+  if ((behind && !CopyLines(first, count, &forUndo)) || (ahead && !CopyLines(first, count, &forRedo))) {
+    free(forUndo.Data);
+    return GiveUpHistory();
+  }
+  // Putting the lines back gives the text as it stands now.
+  Change change;
+  change.First = first;
+  change.LiveLines = count;
+  change.ResultText = TextLength();
+  change.ResultLines = LineCount;
+  change.LinesAtRecord = LineCount;
+  if (behind) {
+    Step& step = h.Steps[static_cast<size_t>(h.Done - 1)];
+    change.Kept = forUndo;
+    AddChange(step, step.Changes.size(), change);
+    step.Id = h.NextId++;  // a state of its own: not the one saved
+  } else {
+    h.BaseId = h.NextId++;
+  }
+  if (ahead) {
+    change.Kept = forRedo;
+    AddChange(h.Steps[static_cast<size_t>(h.Done)], 0, change);
+  }
+  h.Folded = true;
+  TrimHistory();
+}
+
+void BeginFold() {
+  History.Folding = true;
+  History.Folded = false;
+}
+
+bool EndFold() {
+  History.Folding = false;
+  return History.Folded;
+}
+
+bool HistoryRestored() { return History.Restored; }
 
 // ============================================================ Undo, redo
 
@@ -307,6 +374,7 @@ static bool MoveThroughHistory(bool undo, CaretState* caret, bool* hasCaret) {
   h.Done += undo ? -1 : 1;
   h.ChangeCount++;
   h.LastEndedId = 0;
+  h.Restored = true;
   TrimHistory();
   return true;
 }

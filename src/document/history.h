@@ -33,6 +33,17 @@ void RecordChange(int32_t first, int32_t count);
 bool UndoStep(CaretState* caret, bool* hasCaret);
 bool RedoStep(CaretState* caret, bool* hasCaret);
 
+// True from an undo or redo until the next recorded change or new document:
+// the text is exactly a state of the history.
+bool HistoryRestored();
+// The changes made between BeginFold and EndFold (each keeps its lines'
+// count) become part of the state that the last undo or redo restored: the
+// step that led there takes them (or the loaded state does, which then no
+// longer counts as saved), and the step to redo is made to start from them.
+// Nothing is dropped. EndFold returns whether a change was folded in.
+void BeginFold();
+bool EndFold();
+
 // Counts the changes of the document's text: every recorded change, undo
 // and redo. Equal counts mean the same text, as long as no file was loaded
 // or New chosen in between.

@@ -1,7 +1,10 @@
 // The headless driver: start-up, a script of keys and mouse moves, dumps
 // and screenshots, then the shutdown sequence.
+#include <sys/types.h>
+
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -29,6 +32,10 @@ long ParseNumber(const std::string& text) {
   if (text.empty() || *end) throw ScriptError{"not a number: " + text};
   return value;
 }
+
+// The largest client width or height: Windows gives a window's positions
+// as signed 16-bit numbers, so no window is larger.
+constexpr long MaxClientSide = 32767;
 
 // A number that must lie in [low, high].
 int32_t ParseInRange(const std::string& text, long low, long high) {
@@ -190,7 +197,7 @@ struct Runner {
       InputActivate(static_cast<int32_t>(ParseNumber(arguments[0])));
     } else if (command == "size") {
       need(2);
-      InputClientSize(static_cast<int>(ParseNumber(arguments[0])), static_cast<int>(ParseNumber(arguments[1])));
+      InputClientSize(ParseInRange(arguments[0], 0, MaxClientSide), ParseInRange(arguments[1], 0, MaxClientSide));
     } else if (command == "numlock") {
       need(1);
       if (arguments[0] != "on" && arguments[0] != "off") throw ScriptError{"numlock takes on|off"};
@@ -207,6 +214,10 @@ struct Runner {
         if (!PlatformFullPath(rest.c_str(), full, sizeof full)) throw ScriptError{"path too long"};
         Headless.Answers.push_back(full);
       }
+    } else if (command == "question") {
+      need(1);
+      if (arguments[0] != "yes" && arguments[0] != "no") throw ScriptError{"question takes yes|no"};
+      Headless.QuestionAnswers.push_back(arguments[0] == "yes");
     } else if (command == "dump") {
       need(0);
       fprintf(Out, "%s\n", DumpState().c_str());
@@ -230,8 +241,9 @@ bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>
     bool hasValue = i + 1 < args.size();
     if (a == "--size" && hasValue) {
       int w = 0, h = 0;
-      if (sscanf(args[++i].c_str(), "%dx%d", &w, &h) != 2 || w < 0 || h < 0) {
-        fprintf(err, "yoz-headless: --size takes WxH\n");
+      if (sscanf(args[++i].c_str(), "%dx%d", &w, &h) != 2 || w < 0 || h < 0 || w > MaxClientSide ||
+          h > MaxClientSide) {
+        fprintf(err, "yoz-headless: --size takes WxH, each at most %ld\n", MaxClientSide);
         return false;
       }
       Headless.StartWidth = w;
@@ -241,6 +253,9 @@ bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>
     } else if (a == "--save-write-limit" && hasValue) {
       // Saves fail as on a full disk after this many bytes.
       Headless.SaveWriteLimit = strtoll(args[++i].c_str(), nullptr, 10);
+    } else if (a == "--read-error-at" && hasValue) {
+      // Reads of a loaded file fail as on a failing disk after this many bytes.
+      Headless.ReadErrorAt = strtoll(args[++i].c_str(), nullptr, 10);
     } else if (a == "--program-dir" && hasValue) {
       Headless.ProgramFolder = args[++i];
       if (Headless.ProgramFolder.empty() || Headless.ProgramFolder.back() != '/') Headless.ProgramFolder += '/';
@@ -285,9 +300,13 @@ int RunHeadless(const std::vector<std::string>& args, FILE* script, FILE* out, F
   }
   Runner runner{out};
   if (!PlatformPumpMessages()) runner.Ended = true;
-  char buffer[65536];
-  for (int number = 1; !runner.Ended && fgets(buffer, sizeof buffer, script); number++) {
-    std::string line = buffer;
+  // Lines of any length: a long `type` or `clipboard` line is one command.
+  char* buffer = nullptr;
+  size_t capacity = 0;
+  for (int number = 1; !runner.Ended; number++) {
+    ssize_t length = getline(&buffer, &capacity, script);
+    if (length < 0) break;
+    std::string line(buffer, static_cast<size_t>(length));
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
@@ -299,6 +318,7 @@ int RunHeadless(const std::vector<std::string>& args, FILE* script, FILE* out, F
       break;
     }
   }
+  free(buffer);
   EditorShutdown();
   if (ownScript) fclose(ownScript);
   return status;

@@ -34,6 +34,9 @@ inline bool IsFolderSeparator(char c) {
 // Shows a modal message box with an OK button. `owned`: owned by the main
 // window (once it exists) rather than by no window.
 void PlatformMessageBox(const char* text, const char* caption, bool owned);
+// Asks a question in a modal message box owned by the main window, with Yes
+// and No buttons and No as the default. True only when the user chose Yes.
+bool PlatformAskYesNo(const char* text, const char* caption);
 
 // Creates the window shell: class, window, settings folder, placement, raw
 // mouse. Returns 0 on success, -1 on failure. May end the process with exit
@@ -128,6 +131,13 @@ void PlatformClipboardRelease();
 FILE* PlatformOpenFile(const char* path, const char* mode);
 // Whether anything at all stands at `path` (a dangling link counts).
 bool PlatformPathExists(const char* path);
+// Whether `path` is a folder (or a link to one).
+bool PlatformIsFolder(const char* path);
+// Whether `a` and `b` name one existing file, through links, other names of
+// it or another spelling.
+bool PlatformSameFile(const char* a, const char* b);
+// The length of the file at `path` in bytes; -1 when it cannot be known.
+int64_t PlatformFileSize(const char* path);
 
 // A save in progress. The core writes the new text to File; the rest is the
 // platform's own bookkeeping.
@@ -163,12 +173,13 @@ bool PlatformProgramFolder(char* out, size_t capacity);
 // folder "portable" in the program's folder when there is one, else the
 // user's own settings folder for Yoz. False when there is none.
 bool PlatformSettingsFolder(char* out, size_t capacity);
-// Makes the folder `path` (its parent must exist). True when a folder stands
-// at `path` afterwards, new or not.
+// Makes the folder `path` (its parent must exist). True when a real folder
+// stands at `path` afterwards, new or not: a link or a junction to a folder
+// does not count.
 bool PlatformCreateFolder(const char* path);
-// Calls `visit` with the name (no folder) of every file in `folder` (with
-// its trailing separator); folders and links to folders are left out. False
-// when the folder cannot be read.
+// Calls `visit` with the name (no folder) of every regular file in `folder`
+// (with its trailing separator); folders, links and junctions, devices and
+// pipes are left out. False when the folder cannot be read.
 using FolderVisitor = void (*)(const char* name, void* context);
 bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context);
 

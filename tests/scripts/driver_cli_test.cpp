@@ -44,16 +44,30 @@ TEST(DriverCli, ReadsTheScriptFromStandardInputOrAFile) {
   EXPECT_EQ(Json::parse(p.Out)["line_count"], 2);
 }
 
+// A line longer than any buffer is still one command: its tail never runs
+// as a command of its own.
+TEST(DriverCli, LongLinesAreOneCommand) {
+  std::string text = std::string(70000, 'k') + " dump";
+  Process p = RunDriver("", "clipboard " + text + "\ndump\n");
+  EXPECT_EQ(p.Status, 0) << p.Out.substr(0, 200);
+  Json d = Json::parse(p.Out);
+  EXPECT_EQ(d["clipboard"], text);
+}
+
 TEST(DriverCli, ExitStatusReportsScriptErrorsAndFailedStartUp) {
   Process p = RunDriver("", "frame\nkey Nope\ndump\n");
   EXPECT_EQ(p.Status, 2);
   EXPECT_NE(p.Out.find("script line 2"), std::string::npos) << p.Out;
   // Values the system never gives are refused rather than wrapped.
-  for (const char* line : {"pointer 2147483647 0", "pointer 0 -32769", "mouse 2147483648 0", "wheel 99999999999"}) {
+  for (const char* line : {"pointer 2147483647 0", "pointer 0 -32769", "mouse 2147483648 0", "wheel 99999999999",
+                           "size 65535 65535", "size 32768 10", "size 10 -1"}) {
     p = RunDriver("", std::string(line) + "\n");
     EXPECT_EQ(p.Status, 2) << line;
     EXPECT_NE(p.Out.find("out of range"), std::string::npos) << p.Out;
   }
+  p = RunDriver("--size 40000x300", "dump\n");
+  EXPECT_EQ(p.Status, 2);
+  EXPECT_NE(p.Out.find("--size takes WxH, each at most 32767"), std::string::npos) << p.Out;
   p = RunDriver("--store 100000", "dump\n");
   EXPECT_EQ(p.Status, 255);  // -1
   EXPECT_NE(p.Out.find("message: Yoz: NOT ENOUGH MEMORY!"), std::string::npos);

@@ -15,6 +15,7 @@
 
 #include "app/frame.h"
 #include "core_fixture.h"
+#include "document/recovery.h"
 #include "document/title.h"
 #include "harness.h"
 
@@ -261,6 +262,48 @@ TEST_F(Recovery, ACopyThatCannotBeWrittenNeverStopsTheAction) {
       EXPECT_EQ(Copies(), Strings{});  // no part of a copy is left
     }
   }
+}
+
+// A "recovery" that is a link to another folder is not the recovery folder:
+// nothing is written or removed there. Inside the real folder a link named
+// like a copy is neither pruned nor followed.
+TEST_F(Recovery, NoLinkIsFollowedForTheFolderOrItsCopies) {
+  std::string photos = dir + "photos/";
+  fs::create_directories(photos);
+  Strings names;
+  for (int i = 1; i <= 60; i++) {
+    char name[64];
+    snprintf(name, sizeof name, "20190101-120000-IMG%03d.jpg", i);
+    names.push_back(name);
+    WriteFile(photos + name, "photo");
+  }
+  std::sort(names.begin(), names.end());
+  auto photosNow = [&] {
+    Strings now;
+    for (auto& entry : fs::directory_iterator(photos)) now.push_back(entry.path().filename().string());
+    std::sort(now.begin(), now.end());
+    return now;
+  };
+  fs::create_directory_symlink(photos, program + "portable/recovery");
+  std::string script;
+  for (int i = 1; i <= 3; i++) script += "type text" + std::to_string(i) + "\nframe\n" + NewKeys;
+  RunResult r = RunScript({"--program-dir", program}, script);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(photosNow(), names);
+
+  // A real folder, full, with the oldest "copy" a link to a photo.
+  fs::remove(program + "portable/recovery");
+  fs::create_directories(recovery);
+  fs::create_symlink(photos + names[0], recovery + "19000101-000000-old.jpg");
+  for (int i = 0; i < RecoveryCopiesKept; i++) WriteFile(recovery + "20000101-000000-c" + std::to_string(i), "old");
+  r = RunScript({"--program-dir", program}, script);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(photosNow(), names);
+  EXPECT_EQ(ReadFile(photos + names[0]), "photo");
+  EXPECT_TRUE(fs::is_symlink(recovery + "19000101-000000-old.jpg"));
+  int copies = 0;
+  for (auto& entry : fs::directory_iterator(recovery)) copies += entry.is_regular_file() && !entry.is_symlink();
+  EXPECT_EQ(copies, RecoveryCopiesKept);
 }
 
 // The window procedure's call at the end of the session, then at the

@@ -262,9 +262,15 @@ TEST_F(SaveSafety, APartialLoadIsNotSavedOver) {
     }
     EXPECT_EQ(r.Last()["file"], c.Path);
   }
-  // The user may choose the name itself: then it is saved.
+  // The user may choose the name itself and say Yes to what it loses: then
+  // it is saved. Without the Yes it is not.
   RunResult r = RunScript({"--store", "262144", dir + "big.c"},
                           "key Alt+f\nframe\nanswer " + dir + "big.c\nkey s\nframe\ndump\n");
+  EXPECT_EQ(r.Last()["modified"], false);
+  EXPECT_EQ(ReadFile(dir + "big.c"), big);
+  EXPECT_EQ(r.Last()["messages"][1][1], dir + "big.c was not loaded whole: its last 168928 bytes will be lost. Replace it?");
+  r = RunScript({"--store", "262144", dir + "big.c"},
+                "key Alt+f\nframe\nanswer " + dir + "big.c\nquestion yes\nkey s\nframe\ndump\n");
   EXPECT_EQ(r.Last()["modified"], false);
   EXPECT_EQ(ReadFile(dir + "big.c").size(), 131072u + 2);
   // A new name on the command line saves as always.

@@ -157,6 +157,54 @@ TEST(Undo, ModifiedFollowsTheSavedState) {
   EXPECT_EQ(ReadFile(path), "axy\r\n");
 }
 
+// An undo or redo can bring back trailing spaces on the Cursor's line; the
+// frame-end trim then becomes part of that state. No step to redo is lost,
+// and the title says whether the text is the one saved.
+TEST(Undo, TheTrimAfterAnUndoKeepsTheStepsToRedo) {
+  struct Stage {
+    std::string Keys;
+    Text Lines;
+    bool Modified;
+  };
+  struct Case {
+    const char* Name;
+    std::string File;
+    std::vector<Stage> Stages;
+  } cases[] = {
+      {"back at the loaded text",
+       "abc ",
+       {{"type Hello\n", {"Helloabc"}, true},
+        {Undo + Keys("Right"), {"abc"}, true},  // the file still ends in a space
+        {Redo, {"Helloabc"}, true},
+        {Undo, {"abc"}, true}}},
+      {"back at the saved text",
+       "a\nb  ",
+       {{"frame\ntype x\nframe\nkey Alt+f\nframe\nkey s\nframe\n", {"xa", "b  "}, false},
+        {Keys("Ctrl+y"), {"b"}, true},
+        {Undo, {"xa", "b  "}, false},
+        {Keys("Down"), {"xa", "b"}, true},
+        {Redo, {"b"}, true},
+        {Undo, {"xa", "b"}, true},
+        {Undo, {"a", "b  "}, true},
+        {Redo + Redo, {"b"}, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string path = FreshFolder() + "doc.txt";
+    WriteFile(path, c.File);
+    std::string script;
+    for (const Stage& stage : c.Stages) script += stage.Keys + "frame\ndump\n";
+    RunResult r = RunScript({"--store", "1048576", path}, script);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    ASSERT_EQ(r.Dumps.size(), c.Stages.size());
+    for (size_t i = 0; i < c.Stages.size(); i++) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(Lines(r.Dumps[i]), c.Stages[i].Lines);
+      EXPECT_EQ(r.Dumps[i]["modified"], c.Stages[i].Modified);
+    }
+  }
+}
+
 // New and loading start an empty history: undo then changes nothing.
 TEST(Undo, NewAndLoadingStartAnEmptyHistory) {
   std::string folder = FreshFolder();

@@ -54,7 +54,7 @@ class UndoStorm : public ::testing::Test {
     fclose(nowhere);
   }
 
-  void StartEditor(const std::string& text) {
+  void StartEditor(const std::string& text, int width = 800, int height = 600) {
     std::string path = FreshFolder() + "doc.c";
     WriteFile(path, text);
     std::u16string wide(path.begin(), path.end());
@@ -62,6 +62,8 @@ class UndoStorm : public ::testing::Test {
     ResetAllState();
     Headless.Errors = nowhere;
     Headless.StoreLimit = 1 << 20;
+    Headless.StartWidth = width;
+    Headless.StartHeight = height;
     ASSERT_EQ(EditorStartUp(wide.c_str()), 0);
   }
 
@@ -154,6 +156,40 @@ TEST_F(UndoStorm, UndoAllTheWayBackAndRedoAllTheWayForward) {
   for (int i = 0; i < 100000 && UndoStepCount() < steps; i++) Press("Ctrl+Shift+z");
   EXPECT_TRUE(DocumentLines() == final) << Joined(DocumentLines()).size() << " bytes, not " << Joined(final).size();
   EXPECT_GE(redoable, steps) << "every step could be redone";
+  for (const auto& [caption, text] : Headless.Messages) ADD_FAILURE() << "message: " << text;
+}
+
+// Files with trailing spaces, edited with undo and redo and moves between
+// them: an undo or redo can bring trailing spaces back onto the Cursor's
+// line, and the frame-end trim that follows must not cost the steps to
+// redo. Each run then undoes everything and redoes everything.
+TEST_F(UndoStorm, TrailingSpacesNeverCostTheStepsToRedo) {
+  const char* const keys[] = {"a", "b", "Space", "Enter", "Backspace", "Delete", "Ctrl+y", "Tab", "Up", "Down",
+                              "Left", "Right", "Home", "End", "Ctrl+z", "Ctrl+z", "Ctrl+Shift+z"};
+  const char* const words[] = {"x", "ab", "  y", "if (a)", "b  c"};
+  for (int run = 0; run < 100; run++) {
+    SCOPED_TRACE(run);
+    std::string text;
+    for (int line = Pick(6) + 2; line > 0; line--)
+      text += std::string(words[Pick(5)]) + std::string(static_cast<size_t>(Pick(4)), ' ') + "\n";
+    StartEditor(text, 160, 96);
+    if (HasFatalFailure()) return;
+    std::vector<std::string> pristine = DocumentLines();
+    for (int edit = 0; edit < 150; edit++) {
+      Press(keys[Pick(static_cast<int>(std::size(keys)))]);
+      if (HasFatalFailure()) return;
+    }
+    std::vector<std::string> final = DocumentLines();
+    int steps = UndoStepCount();
+    for (int i = 0; i < 1000 && UndoStepCount() > 0; i++) Press("Ctrl+z");
+    // Back at the loaded text unless a trim became part of it; the title
+    // says which.
+    EXPECT_EQ(Modified != 0, DocumentLines() != pristine) << Joined(DocumentLines());
+    for (int i = 0; i < 1000 && UndoStepCount() < steps; i++) Press("Ctrl+Shift+z");
+    EXPECT_EQ(UndoStepCount(), steps) << "every step could be redone";
+    EXPECT_TRUE(DocumentLines() == final) << Joined(DocumentLines()) << "not\n" << Joined(final);
+    EditorShutdown();
+  }
   for (const auto& [caption, text] : Headless.Messages) ADD_FAILURE() << "message: " << text;
 }
 

@@ -21,6 +21,9 @@ struct HeadlessValues {
   // Bytes a save may write before its writes fail as on a full disk (-1: no
   // limit); the tests' stand-in for a full disk.
   int64_t SaveWriteLimit = -1;
+  // Bytes of a file opened for loading that can be read before its reads
+  // fail with EIO, as on a failing disk (-1: no failure).
+  int64_t ReadErrorAt = -1;
 
   // The pretend system.
   int64_t Clock = 0;  // microseconds
@@ -34,6 +37,7 @@ struct HeadlessValues {
   bool HasClipboard = false;
   std::string Clipboard;
   std::deque<std::string> Answers;  // "" stands for cancel
+  std::deque<bool> QuestionAnswers;  // true: Yes
   std::vector<std::pair<std::string, std::string>> Messages;
   std::vector<std::vector<std::string>> Spawned;
   bool ThreadIdle = false;  // a build lowered the priority

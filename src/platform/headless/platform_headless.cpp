@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,20 @@ void PlatformMessageBox(const char* text, const char* caption, bool) {
   fflush(Headless.Errors);
 }
 
+// A question is answered by the script's `question` lines, else with its
+// default, No; it is recorded and echoed as a message with the answer.
+bool PlatformAskYesNo(const char* text, const char* caption) {
+  bool yes = false;
+  if (!Headless.QuestionAnswers.empty()) {
+    yes = Headless.QuestionAnswers.front();
+    Headless.QuestionAnswers.pop_front();
+  }
+  Headless.Messages.emplace_back(caption, text);
+  fprintf(Headless.Errors, "question: %s: %s: %s\n", caption, text, yes ? "yes" : "no");
+  fflush(Headless.Errors);
+  return yes;
+}
+
 int PlatformCreateMainWindow() {
   Headless.WindowExists = true;
   InputClientSize(Headless.StartWidth, Headless.StartHeight);
@@ -84,7 +99,12 @@ void PlatformSetSessionEndingHandler(SessionEndingHandler) {}
 
 uint32_t* PlatformCreateFramebuffer(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  Headless.Pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  // Like a DIB section that the system cannot give: no framebuffer.
+  try {
+    Headless.Pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   return Headless.Pixels.data();
 }
 

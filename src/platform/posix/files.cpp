@@ -22,6 +22,37 @@ enum SaveMethod { SaveNew = 1, SaveRename, SaveInPlace };
 
 // ---- Opening ---------------------------------------------------------------
 
+// A file whose reads fail with EIO once Headless.ReadErrorAt bytes of it
+// were read, as on a failing disk; the tests' stand-in for one.
+struct FailingReads {
+  int Fd;
+  int64_t Left;
+};
+
+static ssize_t FailingRead(void* cookie, char* bytes, size_t count) {
+  auto* reads = static_cast<FailingReads*>(cookie);
+  if (reads->Left <= 0) {
+    errno = EIO;
+    return -1;
+  }
+  ssize_t n = read(reads->Fd, bytes, static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), reads->Left)));
+  if (n > 0) reads->Left -= n;
+  return n;
+}
+
+static int FailingClose(void* cookie) {
+  auto* reads = static_cast<FailingReads*>(cookie);
+  int result = close(reads->Fd);
+  delete reads;
+  return result;
+}
+
+static FILE* ReadStreamFor(int fd) {
+  if (Headless.ReadErrorAt < 0) return fdopen(fd, "rb");
+  cookie_io_functions_t functions = {FailingRead, nullptr, nullptr, FailingClose};
+  return fopencookie(new FailingReads{fd, Headless.ReadErrorAt}, "rb", functions);
+}
+
 FILE* PlatformOpenFile(const char* path, const char* mode) {
   if (!path[0]) return nullptr;
   if (strcmp(mode, "rb") != 0) return fopen(path, mode);
@@ -33,7 +64,7 @@ FILE* PlatformOpenFile(const char* path, const char* mode) {
     close(fd);
     return nullptr;
   }
-  FILE* file = fdopen(fd, "rb");
+  FILE* file = ReadStreamFor(fd);
   if (!file) close(fd);
   return file;
 }
@@ -43,10 +74,29 @@ bool PlatformPathExists(const char* path) {
   return path[0] && lstat(path, &info) == 0;
 }
 
+bool PlatformIsFolder(const char* path) {
+  struct stat info;
+  return path[0] && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PlatformSameFile(const char* a, const char* b) {
+  struct stat first, second;
+  return a[0] && b[0] && stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+int64_t PlatformFileSize(const char* path) {
+  struct stat info;
+  if (!path[0] || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return info.st_size;
+}
+
+// A link to a folder is not the folder: what is made inside must stay where
+// the path says.
 bool PlatformCreateFolder(const char* path) {
   if (mkdir(path, 0777) == 0) return true;
   struct stat info;
-  return errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+  return errno == EEXIST && lstat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context) {
@@ -55,9 +105,8 @@ bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context) {
   std::string path = folder;
   while (const dirent* entry = readdir(list)) {
     struct stat info;
-    // What a link names decides, as on Windows where a link to a folder is
-    // a folder.
-    if (stat((path + entry->d_name).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+    // The entry itself, never what a link names.
+    if (lstat((path + entry->d_name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     visit(entry->d_name, context);
   }
   closedir(list);

@@ -10,7 +10,7 @@
 
 #include "platform/platform.h"
 
-bool PlatformRemoveFile(const char* path) { return remove(path) == 0; }
+bool PlatformRemoveFile(const char* path) { return unlink(path) == 0; }
 
 bool PlatformFullPath(const char* path, char* out, size_t capacity) {
   std::string full;

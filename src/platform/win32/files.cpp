@@ -58,6 +58,35 @@ FILE* PlatformOpenFile(const char* path, const char* mode) {
 
 bool PlatformPathExists(const char* path) { return path[0] && AttributesOf(path) != INVALID_FILE_ATTRIBUTES; }
 
+bool PlatformIsFolder(const char* path) {
+  DWORD attributes = path[0] ? AttributesOf(path) : INVALID_FILE_ATTRIBUTES;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// What names a file: its volume and its index there. False when the file
+// cannot be opened to ask (only its attributes are read).
+static bool FileIdentity(const char* path, BY_HANDLE_FILE_INFORMATION* info) {
+  constexpr DWORD Share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE handle = OpenHandle(path, FILE_READ_ATTRIBUTES, Share, OPEN_EXISTING);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  bool known = GetFileInformationByHandle(handle, info) != 0;
+  CloseHandle(handle);
+  return known;
+}
+
+bool PlatformSameFile(const char* a, const char* b) {
+  BY_HANDLE_FILE_INFORMATION first, second;
+  if (!a[0] || !b[0] || !FileIdentity(a, &first) || !FileIdentity(b, &second)) return false;
+  return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+int64_t PlatformFileSize(const char* path) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!path[0] || !FileIdentity(path, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return -1;
+  return (static_cast<int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
 // ---- Saving ------------------------------------------------------------------
 
 enum SaveMethod { SaveNew = 1, SaveReplace, SaveInPlace };
@@ -278,10 +307,18 @@ bool PlatformEndSave(SaveSession* save, bool written) {
   return false;
 }
 
+// A junction or a link to a folder is not the folder: what is made inside
+// must stay where the path says.
 bool PlatformCreateFolder(const char* path) {
   if (CreateFolderUtf8(path)) return true;
   DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A plain file: not a folder, a junction or link, nor a device.
+static bool IsPlainFile(DWORD attributes) {
+  return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
 }
 
 // Lists `pattern` through the wide call when it converts, else the narrow
@@ -295,7 +332,7 @@ bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context) {
     if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
     char name[MAX_PATH * 3 + 1];
     do {
-      if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && WideToUtf8(entry.cFileName, name, sizeof name))
+      if (IsPlainFile(entry.dwFileAttributes) && WideToUtf8(entry.cFileName, name, sizeof name))
         visit(name, context);
     } while (FindNextFileW(find, &entry));
     FindClose(find);
@@ -305,7 +342,7 @@ bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context) {
   HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) visit(entry.cFileName, context);
+    if (IsPlainFile(entry.dwFileAttributes)) visit(entry.cFileName, context);
   } while (FindNextFileA(find, &entry));
   FindClose(find);
   return true;

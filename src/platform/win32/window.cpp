@@ -17,6 +17,10 @@ void PlatformMessageBox(const char* text, const char* caption, bool owned) {
   MessageBoxUtf8(owned ? MainWindow : nullptr, text, caption, MB_OK);
 }
 
+bool PlatformAskYesNo(const char* text, const char* caption) {
+  return MessageBoxUtf8(MainWindow, text, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
 static bool RegisterWindowClass() {
   WNDCLASSA windowClass = {};
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
