@@ -12,6 +12,7 @@
 #include "document/file_io.h"
 #include "document/history.h"
 #include "document/recovery.h"
+#include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
@@ -98,11 +99,14 @@ static void ReadClock() {
 
 void EditorFrame() {
   ReadClock();
+  AgeStatusMessage(Frame.Clock.Milliseconds);
   Frame.MotionPending = UpdateViewport();
   InputClearMouseSums();
   DrawFrame({Frame.Clock.Milliseconds, Frame.Clock.Duration});
   RestorePriorityAfterBuild();
   int32_t readBefore = Input.KeyQueue.Read;
+  // The next key ends a status message; what this turn's keys report stays.
+  if (readBefore != Input.KeyQueue.ReadLimit) ClearStatusMessage();
   DispatchKeys();
   if (ExitRequested()) return;
   // A key's effect is drawn at once: after taking keys the next turn does
@@ -159,5 +163,6 @@ void ResetAllState() {
   ResetDocument();
   ResetHistory();
   ResetRecovery();
+  ResetStatusMessage();
   ResetUndoKeys();
 }
