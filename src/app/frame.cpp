@@ -61,6 +61,8 @@ static void LoadCommandLineFile(int argumentCount, char* firstArgument) {
   }
 }
 
+static void DrawWhileBuilding();
+
 int EditorStartUp(const char16_t* commandLine) {
   static char arguments[CommandLineBytes];
   static char* argumentTable[MaxArguments];
@@ -77,6 +79,7 @@ int EditorStartUp(const char16_t* commandLine) {
     return -1;
   }
   PlatformSetSessionEndingHandler(EditorSessionEnding);
+  SetBuildWaitDrawer(DrawWhileBuilding);
   if (PlatformCreateMainWindow() != 0) return -1;
   Resources.WindowCreated = true;
   Resources.StartCounter = PlatformCounter();
@@ -95,6 +98,13 @@ static void ReadClock() {
   clock.Seconds = static_cast<double>(PlatformCounter() - Resources.StartCounter) * Resources.CounterPeriod;
   clock.Milliseconds = static_cast<int32_t>(clock.Seconds * 1000.0);
   clock.Duration = clock.Seconds - previous;
+}
+
+// A frame drawn while F5 waits for its tool: the clock and the picture;
+// keys wait for the build to end.
+static void DrawWhileBuilding() {
+  ReadClock();
+  DrawFrame({Frame.Clock.Milliseconds, Frame.Clock.Duration});
 }
 
 void EditorFrame() {
