@@ -155,7 +155,14 @@ struct RunState {
   bool ConsoleAllocated = false;
   HWND Foreground = nullptr;  // the window that had the keyboard before the run
   HANDLE ConsoleIn = nullptr, ConsoleOut = nullptr, ConsoleErr = nullptr;  // the standard handles before the run
+  HWND ConsoleWindow = nullptr;  // of the borrowed console, which the tool keeps while it runs
 };
+
+// The borrowed console is only there for the tool's start: its window is
+// kept out of sight, also when the system shows it again later.
+static void HideConsole(const RunState& run) {
+  if (run.ConsoleWindow && IsWindowVisible(run.ConsoleWindow)) ShowWindow(run.ConsoleWindow, SW_HIDE);
+}
 
 // Puts the console's own standard handles back and frees the console if
 // this run allocated it. Wine's FreeConsole closes the handles that
@@ -195,12 +202,13 @@ static bool KeepFromChildren(HANDLE& handle) {
 
 // Waits up to 512 ms for the child to end, so that it finds the console
 // while it starts; a child that runs longer goes on on its own.
-static void WaitForStart(HANDLE process) {
+static void WaitForStart(HANDLE process, const RunState& run) {
   constexpr ULONGLONG StartWait = 512;
   ULONGLONG start = GetTickCount64();
   DWORD code;
   while (GetTickCount64() - start < StartWait) {
     if (GetExitCodeProcess(process, &code) && code != STILL_ACTIVE) return;
+    HideConsole(run);
     Sleep(1);
   }
 }
@@ -224,12 +232,22 @@ static void StopTool(RunState& run, HANDLE process) {
 
 // Waits for both readers, calling the wait turn every 50 ms. False when a
 // turn asked for a stop first.
-static bool AwaitReaders(PipeReader& out, PipeReader& err, ToolWaitTurn turn) {
+// The wait wakes for input too, so that Esc is seen at once, and is the
+// message wait by which the system brings what was drawn to the screen.
+static bool AwaitReaders(PipeReader& out, PipeReader& err, ToolWaitTurn turn, const RunState& run) {
   if (!out.Thread || !err.Thread) return true;  // read in line by FinishReading
-  HANDLE threads[2] = {out.Thread, err.Thread};
+  HANDLE left[2] = {out.Thread, err.Thread};
+  DWORD count = 2;
   constexpr DWORD TurnEvery = 50;
-  while (WaitForMultipleObjects(2, threads, TRUE, turn ? TurnEvery : INFINITE) == WAIT_TIMEOUT)
-    if (!turn()) return false;
+  while (count > 0) {
+    DWORD woken = MsgWaitForMultipleObjects(count, left, FALSE, TurnEvery, QS_ALLINPUT);
+    if (woken < WAIT_OBJECT_0 + count) {
+      left[woken - WAIT_OBJECT_0] = left[--count];
+      continue;
+    }
+    HideConsole(run);
+    if (turn && !turn()) return false;
+  }
   return true;
 }
 
@@ -254,7 +272,8 @@ static bool AwaitEnd(HANDLE process, ToolWaitTurn turn, ToolExit& exit) {
     ULONGLONG now = GetTickCount64();
     DWORD slice = static_cast<DWORD>(now >= giveUp ? 0 : std::min(giveUp - now, TurnEvery));
     DWORD code;
-    if (WaitForSingleObject(process, slice) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code)) {
+    if (MsgWaitForMultipleObjects(1, &process, FALSE, slice, QS_ALLINPUT) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process, &code)) {
       exit.Known = true;
       exit.Code = static_cast<int>(code);
       return true;
@@ -278,8 +297,8 @@ int RunAndCapture(const char* application, const char* commandLine, char* output
   if (!CreatePipe(&run.ErrRead, &run.ErrWrite, &inheritable, 0)) return EndRun(run, -2);
   run.Foreground = GetForegroundWindow();
   run.ConsoleAllocated = AllocConsole();
-  // The console is only borrowed for the tool's start: keep it out of sight.
-  if (run.ConsoleAllocated && GetConsoleWindow()) ShowWindow(GetConsoleWindow(), SW_HIDE);
+  if (run.ConsoleAllocated) run.ConsoleWindow = GetConsoleWindow();
+  HideConsole(run);
   run.ConsoleIn = GetStdHandle(STD_INPUT_HANDLE);
   run.ConsoleOut = GetStdHandle(STD_OUTPUT_HANDLE);
   run.ConsoleErr = GetStdHandle(STD_ERROR_HANDLE);
@@ -299,12 +318,12 @@ int RunAndCapture(const char* application, const char* commandLine, char* output
   PipeReader out{run.OutRead, output, outputCapacity}, err{run.ErrRead, errors, errorCapacity};
   StartReading(out);
   StartReading(err);
-  WaitForStart(process.hProcess);
+  WaitForStart(process.hProcess, run);
   GiveBackConsole(run);
   // Only the tool holds write ends from now on: the reads end with it.
   bool closedOut = CloseHandle(run.OutWrite), closedErr = CloseHandle(run.ErrWrite);
   run.OutWrite = run.ErrWrite = nullptr;
-  bool goOn = AwaitReaders(out, err, turn);
+  bool goOn = AwaitReaders(out, err, turn, run);
   if (goOn) {
     FinishReading(out);
     FinishReading(err);
