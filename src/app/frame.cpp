@@ -13,6 +13,7 @@
 #include "document/file_io.h"
 #include "document/history.h"
 #include "document/recovery.h"
+#include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
@@ -62,6 +63,8 @@ static void LoadCommandLineFile(int argumentCount, char* firstArgument) {
   }
 }
 
+static void DrawWhileBuilding();
+
 int EditorStartUp(const char16_t* commandLine) {
   static char arguments[CommandLineBytes];
   static char* argumentTable[MaxArguments];
@@ -82,6 +85,7 @@ int EditorStartUp(int argumentCount, char** arguments) {
     return -1;
   }
   PlatformSetSessionEndingHandler(EditorSessionEnding);
+  SetBuildWaitDrawer(DrawWhileBuilding);
   if (PlatformCreateMainWindow() != 0) return -1;
   Resources.WindowCreated = true;
   Resources.StartCounter = PlatformCounter();
@@ -102,13 +106,23 @@ static void ReadClock() {
   clock.Duration = clock.Seconds - previous;
 }
 
+// A frame drawn while F5 waits for its tool: the clock and the picture;
+// keys wait for the build to end.
+static void DrawWhileBuilding() {
+  ReadClock();
+  DrawFrame({Frame.Clock.Milliseconds, Frame.Clock.Duration});
+}
+
 void EditorFrame() {
   ReadClock();
+  AgeStatusMessage(Frame.Clock.Milliseconds);
   Frame.MotionPending = UpdateViewport();
   InputClearMouseSums();
   DrawFrame({Frame.Clock.Milliseconds, Frame.Clock.Duration});
   RestorePriorityAfterBuild();
   int32_t readBefore = Input.KeyQueue.Read;
+  // The next key ends a status message; what this turn's keys report stays.
+  if (readBefore != Input.KeyQueue.ReadLimit) ClearStatusMessage();
   DispatchKeys();
   if (ExitRequested()) return;
   // A key's effect is drawn at once: after taking keys the next turn does
@@ -170,5 +184,6 @@ void ResetAllState() {
   ResetDocument();
   ResetHistory();
   ResetRecovery();
+  ResetStatusMessage();
   ResetUndoKeys();
 }

@@ -4,14 +4,19 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "document/file_io.h"
+#include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/work_buffer.h"
 #include "editing/cursor.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "platform/windows_arguments.h"
 #include "screen/panel.h"
 
 // ============================================================ State
@@ -29,6 +34,14 @@ struct BuildRunValues {
   bool PriorityLowered = false;
   int32_t Width = 0;         // content cells per row of the output panel
   int32_t LastBarStart = 0;  // FieldRange start of the last row the bar reaches
+  int32_t TopLine = 0;       // the line of the output on the panel's first row
+  // The last build's output panel, kept for F7 and F8 until the next build:
+  // its mode (Normal when there is none) and its cleaned text.
+  EditorMode OutputMode = EditorMode::Normal;
+  char Output[CleanedBytes + 1] = {};
+  int32_t OutputLength = 0;
+  int32_t Longest = 0;
+  int32_t Followed = -1;  // the message last followed, counted from 0; -1: none yet
 };
 static BuildRunValues BuildRun;
 
@@ -83,12 +96,15 @@ static char* FrameRow(char* out, uint8_t left, uint8_t fill, int32_t count, uint
   return out;
 }
 
-// Shows a fixed help panel: each row one space in from the box's sides.
-static void ShowFixedPanel(const FixedPanel& panel) {
+// Shows a fixed help panel: each row one space in from the box's sides;
+// `note`, when given, is one line above the box that says what went wrong.
+static void ShowFixedPanel(const FixedPanel& panel, const char* note = nullptr) {
   int32_t inner = 0;
   for (int32_t i = 0; i < panel.RowCount; ++i) inner = std::max(inner, static_cast<int32_t>(strlen(panel.Rows[i])));
   char text[PanelBufferBytes];
-  char* out = FrameRow(text, TopLeft, Double, inner + 2, TopRight);
+  char* out = text;
+  if (note) out += snprintf(out, sizeof text, " %s \n", note);
+  out = FrameRow(out, TopLeft, Double, inner + 2, TopRight);
   for (int32_t i = 0; i < panel.RowCount; ++i) {
     out += snprintf(out, static_cast<size_t>(text + sizeof text - out), " %c %-*s %c \n", Side, inner,
                     panel.Rows[i], Side);
@@ -108,15 +124,18 @@ struct CleanedText {
 };
 
 // Cleans `text` into the WorkBuffer from offset 0 (`text` may lie there):
-// TAB becomes a space, CR a line break, other control bytes are dropped,
-// and at most 4095 bytes are kept.
+// TAB becomes a space; CR LF, a lone CR and a lone LF each become one line
+// break; other control bytes are dropped; at most 4095 bytes are kept.
 static CleanedText CleanIntoWorkBuffer(const char* text) {
   CleanedText cleaned = {0, 0, 1};
   int32_t lineStart = 0;
+  bool afterReturn = false;
   for (const char* p = text; *p && cleaned.Length < CleanedBytes; ++p) {
     uint8_t byte = static_cast<uint8_t>(*p);
+    bool lineEnd = byte == '\r' || (byte == '\n' && !afterReturn);
+    afterReturn = byte == '\r';
     if (byte == '\t') byte = ' ';
-    if (byte == '\r') {
+    if (lineEnd) {
       WorkBuffer[cleaned.Length++] = '\n';
       ++cleaned.Lines;
       lineStart = cleaned.Length;
@@ -145,31 +164,109 @@ static char* TextRow(char* out, const char* line, int32_t length, int32_t width)
   return out;
 }
 
-// Shows the cleaned text of the WorkBuffer in the output panel of `mode`,
-// at most 16 rows, with the bar on the first row.
-static void ShowOutputPanel(const CleanedText& cleaned, EditorMode mode) {
+// ---- The kept output: its lines and the messages among them
+
+struct OutputLine {
+  const char* Text;
+  int32_t Length;
+};
+
+// The rows the kept output makes: one a line, but a break that ends the
+// text starts no further row.
+static int32_t OutputRowCount() {
+  const char* text = BuildRun.Output;
+  int32_t length = BuildRun.OutputLength;
+  int32_t breaks = static_cast<int32_t>(std::count(text, text + length, '\n'));
+  return breaks + 1 - (length > 0 && text[length - 1] == '\n' ? 1 : 0);
+}
+
+static OutputLine OutputLineAt(int32_t index) {
+  const char* line = BuildRun.Output;
+  const char* end = line + BuildRun.OutputLength;
+  for (int32_t i = 0; i < index && line < end; ++i) line = std::find(line, end, '\n') + 1;
+  line = std::min(line, end);
+  return {line, static_cast<int32_t>(std::find(line, end, '\n') - line)};
+}
+
+struct MessagePlace {
+  bool Found = false;
+  int32_t Line = 0;
+  int32_t Column = 0;  // 1-based; 0 when the message names none
+};
+static MessagePlace MessagePlaceIn(const char* cells, int32_t count, EditorMode mode);
+
+// Whether the output's line `index` names a line of the file.
+static bool IsMessage(int32_t index) {
+  OutputLine line = OutputLineAt(index);
+  return MessagePlaceIn(line.Text, line.Length, BuildRun.OutputMode).Found;
+}
+
+// The output line of message `message`, or -1 when there are fewer.
+static int32_t LineOfMessage(int32_t message) {
+  for (int32_t index = 0, rows = OutputRowCount(); index < rows; ++index)
+    if (IsMessage(index) && message-- == 0) return index;
+  return -1;
+}
+
+static int32_t MessageCount() {
+  int32_t count = 0;
+  for (int32_t index = 0, rows = OutputRowCount(); index < rows; ++index) count += IsMessage(index);
+  return count;
+}
+
+// The message that output line `index` is, or -1 when it names no line.
+static int32_t MessageOfLine(int32_t index) {
+  if (!IsMessage(index)) return -1;
+  int32_t message = 0;
+  for (int32_t i = 0; i < index; ++i) message += IsMessage(i);
+  return message;
+}
+
+// ---- The panel
+
+// Shows the kept output in its panel from line `top` on, at most 16 rows,
+// with the bar on line `barLine` (held to the rows shown). When more lines
+// follow than fit, the last row says how many.
+static void ShowOutputPanel(int32_t top, int32_t barLine) {
+  int32_t total = OutputRowCount();
+  int32_t rows = std::min(total - top, OutputRows);
+  char more[40] = "";
+  if (total - top > OutputRows) {
+    rows = OutputRows - 1;
+    snprintf(more, sizeof more, "... %d more lines", total - top - rows);
+  }
   int32_t columns = Input.ClientWidth / CellWidth - 4;
-  int32_t width = std::max(1, std::min({cleaned.Longest, columns, WidestOutput}));
+  int32_t widest = std::max(BuildRun.Longest, static_cast<int32_t>(strlen(more)));
+  int32_t width = std::max(1, std::min({widest, columns, WidestOutput}));
   char text[PanelBufferBytes];
   char* out = FrameRow(text, TopLeft, Double, width, TopRight);
-  int32_t rows = 0;
-  const char* line = WorkBuffer;
-  const char* end = WorkBuffer + cleaned.Length;
-  while (rows < OutputRows) {
-    const char* lineEnd = std::find(line, end, '\n');
-    out = TextRow(out, line, static_cast<int32_t>(lineEnd - line), width);
-    ++rows;
-    // A break that ends the text starts no further row.
-    if (lineEnd == end || lineEnd + 1 == end) break;
-    line = lineEnd + 1;
+  for (int32_t row = 0; row < rows; ++row) {
+    OutputLine line = OutputLineAt(top + row);
+    out = TextRow(out, line.Text, line.Length, width);
   }
+  if (more[0]) out = TextRow(out, more, static_cast<int32_t>(strlen(more)), width);
   out = FrameRow(out, BottomLeft, Double, width, BottomRight);
   *out = 0;
-  ShowPanel(text, mode);
+  ShowPanel(text, BuildRun.OutputMode);
   int32_t stride = width + 5;
-  Panel.FieldRange = {width + 7, 2 * width + 7};
+  int32_t barRow = std::clamp(barLine - top, 0, rows - 1);
+  Panel.FieldRange = {width + 7 + barRow * stride, 2 * width + 7 + barRow * stride};
   BuildRun.Width = width;
+  BuildRun.TopLine = top;
   BuildRun.LastBarStart = width + 7 + (rows - 1) * stride;
+}
+
+// Keeps the cleaned text of the WorkBuffer as the build's output and shows
+// it in the panel of `mode`, the bar on the first line that names a line of
+// the file (the tool's echo of the file's name is no message).
+static void ShowNewOutput(const CleanedText& cleaned, EditorMode mode) {
+  memcpy(BuildRun.Output, WorkBuffer, static_cast<size_t>(cleaned.Length) + 1);
+  BuildRun.OutputLength = cleaned.Length;
+  BuildRun.Longest = cleaned.Longest;
+  BuildRun.OutputMode = mode;
+  BuildRun.Followed = -1;
+  int32_t first = LineOfMessage(0);
+  ShowOutputPanel(0, first < 0 ? 0 : first);
 }
 
 // ============================================================ Following a message
@@ -191,12 +288,6 @@ static int32_t NumberAt(const char* cells, int32_t count, int32_t at) {
 static bool IsDigitAt(const char* cells, int32_t count, int32_t at) {
   return at < count && isdigit(static_cast<uint8_t>(cells[at]));
 }
-
-struct MessagePlace {
-  bool Found = false;
-  int32_t Line = 0;
-  int32_t Column = 0;  // 1-based; 0 when the message names none
-};
 
 // file(line) : message or file(line,column) : message, as cl writes them.
 static MessagePlace CompilerMessagePlace(const char* cells, int32_t count) {
@@ -227,6 +318,12 @@ static MessagePlace ToolMessagePlace(const char* cells, int32_t count) {
   return place;
 }
 
+// The place a message names, read as its panel's mode reads it: the make
+// tool's standard output as cl writes, the rest as file:line.
+static MessagePlace MessagePlaceIn(const char* cells, int32_t count, EditorMode mode) {
+  return mode == EditorMode::MakeOutput ? CompilerMessagePlace(cells, count) : ToolMessagePlace(cells, count);
+}
+
 // The editor column of a 1-based column that the compiler counted in the
 // saved file. In TAB mode each leading pair of spaces was saved as one TAB,
 // which the compiler counts as one column.
@@ -237,12 +334,9 @@ static int32_t EditorColumn(int32_t column, int32_t leadingSpaces) {
   return byte < tabs ? 2 * byte : byte + tabs;
 }
 
-// Moves the Cursor to the place the selected row names, if it names one.
-static void FollowSelectedMessage(EditorMode mode) {
-  const char* cells = Panel.Buffer + Panel.FieldRange.Start;
-  MessagePlace place = mode == EditorMode::MakeOutput ? CompilerMessagePlace(cells, BuildRun.Width)
-                                                      : ToolMessagePlace(cells, BuildRun.Width);
-  if (!place.Found) return;
+// Moves the Cursor to the place a message names: the line's first
+// character that is not a space, or the column the message gives.
+static void MoveCursorTo(const MessagePlace& place) {
   int32_t line = std::clamp(place.Line - 1, 0, LineCount - 1);
   const uint8_t* bytes = LineBytes(line);
   int32_t length = LineLength(line), spaces = 0;
@@ -253,6 +347,44 @@ static void FollowSelectedMessage(EditorMode mode) {
   while (visible > 0 && bytes[visible - 1] == ' ') --visible;
   if (visible == 0) visible = length;
   PutCursor(line, std::clamp(EditorColumn(place.Column, spaces), 0, visible));
+}
+
+// Moves the Cursor to the place the selected row names, if it names one,
+// and remembers that message as the one last followed.
+static void FollowSelectedMessage(EditorMode mode) {
+  const char* cells = Panel.Buffer + Panel.FieldRange.Start;
+  MessagePlace place = MessagePlaceIn(cells, BuildRun.Width, mode);
+  if (!place.Found) return;
+  MoveCursorTo(place);
+  int32_t row = (Panel.FieldRange.Start - (BuildRun.Width + 7)) / (BuildRun.Width + 5);
+  int32_t message = MessageOfLine(BuildRun.TopLine + row);
+  if (message >= 0) BuildRun.Followed = message;
+}
+
+// F8 and Shift+F8: the next or previous message of the last output, the
+// first or last when none has been followed yet.
+static void StepThroughMessages(int32_t step) {
+  int32_t count = BuildRun.OutputMode == EditorMode::Normal ? 0 : MessageCount();
+  if (count == 0) return ShowStatusMessage("No build messages");
+  int32_t message = BuildRun.Followed < 0 ? (step > 0 ? 0 : count - 1)
+                                          : std::clamp(BuildRun.Followed + step, 0, count - 1);
+  BuildRun.Followed = message;
+  OutputLine line = OutputLineAt(LineOfMessage(message));
+  MoveCursorTo(MessagePlaceIn(line.Text, line.Length, BuildRun.OutputMode));
+  char status[40];
+  snprintf(status, sizeof status, "message %d of %d", message + 1, count);
+  ShowStatusMessage(status);
+}
+
+void NextMessageKey(uint32_t) { StepThroughMessages(1); }
+void PreviousMessageKey(uint32_t) { StepThroughMessages(-1); }
+
+void ShowLastOutputKey(uint32_t) {
+  if (BuildRun.OutputMode == EditorMode::Normal) return ShowStatusMessage("No build output to show");
+  int32_t line = BuildRun.Followed >= 0 ? LineOfMessage(BuildRun.Followed) : LineOfMessage(0);
+  if (line < 0) line = 0;
+  // The panel starts at the top unless that leaves the line below its rows.
+  ShowOutputPanel(line < OutputRows - 1 ? 0 : line - (OutputRows - 2), line);
 }
 
 void OutputPanelKeys() {
@@ -348,12 +480,87 @@ static void StartJavaProgram() {
   SpawnProgram("java.exe", arguments);
 }
 
-// After a failed build: the output panel, or the in-line makefile panel
-// when the text has nothing to show.
-static void ShowBuildMessages(const CleanedText& cleaned, EditorMode mode) {
-  if (cleaned.Longest == 0) return ShowFixedPanel(MakefilePanel);
-  ShowOutputPanel(cleaned, mode);
+// ---- Waiting for the tool
+
+// Draws a frame while the tool runs; set by the frame loop, kept across resets.
+static BuildWaitDrawer WaitDrawer = nullptr;
+
+void SetBuildWaitDrawer(BuildWaitDrawer draw) { WaitDrawer = draw; }
+
+// Where `index` of the key ring lies counted from its read position.
+static int32_t RingDistance(int32_t index) { return (index - Input.KeyQueue.Read) & 0xFF; }
+
+// Takes the first Esc typed since the build began out of the key ring; the
+// keys before and after it stay for after the build. `limit`, the frame's
+// read limit, keeps pointing past the same keys.
+static bool TakeEscape(int32_t* limit) {
+  KeyQueueRing& queue = Input.KeyQueue;
+  for (int32_t i = queue.Read; i != queue.Write; i = (i + 1) & 0xFF) {
+    if (KeyCodeOf(queue.Events[i]) != Key::Esc) continue;
+    for (int32_t j = i; ((j + 1) & 0xFF) != queue.Write; j = (j + 1) & 0xFF) queue.Events[j] = queue.Events[(j + 1) & 0xFF];
+    if (RingDistance(i) < RingDistance(*limit)) *limit = (*limit - 1) & 0xFF;
+    queue.Write = (queue.Write - 1) & 0xFF;
+    return true;
+  }
+  return false;
 }
+
+struct ToolWaitValues {
+  int32_t ReadLimit = 0;  // the frame's read limit when the build began
+  bool Quit = false;      // the window is closing
+};
+static ToolWaitValues ToolWait;
+
+// One turn while the tool runs: the frame is drawn with the build's status,
+// messages are pumped (keys queue up), and Esc or the window's end stops
+// the tool.
+static bool BuildWaitTurn() {
+  const char* separator = LastSeparatorOrNull(CurrentFileName);
+  char status[FileNameBytes + 32];
+  snprintf(status, sizeof status, "Building %s... Esc stops", separator ? separator + 1 : CurrentFileName);
+  ShowStatusMessage(status);
+  if (WaitDrawer) WaitDrawer();
+  if (!PlatformPumpMessages()) {
+    ToolWait.Quit = true;
+    return false;
+  }
+  return !TakeEscape(&ToolWait.ReadLimit);
+}
+
+// Runs the tool whose command line is in the WorkBuffer with the wait
+// turns above. Keys typed meanwhile are handled after the build, by the
+// next frame; a stopped build says so.
+static int RunTool(const char* tool, char* output, int32_t outputCapacity, char* errors, int32_t errorCapacity,
+                   ToolExit* exit) {
+  ToolWait = {Input.KeyQueue.ReadLimit, false};
+  int code = RunAndCapture(tool, WorkBuffer, output, outputCapacity, errors, errorCapacity, exit, BuildWaitTurn);
+  Input.KeyQueue.ReadLimit = ToolWait.ReadLimit;
+  if (exit->Stopped && !ToolWait.Quit) ShowStatusMessage("Build stopped");
+  return code;
+}
+
+// After a failed build: the output panel, or the fixed panel of the rules
+// when the text has nothing to show (with the tool's exit code above it
+// when that is what failed).
+static void ShowBuildMessages(const CleanedText& cleaned, EditorMode mode, const char* tool, const ToolExit& exit) {
+  if (cleaned.Longest > 0) return ShowNewOutput(cleaned, mode);
+  const FixedPanel& panel = mode == EditorMode::JavaOutput ? JavaPanel : MakefilePanel;
+  if (!exit.Known || exit.Code == 0) return ShowFixedPanel(panel);
+  char note[80];
+  snprintf(note, sizeof note, "%s ended with exit code %d and printed nothing.", tool, exit.Code);
+  ShowFixedPanel(panel, note);
+}
+
+// The panel of the rules for a tool that is nowhere to be found.
+static void ShowToolMissing(const FixedPanel& panel, const char* tool) {
+  char note[80];
+  snprintf(note, sizeof note, "%s was not found in the current folder or on the PATH.", tool);
+  ShowFixedPanel(panel, note);
+}
+
+// A tool that ended with an exit code other than 0 has failed, whatever it
+// printed.
+static bool ExitFailed(const ToolExit& exit) { return exit.Known && exit.Code != 0; }
 
 // The make tool's error text means failure when it filled its buffer or
 // ends in the tool's "Stop." line.
@@ -362,18 +569,28 @@ static bool MakeFailed(const char* errors) {
   return length >= CaptureBytes - 1 || (length >= 9 && memcmp(errors + length - 9, "\r\nStop.\r\n", 9) == 0);
 }
 
+// Formats the tool's command line into the WorkBuffer: each argument quoted
+// by the Windows rules, so that any file name reaches the tool whole.
+static void FormatCommandLine(std::initializer_list<std::pair<const char*, bool>> arguments) {
+  std::string line;
+  for (const auto& [argument, quoted] : arguments) AppendQuotedArgument(line, argument, quoted);
+  snprintf(WorkBuffer, WorkBufferBytes, "%s", line.c_str());
+}
+
 static void BuildWithMake() {
   char tool[ToolPathBytes];
   FindOnPath("nmake.exe", tool);
-  snprintf(WorkBuffer, WorkBufferBytes, "nmake -f \"%s\" /s /nologo", CurrentFileName);
+  if (!tool[0]) return ShowToolMissing(MakefilePanel, "nmake.exe");
+  FormatCommandLine({{"nmake", false}, {"-f", false}, {CurrentFileName, true}, {"/s", false}, {"/nologo", false}});
   char* errors = WorkBuffer + ErrorsAt;
-  if (RunAndCapture(tool, WorkBuffer, WorkBuffer, CaptureBytes, errors, CaptureBytes) < 0)
-    return ShowFixedPanel(MakefilePanel);
-  bool failed = MakeFailed(errors);
+  ToolExit exit;
+  if (RunTool(tool, WorkBuffer, CaptureBytes, errors, CaptureBytes, &exit) < 0) return ShowFixedPanel(MakefilePanel);
+  if (exit.Stopped) return;
+  bool failed = MakeFailed(errors) || ExitFailed(exit);
   LowerPriorityForStart();
   EditorMode mode = WorkBuffer[0] ? EditorMode::MakeOutput : EditorMode::MakeErrors;
   CleanedText cleaned = CleanIntoWorkBuffer(WorkBuffer[0] ? WorkBuffer : errors);
-  if (failed) return ShowBuildMessages(cleaned, mode);
+  if (failed) return ShowBuildMessages(cleaned, mode, "nmake.exe", exit);
   if (TextStartsWith("#if 0 //F5NORUN", false)) return;
   ClosePanel();
   StartMadeProgram();
@@ -382,20 +599,26 @@ static void BuildWithMake() {
 static void BuildWithJava() {
   char tool[ToolPathBytes];
   FindOnPath("javac.exe", tool);
-  if (!tool[0]) return ShowFixedPanel(JavaPanel);
+  if (!tool[0]) return ShowToolMissing(JavaPanel, "javac.exe");
   // Quoted, so that a folder with a space reaches javac as one argument.
-  snprintf(WorkBuffer, WorkBufferBytes, "\"%s\" \"%s\"", tool, CurrentFileName);
+  FormatCommandLine({{tool, true}, {CurrentFileName, true}});
   char dropped[2];
-  if (RunAndCapture(tool, WorkBuffer, dropped, sizeof dropped, WorkBuffer, WorkBufferBytes) < 0)
+  ToolExit exit;
+  if (RunTool(tool, dropped, sizeof dropped, WorkBuffer, WorkBufferBytes, &exit) < 0)
     return ShowFixedPanel(JavaPanel);
+  if (exit.Stopped) return;
   LowerPriorityForStart();
   CleanedText cleaned = CleanIntoWorkBuffer(WorkBuffer);
-  if (cleaned.Lines >= 2) return ShowBuildMessages(cleaned, EditorMode::JavaOutput);
+  if (cleaned.Lines >= 2 || ExitFailed(exit))
+    return ShowBuildMessages(cleaned, EditorMode::JavaOutput, "javac.exe", exit);
   ClosePanel();
   StartJavaProgram();
 }
 
 void BuildAndRunKey(uint32_t) {
+  // A new build replaces the messages that F7 and F8 go through.
+  BuildRun.OutputMode = EditorMode::Normal;
+  BuildRun.Followed = -1;
   // A save that failed, or was refused because the document is not the whole
   // file, has told the user so; the build goes on with the file as it is on
   // disk. A document without a name has no file to build.

@@ -122,7 +122,17 @@ std::string Unescape(const std::string& text) {
 
 struct Runner {
   FILE* Out;
-  bool Ended = false;  // the editor was closed from inside
+  FILE* Err;
+  FILE* Script;
+  bool Ended = false;  // the editor was closed from inside, or the script failed
+  int Status = 0;
+  int Number = 0;          // of the script line last read
+  long PendingFrames = 0;  // turns the script has asked for and not yet had
+  bool InFrame = false;
+  char* LineBuffer = nullptr;  // the script line's, grown by getline
+  size_t LineCapacity = 0;
+
+  ~Runner() { free(LineBuffer); }
 
   // One turn of the main loop: the pump that delivers the input given
   // before it, then the frame.
@@ -131,8 +141,45 @@ struct Runner {
       Ended = true;
       return;
     }
+    InFrame = true;
+    Headless.PumpWithinFrame = [this] { return PumpWithinFrame(); };
     EditorFrame();
+    Headless.PumpWithinFrame = nullptr;
+    InFrame = false;
     if (ExitRequested()) Ended = true;
+  }
+
+  // A pump from within a frame (F5 waiting for its tool) is one more turn:
+  // the script runs on until it asks for one. False when it ends first.
+  bool PumpWithinFrame() {
+    while (PendingFrames == 0)
+      if (Ended || !RunNextLine()) return false;
+    --PendingFrames;
+    return !Ended;
+  }
+
+  // Reads and runs the next command of the script. False at its end or on
+  // a script error (reported, status 2).
+  bool RunNextLine() {
+    // Lines of any length: a long `type` or `clipboard` line is one command.
+    for (;;) {
+      ssize_t length = getline(&LineBuffer, &LineCapacity, Script);
+      if (length < 0) return false;
+      ++Number;
+      std::string line(LineBuffer, static_cast<size_t>(length));
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+      size_t first = line.find_first_not_of(" \t");
+      if (first == std::string::npos || line[first] == '#') continue;
+      try {
+        Command(line.substr(first));
+      } catch (const ScriptError& error) {
+        fprintf(Err, "yoz-headless: script line %d: %s\n", Number, error.Text.c_str());
+        Status = 2;
+        Ended = true;
+        return false;
+      }
+      return true;
+    }
   }
 
   void Command(const std::string& line) {
@@ -169,7 +216,14 @@ struct Runner {
     } else if (command == "frame") {
       if (arguments.size() > 1) throw ScriptError{"frame takes at most one argument"};
       long count = arguments.empty() ? 1 : ParseNumber(arguments[0]);
-      for (long i = 0; i < count && !Ended; i++) Frame();
+      if (count > 0) PendingFrames += count;
+      // Within a frame the waiting pump takes them one by one.
+      if (InFrame) return;
+      while (PendingFrames > 0 && !Ended) {
+        --PendingFrames;
+        Frame();
+      }
+      PendingFrames = 0;
     } else if (command == "mouse") {
       need(2);
       InputRawMouse(true, ParseInRange(arguments[0], INT32_MIN, INT32_MAX),
@@ -298,27 +352,11 @@ int RunHeadless(const std::vector<std::string>& args, FILE* script, FILE* out, F
     if (ownScript) fclose(ownScript);
     return status;
   }
-  Runner runner{out};
+  Runner runner{out, err, script};
   if (!PlatformPumpMessages()) runner.Ended = true;
-  // Lines of any length: a long `type` or `clipboard` line is one command.
-  char* buffer = nullptr;
-  size_t capacity = 0;
-  for (int number = 1; !runner.Ended; number++) {
-    ssize_t length = getline(&buffer, &capacity, script);
-    if (length < 0) break;
-    std::string line(buffer, static_cast<size_t>(length));
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
-    try {
-      runner.Command(line.substr(first));
-    } catch (const ScriptError& error) {
-      fprintf(err, "yoz-headless: script line %d: %s\n", number, error.Text.c_str());
-      status = 2;
-      break;
-    }
+  while (!runner.Ended && runner.RunNextLine()) {
   }
-  free(buffer);
+  status = runner.Status;
   EditorShutdown();
   if (ownScript) fclose(ownScript);
   return status;

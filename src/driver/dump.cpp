@@ -11,6 +11,7 @@
 #include "driver/driver.h"
 #include "editing/cursor.h"
 #include "editing/internal_buffer.h"
+#include "input/input.h"
 #include "platform/headless/headless.h"
 #include "screen/panel.h"
 #include "screen/render.h"
@@ -177,9 +178,7 @@ std::string DumpState() {
   j.Member("tab_mode", SaveFormat.TabMode ? "SPACE" : "TAB");
   j.Member("line_count", LineCount);
   DumpLines(j);
-  char status[64];
-  FormatStatusLine(status, sizeof status);
-  j.Member("status", status);
+  j.Member("status", WholeStatusLine(Input.ClientWidth).c_str());
   j.Key("panel");
   j.Bytes(reinterpret_cast<const uint8_t*>(Panel.Buffer), strnlen(Panel.Buffer, sizeof Panel.Buffer));
   j.Key("field");

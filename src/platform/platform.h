@@ -209,16 +209,31 @@ constexpr int ToolPathBytes = 260;
 // `out` holds ToolPathBytes bytes.
 void FindOnPath(const char* name, char* out);
 
+// How a tool's run ended, beside its texts.
+struct ToolExit {
+  bool Known = false;    // the tool had ended when its pipes did (else it runs on)
+  int Code = 0;          // its exit code when known; 128 + the signal on POSIX
+  bool Stopped = false;  // the wait turn asked for it: the tool and all it started were ended
+};
+
+// Called again and again while a tool runs (every 50 ms or so, after a
+// first wait that lets a quick tool end unseen). Returns false to stop the
+// tool and everything it started.
+using ToolWaitTurn = bool (*)();
+
 // Runs the program at `application` with `commandLine` (Windows quoting
-// rules), waits until it and every holder of its pipes have ended, and
-// collects its standard output and standard error, each with its zero bytes
-// left out, cut to capacity - 1 bytes and zero-terminated; the rest is still
-// drained. The command line is read only before the first byte is stored,
-// so the buffers may overlap it. Returns 0, or a negative failure code:
-// -1 and -2 the output and error pipes, -3 to -6 the redirection, -7 the
-// start (an empty path or no program), -8 and -9 closing the write ends.
+// rules) and its standard input on the null device, and collects its
+// standard output and standard error, each with its zero bytes left out,
+// cut to capacity - 1 bytes and zero-terminated; the rest is still drained.
+// Returns once both pipes have ended (every holder has closed them) and the
+// tool has ended, or half a second after the pipes when it runs on; `turn`
+// is called meanwhile. The command line is read only before the first byte
+// is stored, so the buffers may overlap it. Returns 0, or a negative
+// failure code: -1 and -2 the output and error pipes, -3 to -6 the
+// redirection, -7 the start (an empty path or no program), -8 and -9
+// closing the write ends.
 int RunAndCapture(const char* application, const char* commandLine, char* output, int32_t outputCapacity,
-                  char* errors, int32_t errorCapacity);
+                  char* errors, int32_t errorCapacity, ToolExit* exit = nullptr, ToolWaitTurn turn = nullptr);
 
 // Starts a program without waiting: `arguments` (argument 0 first) ends in
 // nullptr. Looked for under `path` itself, then, when the path holds no

@@ -38,11 +38,11 @@ inline std::vector<std::string> SplitWindowsCommandLine(const char* text) {
 }
 
 // Appends `argument` to `line`, after a space when the line is not empty,
-// quoted when it is empty or holds a blank or a quote, so that
-// SplitWindowsCommandLine gives it back unchanged.
-inline void AppendQuotedArgument(std::string& line, const std::string& argument) {
+// quoted when it is empty or holds a blank or a quote (or `always`), so
+// that SplitWindowsCommandLine gives it back unchanged.
+inline void AppendQuotedArgument(std::string& line, const std::string& argument, bool always = false) {
   if (!line.empty()) line += ' ';
-  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) {
+  if (!always && !argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) {
     line += argument;
     return;
   }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "document/file_io.h"
+#include "document/status_message.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "input/input.h"
@@ -155,7 +156,27 @@ void FormatStatusLine(char* out, int capacity) {
            SaveFormat.LineEndMode ? "CRLF" : "LF", SaveFormat.TabMode ? "SPACE" : "TAB");
 }
 
-// The status line, right-aligned on the bottom cell row, over the text.
+// The cells of the message that fit at the left of a status line `width`
+// pixels wide whose text is `statusLength` characters: one blank cell stays
+// before the status text, which is never covered.
+static int32_t MessageCells(int32_t width, int32_t statusLength) {
+  int32_t room = (width - CellWidth * statusLength) / CellWidth - 1;
+  return std::clamp(static_cast<int32_t>(StatusMessage().size()), 0, std::max(room, 0));
+}
+
+std::string WholeStatusLine(int32_t width) {
+  char text[64];
+  FormatStatusLine(text, sizeof text);
+  int32_t length = static_cast<int32_t>(strlen(text));
+  int32_t cells = MessageCells(width, length);
+  if (cells == 0) return text;
+  std::string line(StatusMessage().substr(0, static_cast<size_t>(cells)));
+  line.append(static_cast<size_t>((width - CellWidth * length) / CellWidth - cells), ' ');
+  return line + text;
+}
+
+// The status line over the text: the message from the left edge of the
+// bottom cell row, the status text right-aligned on it.
 static void DrawStatusLine(const Canvas& canvas) {
   char text[64];
   FormatStatusLine(text, sizeof text);
@@ -163,6 +184,10 @@ static void DrawStatusLine(const Canvas& canvas) {
   int32_t x = Framebuffer.Width - CellWidth * length, y = Framebuffer.Height - CellHeight;
   for (int32_t i = 0; i < length; i++)
     DrawCell(canvas, x + CellWidth * i, y, static_cast<uint8_t>(text[i]), StatusColour);
+  std::string_view message = StatusMessage();
+  int32_t cells = MessageCells(Framebuffer.Width, length);
+  for (int32_t i = 0; i < cells; i++)
+    DrawCell(canvas, CellWidth * i, y, static_cast<uint8_t>(message[static_cast<size_t>(i)]), StatusColour);
 }
 
 // The text cursor (or the panel caret) and the pointer dot.

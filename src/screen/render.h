@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "screen/canvas.h"
 #include "screen/viewport.h"
@@ -35,5 +36,9 @@ void DeleteFramebuffer();
 
 // Formats the status-line text into out (at least 64 bytes).
 void FormatStatusLine(char* out, int capacity);
+// The whole bottom row as a client area `width` pixels wide shows it: the
+// status message at the left, blanks, then the status text at the right;
+// the status text alone while there is no message.
+std::string WholeStatusLine(int32_t width);
 
 void ResetRenderState();

@@ -2,9 +2,11 @@
 // for nmake.exe and javac.exe: they record their arguments and print what
 // a test asks of them.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -44,11 +46,11 @@ class BuildRun : public ::testing::Test {
   }
   // A stand-in tool in bin/: records its arguments, one a line, in
   // <name>.args and a copy of the file it was given in <name>.seen, then
-  // runs `body`.
+  // runs `body`; its exit code is 0 unless `body` says otherwise.
   void Tool(const std::string& name, const std::string& body) {
     std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >'" + dir + name +
                          ".args'\nfor a in \"$@\"; do [ -f \"$a\" ] && cat \"$a\" >'" + dir + name +
-                         ".seen'; done\n" + body + "\n";
+                         ".seen'; done\ntrue\n" + body + "\n";
     File("bin/" + name, script);
     ASSERT_EQ(chmod((dir + "bin/" + name).c_str(), 0755), 0);
   }
@@ -151,16 +153,20 @@ TEST_F(BuildRun, WithoutTheToolsTheFixedPanelsExplainTheRules) {
   RunResult r = RunScript({c}, "key F5\nframe\ndump\nkey a\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Dumps[0]["mode"], 11);
-  EXPECT_EQ(Bytes(r.Dumps[0]["panel"]), Cp437(MakefilePanel));
+  // A line above the panel says which tool is missing.
+  const std::string makeMissing = " nmake.exe was not found in the current folder or on the PATH. \n";
+  EXPECT_EQ(Bytes(r.Dumps[0]["panel"]), makeMissing + Cp437(MakefilePanel));
   EXPECT_EQ(r.Dumps[1]["mode"], 15);  // any key closes it
   EXPECT_EQ(Lines(r.Dumps[1]), Strings{"x"});
   EXPECT_EQ(r.Dumps[1]["spawned"], Json::array());
 
   r = RunScript({java}, "key F5\nframe\ndump\n");
   EXPECT_EQ(r.Last()["mode"], 11);
-  EXPECT_EQ(Bytes(r.Last()["panel"]), Cp437(JavaPanel));
-  // A make tool that is there but cannot run gives the makefile panel too.
+  EXPECT_EQ(Bytes(r.Last()["panel"]),
+            " javac.exe was not found in the current folder or on the PATH. \n" + Cp437(JavaPanel));
+  // A make tool that is there but cannot run gives the makefile panel alone.
   File("nmake.exe", "not a program");
+  ASSERT_EQ(chmod((dir + "nmake.exe").c_str(), 0755), 0);
   r = RunScript({c}, "key F5\nframe\ndump\n");
   EXPECT_EQ(Bytes(r.Last()["panel"]), Cp437(MakefilePanel));
 }
@@ -253,10 +259,12 @@ TEST_F(BuildRun, TheOutputPanelCleansCutsAndBoundsItsRowsAndBar) {
   r = RunScript({source}, "key F5\nframe\ndump\n" + downs + "dump\n");
   std::string panel = Bytes(r.Dumps[0]["panel"]);
   EXPECT_EQ(std::count(panel.begin(), panel.end(), '\n'), 18);  // 16 rows in the frame
-  EXPECT_NE(panel.find("line 16"), std::string::npos);
-  EXPECT_EQ(panel.find("line 17"), std::string::npos);
-  const int width = 7, stride = width + 5;
-  EXPECT_EQ(r.Dumps[1]["field"], Json::array({width + 7 + 15 * stride, 2 * width + 7 + 15 * stride}));
+  // The last of them says how many lines are not shown; the bar stops above it.
+  EXPECT_NE(panel.find("line 15 "), std::string::npos);
+  EXPECT_EQ(panel.find("line 16"), std::string::npos);
+  EXPECT_NE(panel.find("\xBA... 5 more lines\xBA \n \xC8"), std::string::npos);
+  const int width = 16, stride = width + 5;
+  EXPECT_EQ(r.Dumps[1]["field"], Json::array({width + 7 + 14 * stride, 2 * width + 7 + 14 * stride}));
 }
 
 TEST_F(BuildRun, EnterJumpsToTheLineTheSelectedMessageNames) {
@@ -284,8 +292,9 @@ TEST_F(BuildRun, EnterJumpsToTheLineTheSelectedMessageNames) {
       {"column on blank line", make("a.c(5,3): error\r\n"), "Enter", At(4, 2)},
       {"line 0", make("a.c(0) : error\r\n"), "Enter", At(0, 0)},
       {"beyond the end", make("a.c(999) : error\r\n"), "Enter", At(19, 0)},
-      {"no place named", make("NMAKE : fatal error U1077\r\na.c(3) : e\r\n"), "Enter", At(0, 0)},
-      {"second row", make("NMAKE : fatal error U1077\r\na.c(3) : e\r\n"), "Down KPEnter", At(2, 0)},
+      {"no place named", make("NMAKE : fatal error U1077\r\na.c(3) : e\r\n"), "Up Enter", At(0, 0)},
+      // The bar starts on the first row that names a line.
+      {"first message", make("NMAKE : fatal error U1077\r\na.c(3) : e\r\n"), "KPEnter", At(2, 0)},
       {"( after the colon", make("x: see a.c(3)\r\n"), "Enter", At(0, 0)},
       {"error text", Print("a.c:7: error\r\nStop.\r\n", true), "Enter", At(6, 0)},
       {"javac", Print("C:\\src\\A.java:12: error: ';' expected\r\n1 error\r\n", true), "Enter", At(11, 4)},
@@ -328,6 +337,176 @@ TEST_F(BuildRun, FloodedPipesZeroBytesAndAFullErrorBuffer) {
   r = RunScript({source}, "key F5\nframe\ndump\n");
   EXPECT_EQ(r.Last()["mode"], 11);
   EXPECT_EQ(Bytes(r.Last()["panel"]), Cp437(MakefilePanel));
+}
+
+TEST_F(BuildRun, TheToolsExitCodeAndAnyLineEndDecide) {
+  std::string source = File("t.c", "x\r\n"), hello = File("Hello.java", "class Hello {}\r\n");
+  struct Case {
+    const char* Name;
+    const char* Tool;
+    std::string Body;
+    int Mode;          // 15: built, the program started
+    std::string Note = "";  // the line above a fixed panel, if any
+  };
+  const std::string error = "t.c(3,5): error C2065: 'x': undeclared identifier\r\n";
+  const Case cases[] = {
+      {"exit 2 without Stop.", "nmake.exe", Print(error) + "exit 2", 12},
+      {"exit 2, errors only", "nmake.exe", Print(error, true) + "exit 2", 13},
+      {"Stop. with exit 0", "nmake.exe", Print(error) + Print(Stop, true), 12},
+      {"exit 0", "nmake.exe", Print("warning\r\n"), 15},
+      {"exit 2 and silent", "nmake.exe", "exit 2", 11, " nmake.exe ended with exit code 2 and printed nothing. \n"},
+      {"javac exit 1, one line", "javac.exe", Print("error: x", true) + "exit 1", 14},
+      {"javac exit 1, silent", "javac.exe", "exit 1", 11, " javac.exe ended with exit code 1 and printed nothing. \n"},
+      {"javac LF lines", "javac.exe", Print("Hello.java:1: error: x\n1 error\n", true), 14},
+      {"javac lone CR", "javac.exe", Print("Hello.java:1: error\r1 error", true), 14},
+      {"javac one LF line", "javac.exe", Print("Note: x\n", true), 14},
+      {"javac one line", "javac.exe", Print("Note: x", true), 15},
+  };
+  for (const Case& c : cases) {
+    bool java = std::string(c.Tool) == "javac.exe";
+    Tool(c.Tool, c.Body);
+    RunResult r = RunScript({java ? hello : source}, "key F5\nframe\ndump\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Last()["mode"], c.Mode) << c.Name;
+    EXPECT_EQ(r.Last()["spawned"].size(), c.Mode == 15 ? 1u : 0u) << c.Name;
+    if (c.Mode == 11) {
+      std::string panel = Bytes(r.Last()["panel"]);
+      EXPECT_EQ(panel.substr(0, c.Note.size()), c.Note) << c.Name;
+      EXPECT_EQ(panel.substr(c.Note.size()), Cp437(java ? JavaPanel : MakefilePanel)) << c.Name;
+    }
+  }
+  // LF-only lines are rows of their own, as CR LF ones are.
+  Tool("javac.exe", Print("Hello.java:1: error: x\n  y;\n1 error\n", true));
+  RunResult r = RunScript({hello}, "key F5\nframe\ndump\n");
+  EXPECT_EQ(Bytes(r.Last()["panel"]), Cp437(" ╔══════════════════════╗ \n"
+                                            " ║Hello.java:1: error: x║ \n"
+                                            " ║  y;                  ║ \n"
+                                            " ║1 error               ║ \n"
+                                            " ╚══════════════════════╝ \n"));
+}
+
+TEST_F(BuildRun, AFileNameReachesTheToolAsOneArgument) {
+  for (const char* name : {"a\" -x \"b.c", "q\\\"x.c", "back\\\\\"slash.c", "two  spaces.c"}) {
+    // Opened through the file menu: the editor's own command line has no
+    // way to carry a quote.
+    auto open = [](const std::string& path) {
+      return "key Alt+f\nframe\nanswer " + path + "\nkey o\nframe\nkey F5\nframe\ndump\n";
+    };
+    std::string source = File(name, "x\r\n");
+    Tool("nmake.exe", "");
+    RunResult r = RunScript({}, open(source));
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(Bytes(r.Last()["file"]), source);
+    EXPECT_EQ(Args("nmake.exe"), "-f\n" + source + "\n/s\n/nologo\n") << name;
+    Tool("javac.exe", "");
+    std::string java = File(std::string(name) + ".java", "x\r\n");
+    r = RunScript({}, open(java));
+    EXPECT_EQ(Args("javac.exe"), java + "\n") << name;
+  }
+}
+
+TEST_F(BuildRun, F8AndShiftF8StepThroughTheMessagesAndF7ShowsThemAgain) {
+  std::string text;
+  for (int i = 1; i <= 12; i++) text += "    l" + std::to_string(i) + "\r\n";
+  std::string source = File("t.c", text);
+  // Five messages among rows that name no line, the tool's echo first.
+  Tool("nmake.exe", Print("t.c\r\nt.c(3) : error C2065: 'x'\r\nt.c(5,6): error C2143\r\n"
+                          "NMAKE : fatal error U1077\r\nt.c(7) : warning\r\n  see declaration of 'y'\r\n"
+                          "t.c(9) : error\r\nt.c(2) : note\r\n") +
+                        Print(Stop, true));
+  std::string steps = "key F5\nframe\ndump\nkey Esc\nframe\n";
+  for (const char* key : {"F8", "F8", "F8", "F8", "F8", "F8", "Shift+F8", "F7", "Up Up Up Up", "Enter", "F8"})
+    steps += std::string("key ") + key + "\nframe\ndump\n";
+  RunResult r = RunScript({source}, steps);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  ASSERT_EQ(r.Dumps.size(), 12u);
+  std::string panel = Bytes(r.Dumps[0]["panel"]);
+  const int stride = static_cast<int>(panel.find('\n')) + 1, width = stride - 5;
+  auto barOnRow = [&](int row) { return Json::array({width + 7 + row * stride, 2 * width + 7 + row * stride}); };
+  EXPECT_EQ(r.Dumps[0]["field"], barOnRow(1));  // the echo of the file's name is no message
+  struct Step {
+    Json Cursor;
+    std::string Status;
+  };
+  const Step steps_[] = {
+      {At(2, 4), "message 1 of 5"}, {At(4, 5), "message 2 of 5"}, {At(6, 4), "message 3 of 5"},
+      {At(8, 4), "message 4 of 5"}, {At(1, 4), "message 5 of 5"}, {At(1, 4), "message 5 of 5"},  // the last stays
+      {At(8, 4), "message 4 of 5"},
+  };
+  for (size_t i = 0; i < std::size(steps_); i++) {
+    const Json& dump = r.Dumps[i + 1];
+    EXPECT_EQ(dump["mode"], 15) << i;  // no panel opens
+    EXPECT_EQ(dump["cursor"], steps_[i].Cursor) << i;
+    EXPECT_EQ(Bytes(dump["status"]).rfind(steps_[i].Status + " ", 0), 0u) << i << ": " << dump["status"];
+  }
+  // F7: the same panel, the bar on the message last followed.
+  EXPECT_EQ(r.Dumps[8]["mode"], 12);
+  EXPECT_EQ(Bytes(r.Dumps[8]["panel"]), panel);
+  EXPECT_EQ(r.Dumps[8]["field"], barOnRow(6));
+  // Enter on another row follows it, and F8 goes on from there.
+  EXPECT_EQ(r.Dumps[10]["cursor"], At(4, 5));
+  EXPECT_EQ(r.Dumps[11]["cursor"], At(6, 4));
+  EXPECT_EQ(Bytes(r.Dumps[11]["status"]).rfind("message 3 of 5 ", 0), 0u);
+
+  // A new build replaces the list: one that succeeds leaves none.
+  Tool("nmake.exe", "");
+  r = RunScript({source}, "key F5\nframe\nkey F8\nframe\ndump\nkey F7\nframe\ndump\n");
+  EXPECT_EQ(r.Dumps[0]["cursor"], At(0, 0));
+  EXPECT_EQ(Bytes(r.Dumps[0]["status"]).rfind("No build messages ", 0), 0u);
+  EXPECT_EQ(r.Dumps[1]["mode"], 15);
+}
+
+// Whether the process `pid` has ended (a zombie nobody reaped counts).
+bool Gone(const std::string& pidText) {
+  int pid = std::stoi(pidText);
+  for (int i = 0; i < 100; i++, usleep(10000)) {
+    if (kill(pid, 0) != 0) return errno == ESRCH;
+    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    if (stat.empty() || stat.substr(stat.rfind(')') + 2, 1) == "Z") return true;
+  }
+  return false;
+}
+
+TEST_F(BuildRun, EscStopsAToolThatDoesNotEndAndTheKeysTypedMeanwhileWait) {
+  std::string source = File("t.c", "x\r\n");
+  // The tool starts a grandchild that holds the pipes too; then both sleep.
+  Tool("nmake.exe", "sleep 1000 & echo $! >'" + dir + "grandchild'; echo $$ >'" + dir +
+                        "child'; printf 't.c(1) : error\\r\\n'; sleep 1000");
+  RunResult r = RunScript({source}, "key F5\nframe\nframe 2\ndump\nkey y Esc z\nframe\ndump\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  ASSERT_EQ(r.Dumps.size(), 3u);
+  EXPECT_EQ(Bytes(r.Dumps[0]["status"]).rfind("Building t.c... Esc stops ", 0), 0u);
+  EXPECT_EQ(Lines(r.Dumps[0]), Strings{"x"});  // keys wait for the build
+  EXPECT_EQ(Bytes(r.Dumps[1]["status"]).rfind("Build stopped ", 0), 0u);
+  EXPECT_EQ(r.Dumps[1]["mode"], 15);
+  EXPECT_EQ(r.Dumps[1]["spawned"], Json::array());
+  EXPECT_EQ(r.Dumps[1]["panel"], "");
+  EXPECT_TRUE(Gone(ReadFile(dir + "child")));
+  EXPECT_TRUE(Gone(ReadFile(dir + "grandchild")));
+  EXPECT_EQ(Lines(r.Dumps[2]), Strings{"yzx"});  // typed around the Esc, handled after the build
+  EXPECT_FALSE(Headless.ThreadIdle);
+
+  // A script that ends while the tool runs closes the window: the tool is
+  // stopped, nothing is started.
+  Tool("nmake.exe", "echo $$ >'" + dir + "child'; sleep 1000");
+  r = RunScript({source}, "key F5\nframe\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_TRUE(Gone(ReadFile(dir + "child")));
+}
+
+TEST_F(BuildRun, AToolThatWaitsForInputOrRunsOnWithoutItsPipesEndsTheBuild) {
+  std::string source = File("t.c", "x\r\n");
+  // Standard input is the null device: the read ends at once.
+  Tool("nmake.exe", "read answer || exit 0; exit 3");
+  RunResult r = RunScript({source}, "key F5\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Last()["spawned"].size(), 1u);
+  // A tool that closes its pipes and goes on is left running; its exit code
+  // is unknown, so its output decides.
+  Tool("nmake.exe", "exec >&- 2>&-; sleep 3; exit 2");
+  r = RunScript({source}, "key F5\nframe\ndump\n");
+  EXPECT_EQ(r.Last()["mode"], 15);
+  EXPECT_EQ(r.Last()["spawned"].size(), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The headless runner: real child processes, both pipes read together.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <fstream>
 #include <string>
 
 #include "harness.h"
@@ -46,6 +49,78 @@ TEST(ProcessRunner, WhatCannotBeStartedGivesMinusSeven) {
   char out[4] = "?", err[4] = "?";
   for (const char* path : {"", text.c_str(), "/no/such/program"})
     EXPECT_EQ(RunAndCapture(path, "x", out, sizeof out, err, sizeof err), -7) << path;
+}
+
+TEST(ProcessRunner, HandsBackTheExitCode) {
+  struct Case {
+    const char* Body;
+    int Code;
+  };
+  const Case cases[] = {{"exit 0", 0}, {"printf x; exit 2", 2}, {"exit 255", 255}, {"kill -9 $$", 128 + 9}};
+  for (const Case& c : cases) {
+    std::string child = Script(c.Body);
+    char out[8], err[8];
+    ToolExit exit;
+    ASSERT_EQ(RunAndCapture(child.c_str(), "x", out, sizeof out, err, sizeof err, &exit), 0) << c.Body;
+    EXPECT_TRUE(exit.Known) << c.Body;
+    EXPECT_EQ(exit.Code, c.Code) << c.Body;
+    EXPECT_FALSE(exit.Stopped) << c.Body;
+  }
+}
+
+TEST(ProcessRunner, TheStandardInputIsTheNullDevice) {
+  // A tool that reads its input sees the end of it at once.
+  std::string child = Script("cat; read line; echo \"end:$?\"");
+  char out[16], err[8];
+  ToolExit exit;
+  ASSERT_EQ(RunAndCapture(child.c_str(), "x", out, sizeof out, err, sizeof err, &exit), 0);
+  EXPECT_STREQ(out, "end:1\n");
+  EXPECT_EQ(exit.Code, 0);
+}
+
+// Whether the process `pid` has ended (a zombie nobody reaped counts).
+bool Gone(int pid) {
+  if (kill(pid, 0) != 0) return errno == ESRCH;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t close = text.rfind(')');
+  return close == std::string::npos || text.substr(close + 2, 1) == "Z";
+}
+
+int Turns = 0;
+bool StopOnThirdTurn() { return ++Turns < 3; }
+
+TEST(ProcessRunner, AStoppedToolEndsWithEverythingItStarted) {
+  // The tool starts a grandchild that holds the pipes too, then both sleep.
+  std::string folder = FreshFolder();
+  std::string child = Script("sleep 1000 & echo $! >'" + folder + "grandchild'; echo $$ >'" + folder +
+                             "child'; printf partial; sleep 1000");
+  char out[16], err[8];
+  ToolExit exit;
+  Turns = 0;
+  ASSERT_EQ(RunAndCapture(child.c_str(), "x", out, sizeof out, err, sizeof err, &exit, StopOnThirdTurn), 0);
+  EXPECT_TRUE(exit.Stopped);
+  EXPECT_FALSE(exit.Known);
+  EXPECT_EQ(Turns, 3);
+  EXPECT_STREQ(out, "partial");  // what came before the stop is kept
+  for (const char* name : {"child", "grandchild"}) {
+    int pid = std::stoi(ReadFile(folder + name));
+    for (int i = 0; i < 100 && !Gone(pid); i++) usleep(10000);  // the system reaps the orphan
+    EXPECT_TRUE(Gone(pid)) << name;
+  }
+}
+
+TEST(ProcessRunner, AToolThatClosesItsPipesAndRunsOnIsNotWaitedFor) {
+  // Its exit code is not known then; the wait ends half a second after the
+  // pipes did, as on Windows.
+  std::string child = Script("printf done; exec >&- 2>&-; sleep 3");
+  char out[16], err[8];
+  ToolExit exit;
+  Turns = 0;
+  ASSERT_EQ(RunAndCapture(child.c_str(), "x", out, sizeof out, err, sizeof err, &exit, StopOnThirdTurn), 0);
+  EXPECT_STREQ(out, "done");
+  EXPECT_FALSE(exit.Known);
+  EXPECT_FALSE(exit.Stopped);
 }
 
 }  // namespace

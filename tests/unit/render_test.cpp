@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "document/file_io.h"
+#include "document/status_message.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
 #include "screen/fonts.h"
@@ -180,6 +181,41 @@ TEST_F(Render, StatusLineIsRightAlignedOnTheBottomRow) {
   SaveFormat.LineEndMode = SaveFormat.TabMode = 1;
   FormatStatusLine(text, sizeof text);
   EXPECT_STREQ(text, "1:1:1 CRLF SPACE");
+}
+
+// The message stands at the left of the bottom row in the status colours,
+// leaves one blank cell before the status text, and goes with the next key
+// or five seconds after the first frame that showed it.
+TEST_F(Render, StatusMessageStandsAtTheLeftUntilAKeyOrFiveSeconds) {
+  const std::string status = "1:1:1 CRLF SPACE";  // 16 cells from x 156 in a 300-pixel row
+  ShowStatusMessage("Not found: abc");
+  Draw(300, 100);
+  std::string message = "Not found: abc";
+  for (size_t i = 0; i < message.size(); i++)
+    EXPECT_TRUE(ShowsCell(9 * static_cast<int32_t>(i), 84, static_cast<uint8_t>(message[i]), 0x08)) << i;
+  EXPECT_EQ(WholeStatusLine(300), message + std::string(3, ' ') + status);
+
+  ShowStatusMessage(std::string(100, 'm'));  // replaces the first, cut to the room left
+  EXPECT_EQ(WholeStatusLine(300), std::string(16, 'm') + " " + status);
+  EXPECT_EQ(WholeStatusLine(150), status);  // no room at all
+  Draw(300, 100);
+  EXPECT_TRUE(ShowsCell(9 * 15, 84, 'm', 0x08));
+  EXPECT_FALSE(ShowsCell(9 * 16, 84, 'm', 0x08));
+
+  AgeStatusMessage(1000);  // dated by its first frame
+  AgeStatusMessage(5999);
+  EXPECT_EQ(StatusMessage().size(), 100u);
+  AgeStatusMessage(6000);
+  EXPECT_TRUE(StatusMessage().empty());
+  EXPECT_EQ(WholeStatusLine(300), status);
+
+  ShowStatusMessage("Saved a.txt");
+  EditorFrame();  // no key: it stays
+  EXPECT_EQ(StatusMessage(), "Saved a.txt");
+  InputKeyDown(Key::Down, 0x28);
+  InputSnapshotReadLimit();
+  EditorFrame();
+  EXPECT_TRUE(StatusMessage().empty());
 }
 
 TEST_F(Render, SpookyLettersChangeOnlyTheirCells) {

@@ -100,6 +100,57 @@ TEST_F(ProcessRunner, NothingToStartGivesMinusSevenAndFreesTheBorrowedConsole) {
   EXPECT_EQ(GetConsoleWindow(), nullptr);
 }
 
+TEST_F(ProcessRunner, HandsBackTheExitCodeAndGivesTheNullDeviceAsInput) {
+  std::vector<char> out(64), err(8);
+  ToolExit exit;
+  ASSERT_EQ(RunAndCapture(child.c_str(), "child read exit:3", out.data(), 64, err.data(), 8, &exit), 0);
+  EXPECT_STREQ(out.data(), "read:0");  // the end of the input at once
+  EXPECT_TRUE(exit.Known);
+  EXPECT_EQ(exit.Code, 3);
+  EXPECT_FALSE(exit.Stopped);
+  ASSERT_EQ(RunAndCapture(child.c_str(), "child out:x", out.data(), 64, err.data(), 8, &exit), 0);
+  EXPECT_TRUE(exit.Known);
+  EXPECT_EQ(exit.Code, 0);
+}
+
+// Whether the process `id` has ended (or waits up to 5 s for it to).
+bool Ended(const std::string& id) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(id)));
+  if (!process) return true;
+  bool ended = WaitForSingleObject(process, 5000) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+}
+
+// Stops the tool on the third turn after its grandchild has written its id
+// (a Wine process takes half a second to start), or after 20 s.
+std::wstring Started;
+int Turns = 0, TurnsAfterStart = 0;
+bool StopOnceStarted() {
+  ++Turns;
+  std::string id = ReadFileW(Started);
+  if (!id.empty() && id != "<missing>") ++TurnsAfterStart;
+  return TurnsAfterStart < 3 && Turns < 400;
+}
+
+TEST_F(ProcessRunner, AStoppedToolEndsWithEverythingItStarted) {
+  // The tool starts a copy of itself that holds the pipes too; both sleep.
+  std::string childId = Utf8(folder) + "child.id", grandchildId = Utf8(folder) + "grandchild.id";
+  // Quoted twice over: the folder's name holds a space.
+  std::string line = "child \"pid:" + childId + "\" \"start:\\\"pid:" + grandchildId +
+                     "\\\" sleep:60000\" out:partial sleep:60000";
+  std::vector<char> out(64), err(8);
+  ToolExit exit;
+  Started = Wide(grandchildId);
+  Turns = TurnsAfterStart = 0;
+  ASSERT_EQ(RunAndCapture(child.c_str(), line.c_str(), out.data(), 64, err.data(), 8, &exit, StopOnceStarted), 0);
+  EXPECT_TRUE(exit.Stopped);
+  EXPECT_EQ(TurnsAfterStart, 3);
+  EXPECT_STREQ(out.data(), "partial");
+  EXPECT_TRUE(Ended(ReadFileW(Wide(childId))));
+  EXPECT_TRUE(Ended(ReadFileW(Wide(grandchildId))));
+}
+
 // Waits up to 10 s for a file that a started program writes.
 std::string WaitForFile(const std::wstring& path) {
   for (int i = 0; i < 100 && !ExistsW(path); ++i) Sleep(100);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct HeadlessValues {
   bool ThreadIdle = false;  // a build lowered the priority
   std::vector<uint32_t> Pixels;
   bool NumLock = false;
+  // Set by the driver while a frame runs: a pump from within the frame (F5
+  // waiting for its tool) runs the script on to its next frame. False when
+  // the script has ended, which closes the window.
+  std::function<bool()> PumpWithinFrame;
 };
 extern HeadlessValues Headless;
 

@@ -121,6 +121,10 @@ void PlatformTimerResolution(bool) {}
 
 bool PlatformPumpMessages() {
   if (Headless.QuitPosted) return false;
+  if (Headless.PumpWithinFrame && !Headless.PumpWithinFrame()) {
+    Headless.QuitPosted = true;
+    return false;
+  }
   InputSnapshotReadLimit();
   return true;
 }

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -67,27 +70,98 @@ static bool ReadSome(Capture& capture) {
   return true;
 }
 
+// ---- Waiting for a tool ---------------------------------------------------
+
+using WaitClock = std::chrono::steady_clock;
+// A tool that ends within the first wait is never seen waiting; after it,
+// the wait turn comes every 50 ms. After the pipes have ended, the tool has
+// half a second to end before it is left to run on.
+constexpr auto FirstTurnAfter = std::chrono::milliseconds(1000);
+constexpr auto TurnEvery = std::chrono::milliseconds(50);
+constexpr auto EndAfterPipes = std::chrono::milliseconds(512);
+
+// Children that closed their pipes and ran on: reaped once they end.
+static std::vector<pid_t> RunningOn;
+
+static void ReapRunningOn() {
+  std::erase_if(RunningOn, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+}
+
+// Calls the wait turn when it is due. False when it asks for a stop.
+struct TurnTimer {
+  ToolWaitTurn Turn;
+  WaitClock::time_point Next = WaitClock::now() + FirstTurnAfter;
+  // Milliseconds until the next turn is due (-1: no turns).
+  int Timeout() const {
+    if (!Turn) return -1;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(Next - WaitClock::now()).count();
+    return static_cast<int>(std::max<int64_t>(left, 0));
+  }
+  bool Go() {
+    if (!Turn || WaitClock::now() < Next) return true;
+    bool goOn = Turn();
+    Next = WaitClock::now() + TurnEvery;
+    return goOn;
+  }
+};
+
 // Reads both pipes together until both have ended, so that a child that
-// fills one pipe is never left waiting while the other is read.
-static void DrainBoth(Capture& output, Capture& errors) {
+// fills one pipe is never left waiting while the other is read. False when
+// the wait turn asked for a stop first.
+static bool DrainBoth(Capture& output, Capture& errors, TurnTimer& timer) {
   pollfd polls[2] = {{output.Pipe, POLLIN, 0}, {errors.Pipe, POLLIN, 0}};
   Capture* captures[2] = {&output, &errors};
-  while (polls[0].fd >= 0 || polls[1].fd >= 0) {
-    if (poll(polls, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    for (int i = 0; i < 2; ++i) {
+  bool goOn = true;
+  while (goOn && (polls[0].fd >= 0 || polls[1].fd >= 0)) {
+    int ready = poll(polls, 2, timer.Timeout());
+    if (ready < 0 && errno != EINTR) break;
+    for (int i = 0; ready > 0 && i < 2; ++i) {
       if (polls[i].fd < 0 || polls[i].revents == 0) continue;
       if (!ReadSome(*captures[i])) polls[i].fd = -1;
     }
+    goOn = timer.Go();
   }
   output.Buffer[output.Stored] = 0;
   errors.Buffer[errors.Stored] = 0;
+  return goOn;
 }
 
-// Starts the child with its standard output and error on the write ends
-// and its standard input on the null device. Returns its id, or -1.
+// The exit code of a child that has ended, as a shell would give it.
+static int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+// After the pipes have ended: waits up to half a second for the child to
+// end, with the wait turns going on. False when a turn asked for a stop.
+static bool AwaitEnd(pid_t child, TurnTimer& timer, ToolExit& exit) {
+  auto giveUp = WaitClock::now() + EndAfterPipes;
+  for (;;) {
+    int status = 0;
+    pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child) {
+      exit.Known = true;
+      exit.Code = ExitCodeOf(status);
+      return true;
+    }
+    if (ended < 0 && errno != EINTR) return true;  // not ours to wait for any more
+    if (WaitClock::now() >= giveUp) {
+      RunningOn.push_back(child);
+      return true;
+    }
+    if (!timer.Go()) return false;
+    usleep(2000);
+  }
+}
+
+// Ends the child and everything it started (its process group).
+static void StopChild(pid_t child) {
+  kill(-child, SIGKILL);
+  kill(child, SIGKILL);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Starts the child in a process group of its own, with its standard output
+// and error on the write ends and its standard input on the null device.
+// Returns its id, or -1.
 static pid_t StartChild(const std::string& application, const std::vector<std::string>& arguments, int outWrite,
                         int errWrite) {
   std::vector<char*> argv;
@@ -99,18 +173,27 @@ static pid_t StartChild(const std::string& application, const std::vector<std::s
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, outWrite, 1);
   posix_spawn_file_actions_adddup2(&actions, errWrite, 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t child = -1;
-  int failed = posix_spawn(&child, application.c_str(), &actions, nullptr, argv.data(), environ);
+  int failed = posix_spawn(&child, application.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return failed ? -1 : child;
 }
 
 int RunAndCapture(const char* application, const char* commandLine, char* output, int32_t outputCapacity,
-                  char* errors, int32_t errorCapacity) {
+                  char* errors, int32_t errorCapacity, ToolExit* exit, ToolWaitTurn turn) {
   // Everything of the command line is taken before the buffers are written.
   std::vector<std::string> arguments = SplitWindowsCommandLine(commandLine);
   std::string program = application;
+  ToolExit ignored;
+  ToolExit& result = exit ? *exit : ignored;
+  result = {};
   if (outputCapacity < 1 || errorCapacity < 1) return -1;
+  ReapRunningOn();
   int outPipe[2], errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0) return -1;
   if (pipe2(errPipe, O_CLOEXEC) != 0) {
@@ -123,14 +206,18 @@ int RunAndCapture(const char* application, const char* commandLine, char* output
   if (child < 0 || closedOut != 0 || closedErr != 0) {
     close(outPipe[0]);
     close(errPipe[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
+    if (child > 0) StopChild(child);
     return child < 0 ? -7 : closedOut != 0 ? -8 : -9;
   }
   Capture out{outPipe[0], output, outputCapacity}, err{errPipe[0], errors, errorCapacity};
-  DrainBoth(out, err);
+  TurnTimer timer{turn};
+  bool goOn = DrainBoth(out, err, timer);
   close(outPipe[0]);
   close(errPipe[0]);
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  if (goOn) goOn = AwaitEnd(child, timer, result);
+  if (!goOn) {
+    StopChild(child);
+    result.Stopped = true;
   }
   return 0;
 }

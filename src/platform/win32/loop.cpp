@@ -14,10 +14,18 @@ void PlatformTimerResolution(bool raise) {
     timeEndPeriod(1);
 }
 
+// The quit message, once met, stays met: a pump inside a build's wait may
+// take it before the main loop's does.
+static bool QuitMet = false;
+
 bool PlatformPumpMessages() {
+  if (QuitMet) return false;
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) return false;
+    if (message.message == WM_QUIT) {
+      QuitMet = true;
+      return false;
+    }
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

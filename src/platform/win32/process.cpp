@@ -3,6 +3,7 @@
 // waiting.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -66,7 +67,7 @@ void FindOnPath(const char* name, char* out) {
 // CreateProcess by the UTF-8 convention: wide when either text needs it.
 // `inherit`: the child inherits the inheritable handles.
 static bool StartProcess(const char* application, const std::string& commandLine, bool inherit,
-                         PROCESS_INFORMATION* process) {
+                         PROCESS_INFORMATION* process, DWORD flags = 0) {
   if (!*application) return false;
   bool wanted = NeedsWidePath(application) || HasHighBytes(commandLine.c_str());
   WidePath wideApplication(application, wanted);
@@ -75,14 +76,14 @@ static bool StartProcess(const char* application, const std::string& commandLine
     std::vector<wchar_t> line(wideLine.Chars, wideLine.Chars + wcslen(wideLine.Chars) + 1);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    return CreateProcessW(wideApplication.Chars, line.data(), nullptr, nullptr, inherit, 0, nullptr, nullptr,
+    return CreateProcessW(wideApplication.Chars, line.data(), nullptr, nullptr, inherit, flags, nullptr, nullptr,
                           &startup, process);
   }
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back(0);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
-  return CreateProcessA(application, line.data(), nullptr, nullptr, inherit, 0, nullptr, nullptr, &startup,
+  return CreateProcessA(application, line.data(), nullptr, nullptr, inherit, flags, nullptr, nullptr, &startup,
                         process);
 }
 
@@ -149,16 +150,26 @@ static void CloseIfOpen(HANDLE& handle) {
 // What a run holds; everything still held is given back by EndRun.
 struct RunState {
   HANDLE OutRead = nullptr, OutWrite = nullptr, ErrRead = nullptr, ErrWrite = nullptr;
+  HANDLE NullInput = nullptr;  // the tool's standard input: the null device
+  HANDLE Job = nullptr;        // the tool and everything it starts
   bool ConsoleAllocated = false;
   HWND Foreground = nullptr;  // the window that had the keyboard before the run
-  HANDLE ConsoleOut = nullptr, ConsoleErr = nullptr;  // the standard handles before the run
+  HANDLE ConsoleIn = nullptr, ConsoleOut = nullptr, ConsoleErr = nullptr;  // the standard handles before the run
+  HWND ConsoleWindow = nullptr;  // of the borrowed console, which the tool keeps while it runs
 };
+
+// The borrowed console is only there for the tool's start: its window is
+// kept out of sight, also when the system shows it again later.
+static void HideConsole(const RunState& run) {
+  if (run.ConsoleWindow && IsWindowVisible(run.ConsoleWindow)) ShowWindow(run.ConsoleWindow, SW_HIDE);
+}
 
 // Puts the console's own standard handles back and frees the console if
 // this run allocated it. Wine's FreeConsole closes the handles that
 // AllocConsole made even after they were replaced, so the pipe ends must
 // not be the standard handles by then.
 static void GiveBackConsole(RunState& run) {
+  SetStdHandle(STD_INPUT_HANDLE, run.ConsoleIn);
   SetStdHandle(STD_OUTPUT_HANDLE, run.ConsoleOut);
   SetStdHandle(STD_ERROR_HANDLE, run.ConsoleErr);
   if (run.ConsoleAllocated) FreeConsole();
@@ -173,6 +184,9 @@ static int EndRun(RunState& run, int code) {
   CloseIfOpen(run.OutWrite);
   CloseIfOpen(run.ErrRead);
   CloseIfOpen(run.ErrWrite);
+  CloseIfOpen(run.NullInput);
+  // Closing the job ends nothing: a tool that runs on keeps running.
+  CloseIfOpen(run.Job);
   return code;
 }
 
@@ -188,18 +202,92 @@ static bool KeepFromChildren(HANDLE& handle) {
 
 // Waits up to 512 ms for the child to end, so that it finds the console
 // while it starts; a child that runs longer goes on on its own.
-static void WaitForStart(HANDLE process) {
+static void WaitForStart(HANDLE process, const RunState& run) {
   constexpr ULONGLONG StartWait = 512;
   ULONGLONG start = GetTickCount64();
   DWORD code;
   while (GetTickCount64() - start < StartWait) {
     if (GetExitCodeProcess(process, &code) && code != STILL_ACTIVE) return;
+    HideConsole(run);
     Sleep(1);
   }
 }
 
+// Starts the tool suspended, puts it into the run's job so that a stop
+// reaches everything it starts, and lets it go. Without a job (the system
+// refused one) a stop reaches the tool alone.
+static bool StartInJob(const char* application, const std::string& line, RunState& run,
+                       PROCESS_INFORMATION* process) {
+  if (!StartProcess(application, line, true, process, CREATE_SUSPENDED)) return false;
+  run.Job = CreateJobObjectA(nullptr, nullptr);
+  if (run.Job && !AssignProcessToJobObject(run.Job, process->hProcess)) CloseIfOpen(run.Job);
+  ResumeThread(process->hThread);
+  return true;
+}
+
+// Ends the tool and everything it started.
+static void StopTool(RunState& run, HANDLE process) {
+  if (!run.Job || !TerminateJobObject(run.Job, 1)) TerminateProcess(process, 1);
+}
+
+// Waits for both readers, calling the wait turn every 50 ms. False when a
+// turn asked for a stop first.
+// The wait wakes for input too, so that Esc is seen at once, and is the
+// message wait by which the system brings what was drawn to the screen.
+static bool AwaitReaders(PipeReader& out, PipeReader& err, ToolWaitTurn turn, const RunState& run) {
+  if (!out.Thread || !err.Thread) return true;  // read in line by FinishReading
+  HANDLE left[2] = {out.Thread, err.Thread};
+  DWORD count = 2;
+  constexpr DWORD TurnEvery = 50;
+  while (count > 0) {
+    DWORD woken = MsgWaitForMultipleObjects(count, left, FALSE, TurnEvery, QS_ALLINPUT);
+    if (woken < WAIT_OBJECT_0 + count) {
+      left[woken - WAIT_OBJECT_0] = left[--count];
+      continue;
+    }
+    HideConsole(run);
+    if (turn && !turn()) return false;
+  }
+  return true;
+}
+
+// After a stop: the readers end once every holder of the pipes is gone; a
+// holder outside the job is cut off by cancelling the reads.
+static void AbandonReading(PipeReader& reader) {
+  if (!reader.Thread) return;
+  if (WaitForSingleObject(reader.Thread, 1000) == WAIT_TIMEOUT) {
+    do CancelSynchronousIo(reader.Thread);
+    while (WaitForSingleObject(reader.Thread, 100) == WAIT_TIMEOUT);
+  }
+  CloseHandle(reader.Thread);
+  reader.Thread = nullptr;
+}
+
+// After the pipes: up to half a second more for the tool itself to end, the
+// wait turns going on. False when a turn asked for a stop.
+static bool AwaitEnd(HANDLE process, ToolWaitTurn turn, ToolExit& exit) {
+  constexpr ULONGLONG EndAfterPipes = 512, TurnEvery = 50;
+  ULONGLONG giveUp = GetTickCount64() + EndAfterPipes;
+  for (;;) {
+    ULONGLONG now = GetTickCount64();
+    DWORD slice = static_cast<DWORD>(now >= giveUp ? 0 : std::min(giveUp - now, TurnEvery));
+    DWORD code;
+    if (MsgWaitForMultipleObjects(1, &process, FALSE, slice, QS_ALLINPUT) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process, &code)) {
+      exit.Known = true;
+      exit.Code = static_cast<int>(code);
+      return true;
+    }
+    if (GetTickCount64() >= giveUp) return true;
+    if (turn && !turn()) return false;
+  }
+}
+
 int RunAndCapture(const char* application, const char* commandLine, char* output, int32_t outputCapacity,
-                  char* errors, int32_t errorCapacity) {
+                  char* errors, int32_t errorCapacity, ToolExit* exit, ToolWaitTurn turn) {
+  ToolExit ignored;
+  ToolExit& result = exit ? *exit : ignored;
+  result = {};
   if (outputCapacity < 1 || errorCapacity < 1) return -1;
   // The command line is copied before any buffer is written.
   std::string line = commandLine;
@@ -209,28 +297,45 @@ int RunAndCapture(const char* application, const char* commandLine, char* output
   if (!CreatePipe(&run.ErrRead, &run.ErrWrite, &inheritable, 0)) return EndRun(run, -2);
   run.Foreground = GetForegroundWindow();
   run.ConsoleAllocated = AllocConsole();
-  // The console is only borrowed for the tool's start: keep it out of sight.
-  if (run.ConsoleAllocated && GetConsoleWindow()) ShowWindow(GetConsoleWindow(), SW_HIDE);
+  if (run.ConsoleAllocated) run.ConsoleWindow = GetConsoleWindow();
+  HideConsole(run);
+  run.ConsoleIn = GetStdHandle(STD_INPUT_HANDLE);
   run.ConsoleOut = GetStdHandle(STD_OUTPUT_HANDLE);
   run.ConsoleErr = GetStdHandle(STD_ERROR_HANDLE);
+  // A tool that asks for input reads its end at once instead of waiting for
+  // a console nobody types into.
+  run.NullInput = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
+                              0, nullptr);
+  if (run.NullInput == INVALID_HANDLE_VALUE) run.NullInput = nullptr;
+  if (run.NullInput) SetStdHandle(STD_INPUT_HANDLE, run.NullInput);
   if (!SetStdHandle(STD_OUTPUT_HANDLE, run.OutWrite)) return EndRun(run, -3);
   if (!KeepFromChildren(run.OutRead)) return EndRun(run, -4);
   if (!SetStdHandle(STD_ERROR_HANDLE, run.ErrWrite)) return EndRun(run, -5);
   if (!KeepFromChildren(run.ErrRead)) return EndRun(run, -6);
   PROCESS_INFORMATION process;
-  if (!StartProcess(application, line, true, &process)) return EndRun(run, -7);
+  if (!StartInJob(application, line, run, &process)) return EndRun(run, -7);
+  CloseHandle(process.hThread);
   PipeReader out{run.OutRead, output, outputCapacity}, err{run.ErrRead, errors, errorCapacity};
   StartReading(out);
   StartReading(err);
-  WaitForStart(process.hProcess);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  WaitForStart(process.hProcess, run);
   GiveBackConsole(run);
-  // Only the child holds write ends from now on: the reads end with it.
+  // Only the tool holds write ends from now on: the reads end with it.
   bool closedOut = CloseHandle(run.OutWrite), closedErr = CloseHandle(run.ErrWrite);
   run.OutWrite = run.ErrWrite = nullptr;
-  FinishReading(out);
-  FinishReading(err);
+  bool goOn = AwaitReaders(out, err, turn, run);
+  if (goOn) {
+    FinishReading(out);
+    FinishReading(err);
+    goOn = AwaitEnd(process.hProcess, turn, result);
+  }
+  if (!goOn) {
+    StopTool(run, process.hProcess);
+    AbandonReading(out);
+    AbandonReading(err);
+    result.Stopped = true;
+  }
+  CloseHandle(process.hProcess);
   EndRun(run, 0);
   return !closedOut ? -8 : !closedErr ? -9 : 0;
 }

@@ -7,6 +7,10 @@
 //   sleep:MS             waits
 //   args:PATH            writes the arguments it got, one a line, to PATH
 //   exit:N               ends with code N
+//   read                 reads its standard input to the end, writes "read:N" to standard output
+//   pid:PATH             writes its process id to PATH
+//   start:COMMANDS       starts a copy of itself with COMMANDS (blank-separated), which inherits
+//                        its handles, and goes on without waiting
 #include <windows.h>
 #include <shellapi.h>
 
@@ -88,6 +92,31 @@ int main() {
     if (verb == L"errfill") Fill(STD_ERROR_HANDLE, 'e', std::stoul(value));
     if (verb == L"sleep") Sleep(std::stoul(value));
     if (verb == L"exit") return std::stoi(value);
+    if (verb == L"read") {
+      char block[4096];
+      DWORD got = 0, total = 0;
+      while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), block, sizeof block, &got, nullptr) && got > 0) total += got;
+      Write(STD_OUTPUT_HANDLE, "read:" + std::to_string(total));
+    }
+    if (verb == L"pid") {
+      std::string id = std::to_string(GetCurrentProcessId());
+      HANDLE file = CreateFileW(value.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+      DWORD written;
+      WriteFile(file, id.data(), static_cast<DWORD>(id.size()), &written, nullptr);
+      CloseHandle(file);
+    }
+    if (verb == L"start") {
+      wchar_t self[MAX_PATH];
+      GetModuleFileNameW(nullptr, self, MAX_PATH);
+      std::wstring line = L"child " + value;
+      STARTUPINFOW startup = {};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION process;
+      if (CreateProcessW(self, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+      }
+    }
     if (verb == L"args") {
       std::string list;
       for (const std::wstring& argument : arguments) list += Utf8(argument) + "\n";

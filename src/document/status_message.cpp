@@ -1,0 +1,31 @@
+#include "document/status_message.h"
+
+#include <algorithm>
+#include <cstring>
+
+struct StatusMessageValues {
+  char Text[StatusMessageBytes] = {};
+  int32_t Length = 0;
+  int32_t ShownAt = -1;  // FrameClock milliseconds of the first frame showing it; -1 before that
+};
+static StatusMessageValues Message;
+
+void ShowStatusMessage(std::string_view text) {
+  size_t length = std::min(text.size(), sizeof Message.Text - 1);
+  memcpy(Message.Text, text.data(), length);
+  Message.Text[length] = 0;
+  Message.Length = static_cast<int32_t>(length);
+  Message.ShownAt = -1;
+}
+
+std::string_view StatusMessage() { return {Message.Text, static_cast<size_t>(Message.Length)}; }
+
+void AgeStatusMessage(int32_t milliseconds) {
+  if (Message.Length == 0) return;
+  if (Message.ShownAt < 0) Message.ShownAt = milliseconds;
+  if (milliseconds - Message.ShownAt >= StatusMessageMilliseconds) ClearStatusMessage();
+}
+
+void ClearStatusMessage() { Message = {}; }
+
+void ResetStatusMessage() { Message = {}; }
