@@ -46,6 +46,16 @@ int RegisterRawMouse() {
   return 0;
 }
 
+// Whether the pointer stands on the main window's client area and no other
+// window covers it there: only then is a button press the editor's.
+static bool PointerOverClientArea() {
+  POINT at;
+  RECT client;
+  if (!MainWindow || !GetCursorPos(&at) || WindowFromPoint(at) != MainWindow) return false;
+  if (!ScreenToClient(MainWindow, &at) || !GetClientRect(MainWindow, &client)) return false;
+  return PtInRect(&client, at) != 0;
+}
+
 void ReadRawInput(HRAWINPUT input) {
   if (!GetRawInputDataFromModule) return;
   alignas(8) unsigned char buffer[64];
@@ -54,8 +64,10 @@ void ReadRawInput(HRAWINPUT input) {
   const RAWINPUT* raw = reinterpret_cast<const RAWINPUT*>(buffer);
   if (raw->header.dwType != RIM_TYPEMOUSE) return;
   // Input injected by software carries no device and is ignored.
-  InputRawMouse(raw->header.hDevice != nullptr, raw->data.mouse.lLastX, raw->data.mouse.lLastY,
-                raw->data.mouse.usButtonFlags);
+  USHORT buttons = raw->data.mouse.usButtonFlags;
+  bool presses = buttons & (RI_MOUSE_LEFT_BUTTON_DOWN | RI_MOUSE_RIGHT_BUTTON_DOWN | RI_MOUSE_MIDDLE_BUTTON_DOWN);
+  InputRawMouse(raw->header.hDevice != nullptr, raw->data.mouse.lLastX, raw->data.mouse.lLastY, buttons,
+                !presses || PointerOverClientArea());
 }
 
 void ReleaseRawMouse() {
