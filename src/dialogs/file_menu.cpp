@@ -225,6 +225,8 @@ static void SaveEntry() {
   ClosePanel();
 }
 
+void SaveKey(uint32_t) { SaveEntry(); }
+
 // Closes the window and leaves the main loop at once: shutdown follows.
 static void ExitEntry() {
   PlatformPostClose();
