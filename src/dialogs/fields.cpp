@@ -128,6 +128,7 @@ static void CommitFind() {
 static void CommitChangeFind() {
   CopyFieldText(SearchText);
   Find.ChangeStart = Cursor;
+  Find.Changed = 0;
   if (FindNext() < 0) {
     ClosePanel();
     return;

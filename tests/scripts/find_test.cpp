@@ -205,3 +205,38 @@ TEST(Change, ChangesThatWouldNotFitAreRefusedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The status line says what a search did not find and how many occurrences
+// a change walk or Change all changed; the message goes with the next key
+// or after five seconds.
+TEST(SearchMessages, SayNotFoundAndHowManyChanged) {
+  struct MessageCase {
+    const char* Name;
+    Text Document;
+    std::string Script, Message;  // the status line starts with Message
+  };
+  const MessageCase cases[] = {
+      {"find", {"x"}, FindText("q"), "Not found: q "},
+      {"F3 after a key cleared it", {"x"}, FindText("q") + Keys("Right") + Keys("F3"), "Not found: q "},
+      {"Alt+F3", {"x"}, FindText("q") + Keys("Right") + Keys("Alt+F3"), "Not found: q "},
+      {"change", {"x"}, Menu("c") + "type qq\nkey Enter\nframe\n", "Not found: qq "},
+      {"a key clears it", {"x"}, FindText("q") + Keys("Right"), "2:1:1 "},
+      {"five seconds clear it", {"x"}, FindText("q") + "frame 40\n", "1:1:1 "},
+      {"found says nothing", {"x q"}, FindText("q"), "3:1:1 "},
+      {"Change all", {"a a", "A"}, ChangeTexts("a", "b") + Keys("a"), "3 changed "},
+      {"the walk to its end", {"a a", "a"}, ChangeTexts("a", "bb") + Keys("y") + Keys("y") + Keys("y"), "3 changed "},
+      {"the walk ended by Esc", {"a a", "a"}, ChangeTexts("a", "b") + Keys("y") + Keys("n") + Keys("Esc"),
+       "1 changed "},
+  };
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RunResult r = RunOnDocument(c.Document, c.Script);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    std::string status = Bytes(r.Last()["status"]);
+    EXPECT_EQ(status.substr(0, c.Message.size()), c.Message) << status;
+  }
+}
+
+}  // namespace
