@@ -234,13 +234,15 @@ TEST_F(FileMenu, AFailedOpenKeepsTheDocumentsNameSoSaveWritesItsOwnFile) {
   const Json &before = r.Dumps[0], &failed = r.Dumps[1];
   for (const char* member : {"file", "previous", "title", "cursor", "view", "lines"})
     EXPECT_EQ(failed[member], before[member]) << member;
-  EXPECT_TRUE(r.Err.empty()) << r.Err;  // silently
+  EXPECT_TRUE(r.Err.empty()) << r.Err;  // no message box, but the status line says it
+  EXPECT_EQ(Bytes(failed["status"]).substr(0, 27), "Could not open missing.txt ");
   EXPECT_FALSE(FileExists(missing));
   EXPECT_EQ(ReadFile(b), NumberedText(60));
   EXPECT_EQ(ReadFile(a), "alpha\n");
   // F2 still goes back to the file before, and the failed one left no trace.
   EXPECT_EQ(Bytes(r.Last()["file"]), a);
   EXPECT_EQ(Bytes(r.Last()["previous"]), b);
+  EXPECT_EQ(Bytes(r.Last()["status"]).substr(0, 15), "Reloaded a.txt ");
 }
 
 TEST_F(FileMenu, CtrlF2OpensTheChangeLogBesideTheProgramOrNothing) {
