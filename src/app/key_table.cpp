@@ -39,6 +39,7 @@ static constexpr KeyBinding NormalKeys[] = {
     {Key::Enter, Any, EnterKey, false},
     {Key::KeypadEnter, Any, EnterKey, false},
     {Key::S, Alt, OpenSearchMenuKey, false},
+    {Key::S, Ctrl, SaveKey, false},
     {Key::F, Alt, OpenFileMenuKey, false},
     {Key::G, Alt, OpenGotoKey, false},
     {Key::J, Alt, ToggleLineLengthKey, false},

@@ -71,11 +71,12 @@ static char& Cell(int32_t index) { return Panel.Buffer[index]; }
 static bool TypeIntoField(uint8_t c) {
   const int32_t start = Panel.FieldRange.Start, end = Panel.FieldRange.End;
   if (CurrentEditorMode() == EditorMode::GotoField && !(c >= '0' && c <= '9')) return false;
-  if (Cell(end - 1) != ' ') return false;
+  // The prefilled text goes first, so a full one is replaced all the same.
   if (Field.FreshMark) {
     memset(Panel.Buffer + start, ' ', static_cast<size_t>(end - start));
     Panel.Caret = start;
   }
+  if (Cell(end - 1) != ' ') return false;
   if (Panel.Caret < end) {
     memmove(Panel.Buffer + Panel.Caret + 1, Panel.Buffer + Panel.Caret, static_cast<size_t>(end - 1 - Panel.Caret));
     Cell(Panel.Caret++) = static_cast<char>(c);
@@ -127,6 +128,7 @@ static void CommitFind() {
 static void CommitChangeFind() {
   CopyFieldText(SearchText);
   Find.ChangeStart = Cursor;
+  Find.Changed = 0;
   if (FindNext() < 0) {
     ClosePanel();
     return;

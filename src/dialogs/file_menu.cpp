@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "document/file_io.h"
 #include "document/history.h"
 #include "document/recovery.h"
+#include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
@@ -94,11 +96,21 @@ static bool LoadCurrentFile(const char* leaving) {
 
 bool OpenCurrentFile() { return LoadCurrentFile(""); }
 
+// The name part of a path.
+static const char* NameOf(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p; p++)
+    if (IsFolderSeparator(*p)) name = p + 1;
+  return name;
+}
+
 // Loads CurrentFileName; when the file cannot be opened, everything the
 // switch changed goes back, so the document keeps the name it came from.
 static bool LoadOrUndo(const FileSwitchUndo& undo) {
   if (LoadCurrentFile(undo.Current)) return true;
+  std::string message = std::string("Could not open ") + NameOf(CurrentFileName);
   RestoreFiles(undo);
+  ShowStatusMessage(message);
   return false;
 }
 
@@ -238,6 +250,8 @@ static void SaveEntry() {
   ClosePanel();
 }
 
+void SaveKey(uint32_t) { SaveEntry(); }
+
 // Closes the window and leaves the main loop at once: shutdown follows.
 static void ExitEntry() {
   PlatformPostClose();
@@ -288,6 +302,14 @@ void FileMenuKeys() {
 
 // ============================================================ F2, Ctrl+F2
 
+// "Reloaded NAME"; a message this key already gave (the recovery copy of
+// the text left) is kept behind it.
+static void SayReloaded() {
+  std::string message = std::string("Reloaded ") + NameOf(CurrentFileName);
+  if (!StatusMessage().empty()) message += "; " + std::string(StatusMessage());
+  ShowStatusMessage(message);
+}
+
 void PreviousFileKey(uint32_t) {
   if (!PreviousFileName[0]) return;
   FileSwitchUndo undo;
@@ -299,7 +321,11 @@ void PreviousFileKey(uint32_t) {
   SetCurrentView(undo.SavedView);
   FileMenu.PreviousView = undo.View;
   EnterFolderOf(CurrentFileName);
-  if (!LoadOrUndo(undo) && haveFolder) PlatformSetCurrentFolder(folder);
+  if (!LoadOrUndo(undo)) {
+    if (haveFolder) PlatformSetCurrentFolder(folder);
+    return;
+  }
+  SayReloaded();
 }
 
 void ChangeLogKey(uint32_t) {

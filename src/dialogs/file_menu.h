@@ -9,6 +9,9 @@
 void OpenFileMenuKey(uint32_t event);
 void PreviousFileKey(uint32_t event);
 void ChangeLogKey(uint32_t event);
+// Ctrl+S: the menu's Save (Save as when the document has no name or is not
+// the whole file of its name).
+void SaveKey(uint32_t event);
 
 // The KeyHandler of EditorMode 2, the open file menu.
 void FileMenuKeys();

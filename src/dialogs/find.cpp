@@ -1,9 +1,11 @@
 #include "dialogs/find.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "document/edit.h"
+#include "document/status_message.h"
 #include "document/text_search.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -77,6 +79,14 @@ static int32_t OffsetOf(int32_t line, int64_t column) {
   return LineStart(line) + static_cast<int32_t>(std::clamp<int64_t>(column, 0, LineLength(line)));
 }
 
+// Nothing found is said on the status line.
+static int NotFound() {
+  char message[StatusMessageBytes];
+  snprintf(message, sizeof message, "Not found: %s", SearchText);
+  ShowStatusMessage(message);
+  return -1;
+}
+
 int FindNextFrom(int32_t line, int64_t column) {
   SearchPattern pattern = CurrentPattern();
   if (pattern.Length == 0) return -1;
@@ -84,7 +94,7 @@ int FindNextFrom(int32_t line, int64_t column) {
   // to the end of the starting line, which is searched once more in full.
   int32_t at = FirstOccurrence(pattern, OffsetOf(line, column), TextLength());
   if (at < 0) at = FirstOccurrence(pattern, 0, LineTable[line + 1]);
-  if (at < 0) return -1;
+  if (at < 0) return NotFound();
   GoToOccurrence(at, pattern.Length);
   return 0;
 }
@@ -98,7 +108,7 @@ int FindPrevious() {
   // from the end round to the start of the Cursor's line.
   int32_t at = LastOccurrence(pattern, 0, OffsetOf(Cursor.Line, Cursor.Column));
   if (at < 0) at = LastOccurrence(pattern, LineStart(Cursor.Line), TextLength());
-  if (at < 0) return -1;
+  if (at < 0) return NotFound();
   GoToOccurrence(at, pattern.Length);
   return 0;
 }
@@ -115,13 +125,16 @@ bool ChangeOccurrence() {
   if (!ReplaceInLine(at.Line, at.Column, pattern.Length, {Bytes(ChangeText), c})) return false;
   UpdateTitle(true);
   PutCursor(at.Line, at.Column + c - 1);
+  Find.Changed++;
   return true;
 }
 
 bool ChangeAll() {
   SearchPattern pattern = MakePattern(Bytes(SearchText), Length(SearchText), true);
-  if (!ReplaceEveryOccurrence(pattern, {Bytes(ChangeText), Length(ChangeText)})) return false;
+  int64_t replaced = 0;
+  if (!ReplaceEveryOccurrence(pattern, {Bytes(ChangeText), Length(ChangeText)}, &replaced)) return false;
   UpdateTitle(true);
+  Find.Changed += replaced;
   return true;
 }
 

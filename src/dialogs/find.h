@@ -19,6 +19,8 @@ struct FindValues {
   TextPosition ChangeStart;
   // The occurrence the last successful search found.
   TextPosition Occurrence;
+  // Occurrences changed since the Change search began.
+  int64_t Changed = 0;
 };
 extern FindValues Find;
 

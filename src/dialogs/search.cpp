@@ -1,9 +1,11 @@
 #include "dialogs/search.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "dialogs/fields.h"
 #include "dialogs/find.h"
+#include "document/status_message.h"
 #include "input/input.h"
 #include "screen/panel.h"
 
@@ -17,7 +19,7 @@ static constexpr char SearchMenuText[] =
 static_assert(sizeof SearchMenuText - 1 == 90);
 
 void OpenSearchMenuKey(uint32_t) { ShowPanel(SearchMenuText, EditorMode::SearchMenu); }
-// Nothing found is not reported: nothing changes.
+// Nothing found is said on the status line; nothing changes.
 void FindNextKey(uint32_t) { FindNext(); }
 void FindPreviousKey(uint32_t) { FindPrevious(); }
 
@@ -37,10 +39,18 @@ void SearchMenuKeys() {
   }
 }
 
+// The walk through the occurrences ended: how many were changed.
+static void SayChanged() {
+  char message[32];
+  snprintf(message, sizeof message, "%lld changed", static_cast<long long>(Find.Changed));
+  ShowStatusMessage(message);
+}
+
 // The walk through the occurrences is over: back to where it began.
 static void EndChangeWalk() {
   PutCursor(Find.ChangeStart.Line, Find.ChangeStart.Column);
   ClosePanel();
+  SayChanged();
 }
 
 // Goes on from the occurrence just handled; false when the walk ended.
@@ -69,7 +79,8 @@ void ChangeQuestionKeys() {
       if (!ChangeAll()) return;  // refused whole, with a message
       return EndChangeWalk();
     } else if (code == Key::Esc) {
-      return ClosePanel();
+      ClosePanel();
+      return SayChanged();
     }
   }
 }

@@ -44,8 +44,9 @@ void CutLineStarts(int32_t top, int32_t bottom, LineStartCut cut);
 // `text`. When `text` is not longer, each line is taken from its start and
 // overlapping occurrences pair up from the left; when it is longer, they
 // pair up from the right end of each line. The text moves only once.
-// False (nothing changed) when the grown text would not fit.
-bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text);
+// False (nothing changed) when the grown text would not fit. `replaced`,
+// when given, receives how many occurrences were replaced.
+bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text, int64_t* replaced = nullptr);
 
 // ---- Pasting -------------------------------------------------------------
 // These refuse what would not fit with a message that names the pasted

@@ -1,10 +1,12 @@
 #include "document/file_io.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "document/byte_scan.h"
 #include "document/history.h"
+#include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "platform/platform.h"
@@ -299,14 +301,27 @@ static bool WriteDocumentFile(const char* path, WriteSlot& slot) {
   return PlatformEndSave(&slot.Save, written);
 }
 
+// The name part of a path, for a status message.
+static const char* NamePart(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p; p++)
+    if (IsFolderSeparator(*p)) name = p + 1;
+  return name;
+}
+
 bool SaveDocument(const char* path) {
   static WriteSlot slot;
+  char message[StatusMessageBytes];
   if (!WriteDocumentFile(path, slot)) {
+    snprintf(message, sizeof message, "Could not save %s", NamePart(path));
+    ShowStatusMessage(message);
     ShowError("ERROR: Could not save file!");
     return false;
   }
   DocumentFile.Whole = true;
   MarkHistorySaved();
+  snprintf(message, sizeof message, "Saved %s, %d line%s", NamePart(path), LineCount, LineCount == 1 ? "" : "s");
+  ShowStatusMessage(message);
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "document/file_io.h"
 #include "document/history.h"
+#include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "platform/platform.h"
@@ -155,13 +156,16 @@ static void RemoveOldCopies(const std::string& folder, std::vector<std::string> 
 
 // ============================================================ Keeping a copy
 
-static void WriteCopy(const char* documentName) {
+// Writes the copy; its name, or an empty string when none could be written.
+static std::string WriteCopy(const char* documentName) {
   std::string folder, stem, ending, name;
   std::vector<std::string> copies;
   NamePart(documentName, &stem, &ending);
-  if (!RecoveryFolder(&folder) || !PlatformListFiles(folder.c_str(), CollectCopy, &copies)) return;
-  if (!NewCopyName(folder, copies, stem, ending, &name)) return;
-  if (WriteDocumentCopy((folder + name).c_str())) RemoveOldCopies(folder, std::move(copies), name);
+  if (!RecoveryFolder(&folder) || !PlatformListFiles(folder.c_str(), CollectCopy, &copies)) return {};
+  if (!NewCopyName(folder, copies, stem, ending, &name)) return {};
+  if (!WriteDocumentCopy((folder + name).c_str())) return {};
+  RemoveOldCopies(folder, std::move(copies), name);
+  return name;
 }
 
 void KeepRecoveryCopy(const char* documentName) {
@@ -173,6 +177,8 @@ void KeepRecoveryCopy(const char* documentName) {
   Recovery.Tried = true;
   Recovery.KeptChange = change;
   Recovery.Writing = true;
-  WriteCopy(documentName);
+  std::string name = WriteCopy(documentName);
   Recovery.Writing = false;
+  // The user learns where the abandoned text went, or that it went nowhere.
+  ShowStatusMessage(name.empty() ? "No recovery copy could be kept" : "Recovery copy kept: " + name);
 }

@@ -1,8 +1,8 @@
 // Recovery copies: the text of a modified document that is abandoned (New,
 // another file, F2, Ctrl+F2, the end of the program or of the session) is
 // written to the folder "recovery" in the settings folder, as a save would
-// write it. Nothing is asked and nothing is shown; a copy that cannot be
-// written is given up.
+// write it. Nothing is asked; the status line names the copy, or says that
+// none could be written (it is then given up).
 #pragma once
 
 // How many copies the folder keeps: the newest.

@@ -132,6 +132,7 @@ struct Sweep {
   PaddedText Text;
   int32_t Read = 0, Write = 0;  // Write <= Read
   int32_t Next = 1;             // the first LineTable entry not yet moved
+  int64_t Taken = 0;            // occurrences replaced
 };
 }  // namespace
 
@@ -142,6 +143,7 @@ static bool TakeOccurrence(Sweep& sweep, int32_t at) {
   if (at + sweep.Pattern->Length > LineTable[sweep.Next]) return false;
   sweep.Write += at - sweep.Read;
   sweep.Read = at + sweep.Pattern->Length;
+  sweep.Taken++;
   return true;
 }
 
@@ -157,6 +159,7 @@ static void FarBlocks(Sweep& sweep, const PatternEnds& ends, int32_t lastBlock) 
   const PaddedText text = sweep.Text;
   uint8_t* const store = sweep.Store;
   int32_t read = sweep.Read, write = sweep.Write, next = sweep.Next;
+  int64_t taken = 0;
   // The blocks follow each other 64 bytes apart whatever is found in them,
   // so that their loads do not wait for the occurrences before them; an
   // occurrence that runs into the next block leaves Read inside it.
@@ -174,6 +177,7 @@ static void FarBlocks(Sweep& sweep, const PatternEnds& ends, int32_t lastBlock) 
       for (int32_t i = 0; i < t; i += 16) Store16(store + write + i, Load16(text.Start() + i));
       write += t;
       read = at + s;
+      taken++;
       Move64(store + write, store + read);
     }
     const int32_t rest = std::max(0, block + 64 - read);
@@ -181,6 +185,7 @@ static void FarBlocks(Sweep& sweep, const PatternEnds& ends, int32_t lastBlock) 
     read += rest;
   }
   sweep.Read = read, sweep.Write = write, sweep.Next = next;
+  sweep.Taken += taken;
 }
 
 // One block while the sweep writes less than 64 bytes behind what it reads
@@ -208,7 +213,7 @@ static void NearBlock(Sweep& sweep, const PatternEnds& ends) {
 #endif
 
 // Sweeps the text from `first`, where the first occurrence may begin.
-static void ReplaceNotLonger(const SearchPattern& pattern, ByteRun text, int32_t first) {
+static int64_t ReplaceNotLonger(const SearchPattern& pattern, ByteRun text, int32_t first) {
   Sweep sweep{TextStore, &pattern, Padded(text), first, first, first ? LineOfOffset(first) + 1 : 1};
   const int32_t s = pattern.Length, total = TextLength();
 #ifdef YOZ_VECTOR_SSE2
@@ -236,6 +241,7 @@ static void ReplaceNotLonger(const SearchPattern& pattern, ByteRun text, int32_t
   const int32_t removed = total - sweep.Write;
   int32_t* entry = LineTable + sweep.Next;  // a local count, so the loop vectorises
   for (int32_t k = LineCount + 1 - sweep.Next; k > 0; k--) *entry++ -= removed;
+  return sweep.Taken;
 }
 
 // ============================================================ Longer
@@ -319,7 +325,7 @@ static void GrowOccurrence(Growth& g, Occurrence occurrence) {
 // the occurrences at the top of the free room while they leave room for
 // the grown text below them, so that the second pass need not find them
 // again.
-static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text) {
+static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text, int64_t* replaced) {
   const int32_t grow = text.Length - pattern.Length, total = TextLength();
   uint8_t* const top = TextStore + TextCapacity;
   int64_t count = 0;
@@ -334,6 +340,7 @@ static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text) {
   });
   if (count == 0) return true;
   if (!RoomForEdit(count * grow, 0)) return false;
+  *replaced = count;
   RecordChange(firstLine, lastLine - firstLine + 1);
   Growth g{TextStore, Padded(text), pattern.Length, grow, static_cast<int32_t>(count * grow), total, LineCount};
   if (allKept) {
@@ -348,9 +355,12 @@ static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text) {
   return true;
 }
 
-bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text) {
+bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text, int64_t* replaced) {
+  int64_t ignored;
+  if (!replaced) replaced = &ignored;
+  *replaced = 0;
   if (pattern.Length <= 0) return true;
-  if (text.Length > pattern.Length) return ReplaceLonger(pattern, text);
+  if (text.Length > pattern.Length) return ReplaceLonger(pattern, text, replaced);
   const uint8_t *begin = TextStore, *end = TextStore + TextLength();
   const uint8_t* first = FindPatternForward(pattern, begin, end);
   if (!first) return true;
@@ -358,6 +368,6 @@ bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text) {
   const uint8_t* last = FindPatternBackward(pattern, begin, end);
   int32_t top = LineOfOffset(static_cast<int32_t>(first - begin));
   RecordChange(top, LineOfOffset(static_cast<int32_t>(last - begin)) - top + 1);
-  ReplaceNotLonger(pattern, text, static_cast<int32_t>(first - begin));
+  *replaced = ReplaceNotLonger(pattern, text, static_cast<int32_t>(first - begin));
   return true;
 }

@@ -237,7 +237,9 @@ struct Runner {
       if (index < 0 || (arguments[1] != "down" && arguments[1] != "up"))
         throw ScriptError{"button takes left|right|middle down|up"};
       uint32_t flag = 1u << (index * 2 + (arguments[1] == "up" ? 1 : 0));
-      InputRawMouse(true, 0, 0, flag);
+      bool inClient = Headless.PointerX >= 0 && Headless.PointerX < Input.ClientWidth && Headless.PointerY >= 0 &&
+                      Headless.PointerY < Input.ClientHeight;
+      InputRawMouse(true, 0, 0, flag, inClient);
     } else if (command == "wheel") {
       need(1);
       InputWheel(ParseInRange(arguments[0], INT32_MIN, INT32_MAX));

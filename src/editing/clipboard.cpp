@@ -1,11 +1,13 @@
 #include "editing/clipboard.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "document/byte_scan.h"
 #include "document/edit.h"
 #include "document/line_gaps.h"
+#include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
@@ -15,6 +17,20 @@
 #include "platform/platform.h"
 
 static void MarkModified() { UpdateTitle(true); }
+
+// "Copied 3 lines", "Pasted 1 line" on the status line.
+static void SayLines(const char* done, int64_t lines) {
+  char message[64];
+  snprintf(message, sizeof message, "%s %lld line%s", done, static_cast<long long>(lines), lines == 1 ? "" : "s");
+  ShowStatusMessage(message);
+}
+
+static void SayCopied(bool copied, int64_t lines) {
+  if (copied)
+    SayLines("Copied", lines);
+  else
+    ShowStatusMessage("Could not copy: the clipboard is not available");
+}
 
 // ---- Ctrl+C ----------------------------------------------------------------
 
@@ -39,11 +55,11 @@ void CopyToClipboardKey(uint32_t) {
   HighlightShape shape = ShapeOf(lines);
   if (shape.Kind == ShapeKind::Span) {
     HighlightRow row = HighlightedRow(shape, shape.Top);
-    PlatformClipboardSet(row.Bytes, static_cast<size_t>(row.Length));
+    SayCopied(PlatformClipboardSet(row.Bytes, static_cast<size_t>(row.Length)), 1);
     return;
   }
   size_t length = static_cast<size_t>(HighlightedBytes(shape)) + 2 * static_cast<size_t>(shape.Bottom - shape.Top + 1);
-  PlatformClipboardWrite(length, WriteLinesWithEnds, &shape);
+  SayCopied(PlatformClipboardWrite(length, WriteLinesWithEnds, &shape), shape.Bottom - shape.Top + 1);
 }
 
 // ---- Ctrl+V ----------------------------------------------------------------
@@ -160,11 +176,13 @@ void PasteClipboardKey(uint32_t) {
   size_t length = 0;
   const uint8_t* bytes = PlatformClipboardGet(&length);
   if (!bytes) return;
-  bool pasted = PasteText(Measure(bytes, length));
+  ClipboardText text = Measure(bytes, length);
+  bool pasted = PasteText(text);
   PlatformClipboardRelease();
   if (!pasted) return;
   Highlight.State = HighlightNone;
   MarkModified();
+  SayLines("Pasted", text.Lines);
 }
 
 // ---- Ctrl+Insert and Shift+Insert ------------------------------------------
@@ -174,13 +192,14 @@ void CopyToInternalKey(uint32_t) {
     EmptyInternalBuffer();
     return;
   }
-  CopyShapeToInternal(ShapeOf(Highlight), "Nothing was copied.");
+  if (CopyShapeToInternal(ShapeOf(Highlight), "Nothing was copied.")) SayLines("Copied", InternalBuffer.Rows);
 }
 
 void PasteInternalKey(uint32_t) {
   if (!PasteInternal()) return;
   Highlight.State = HighlightNone;
   MarkModified();
+  if (InternalBuffer.Rows >= 1) SayLines("Pasted", InternalBuffer.Rows);
 }
 
 // ---- Delete with a Highlight -----------------------------------------------

@@ -58,8 +58,9 @@ void InputCharacter(uint8_t character) {
   queue.Events[(queue.Write - 1) & 0xFF] |= character;
 }
 
-void InputRawMouse(bool fromDevice, int32_t dx, int32_t dy, uint32_t buttonFlags) {
+void InputRawMouse(bool fromDevice, int32_t dx, int32_t dy, uint32_t buttonFlags, bool pointerInClient) {
   if (!fromDevice) return;  // injected by software
+  if (!Input.AppActive || !pointerInClient) buttonFlags &= ~(0x1u | 0x4u | 0x10u);  // presses meant for elsewhere
   Input.MouseDeltaX = SaturatingSum(Input.MouseDeltaX, dx);
   Input.MouseDeltaY = SaturatingSum(Input.MouseDeltaY, dy);
   static constexpr struct { uint32_t Down, Up; int32_t Bit; } Buttons[] = {
@@ -84,6 +85,8 @@ void InputActivate(int32_t active) {
   Input.AppActive = active;
   Input.ModifierFlags = 0;
   for (uint8_t& state : Input.KeyDownState) state = 0;
+  // A button held or clicked across the change belongs to another window.
+  InputForgetButtons();
 }
 
 void InputClientSize(int width, int height) {

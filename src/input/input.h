@@ -35,9 +35,13 @@ bool InputKeyDown(int keyCode, int virtualKey);
 bool InputKeyUp(int keyCode, int virtualKey);
 // A character message: ORed into the event just queued, if any is untaken.
 void InputCharacter(uint8_t character);
-// A raw mouse report. `fromDevice` is false for injected input.
-void InputRawMouse(bool fromDevice, int32_t dx, int32_t dy, uint32_t buttonFlags);
+// A raw mouse report. `fromDevice` is false for injected input. A button
+// press counts only while the application is active and the pointer lies
+// in the client area (`pointerInClient`): a click in another window must
+// start nothing here. Releases always count.
+void InputRawMouse(bool fromDevice, int32_t dx, int32_t dy, uint32_t buttonFlags, bool pointerInClient = true);
 void InputWheel(int32_t delta);
+// The activation changed: modifiers, keys and buttons are taken afresh.
 void InputActivate(int32_t active);
 void InputClientSize(int width, int height);
 // The message queue ran empty: the events queued so far are this frame's.

@@ -1,7 +1,9 @@
 #include "screen/panel_texts.h"
 
 #include <cstring>
+#include <string>
 
+#include "platform/platform.h"
 #include "screen/panel.h"
 
 const char VersionText[] = YOZ_VERSION " (x64)";
@@ -92,7 +94,7 @@ constexpr HelpRow QuickHelpRows[] = {
     {"Ctrl+F3 ... Version details", "Shift+Tab ....... Move highlighted text left"},
     {"F1 ........ Quick help", "Tab ............. Move highlighted text right"},
     {"F2 ........ Load previous file", "Alt+[ ........... Move highlighted text left; if (space)"},
-    {"F3 ........ Find next", "Alt+] ........... Move highlighted text right; if (space)"},
+    {"F3 ........ Find next", "Alt+] ........... Move highlighted text right"},
     {"Alt+F3 .... Find previous", "Alt+J ........... Toggle show line length"},
     {"F4 ........ Minimize window", "Alt+K ........... Toggle spooky"},
     {"F5 ........ Save and compile", "Alt+L ........... Line draw dialog"},
@@ -102,7 +104,33 @@ constexpr HelpRow QuickHelpRows[] = {
     {"Alt+G ..... Goto line", "Ctrl+INS ........ Copy (internal buffer)"},
     {"Ctrl+= .... Evaluate highlighted text", "Shift+INS ....... Paste (internal buffer)"},
     {"RClick .... Smooth scrolling", "Alt+[3 keypad #]  Enter ASCII character"},
+    {"", ""},
+    {"Ctrl+Z .... Undo", "Ctrl+Shift+Z .... Redo"},
+    {"Ctrl+S .... Save", "Delete .......... Cut highlighted text (internal buffer)"},
+    {"F7 ........ Show the build output again", "LDrag + RClick .. Column block (right click during a drag)"},
+    {"F8 ........ Next build message", "Shift+F8 ........ Previous build message"},
+    {"Esc ....... Stop a running build", ""},
+    {"", ""},
 };
+
+// The last row names the folder of the recovery copies, its start cut off
+// when it is too long for the row.
+static void PutRecoveryFolderRow(PanelWriter& w, int32_t width) {
+  static constexpr char Label[] = "Recovery .. ";
+  char folder[600];
+  std::string text = Label;
+  if (PlatformSettingsFolder(folder, sizeof folder) && folder[0]) {
+    std::string path = std::string(folder) + "recovery" + folder[strlen(folder) - 1];
+    size_t room = static_cast<size_t>(width) - text.size();
+    if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
+    text += path;
+  } else {
+    text += "(no settings folder: no copies are kept)";
+  }
+  OpenRow(w);
+  PutPadded(w, text.c_str(), width);
+  CloseRow(w);
+}
 
 void ComposeQuickHelp(char* out) {
   PanelWriter w{out, 0};
@@ -115,6 +143,7 @@ void ComposeQuickHelp(char* out) {
     PutPadded(w, row.Right, HelpRightWidth);
     CloseRow(w);
   }
+  PutRecoveryFolderRow(w, HelpLeftWidth + HelpRightWidth);
   PutEdge(w, BottomLeft, BottomRight, interior);
 }
 

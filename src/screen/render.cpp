@@ -9,6 +9,7 @@
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
+#include "editing/line_chars.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "screen/panel.h"
@@ -151,7 +152,13 @@ static void RasteriseGrid(const ViewValues& v) {
 // ============================================================================
 
 void FormatStatusLine(char* out, int capacity) {
-  snprintf(out, static_cast<size_t>(capacity), "%lld:%lld:%lld %s %s", static_cast<long long>(Cursor.Column) + 1,
+  // The modes that change what keys do stand before the position: OVR, and
+  // DRAW with the line style's crossing.
+  char modes[16] = "";
+  if (Modes.LineDrawMode >= 1 && Modes.LineDrawMode <= 4)
+    snprintf(modes, sizeof modes, "DRAW %c ", static_cast<char>(LineDrawTable[Modes.LineDrawMode][15]));
+  if (Modes.OvertypeMode) snprintf(modes + strlen(modes), sizeof modes - strlen(modes), "OVR ");
+  snprintf(out, static_cast<size_t>(capacity), "%s%lld:%lld:%lld %s %s", modes, static_cast<long long>(Cursor.Column) + 1,
            static_cast<long long>(Cursor.Line) + 1, static_cast<long long>(LineCount),
            SaveFormat.LineEndMode ? "CRLF" : "LF", SaveFormat.TabMode ? "SPACE" : "TAB");
 }

@@ -141,6 +141,27 @@ TEST(Clipboard, InternalBufferCopiesAndPastesEachShape) {
   for (const TransferCase& c : cases) Check(c);
 }
 
+// Each transfer says on the status line how many lines it moved.
+TEST(Clipboard, TransfersSayHowManyLines) {
+  const struct {
+    const char *Name, *Script, *Status;
+  } cases[] = {
+      {"Ctrl+C of a span", "key Shift+Right Ctrl+c", "Copied 1 line "},
+      {"Ctrl+C of three lines", "key Down Shift+Down Shift+Down Ctrl+c", "Copied 3 lines "},
+      {"Ctrl+V", "clipboard a\\r\\nbb\\r\\n\nkey Ctrl+v", "Pasted 3 lines "},
+      {"Ctrl+Insert and Shift+Insert", "key Shift+Down Ctrl+Insert Down Down Shift+Insert", "Pasted 2 lines "},
+      {"Ctrl+Insert", "key Shift+Down Shift+Down Ctrl+Insert", "Copied 3 lines "},
+      {"nothing to paste says nothing", "key Ctrl+v", "1:1:4 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RunResult r = RunOnDocument(Sample, std::string(c.Script) + "\nframe\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    std::string status = Bytes(r.Last()["status"]), want = c.Status;
+    EXPECT_EQ(status.substr(0, want.size()), want) << status;
+  }
+}
+
 TEST(Clipboard, DeleteCutsTheHighlightIntoTheInternalBuffer) {
   const Text block = {"ne on", "     ", "st li"};
   const TransferCase cases[] = {

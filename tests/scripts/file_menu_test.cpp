@@ -177,6 +177,35 @@ TEST_F(FileMenu, SaveWritesTheFileOrAsksForANameWhenThereIsNone) {
   EXPECT_EQ(r.Last()["title"], "Yoz - out.c");
 }
 
+// Ctrl+S is the menu's Save: the file itself when the document is all of it,
+// else Save as; the status line says what was saved, or that it was not.
+TEST_F(FileMenu, CtrlSSavesAsTheMenusSaveAndSaysSo) {
+  std::string a = File("a.txt", "x\ny");
+  RunResult r = RunScript({a}, "type z\nkey Ctrl+s\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(ReadFile(a), "zx\r\ny\r\n");
+  EXPECT_EQ(r.Last()["modified"], false);
+  EXPECT_EQ(Lines(r.Last()), (Strings{"zx", "y"}));  // no control byte typed
+  EXPECT_EQ(Bytes(r.Last()["status"]).substr(0, 19), "Saved a.txt, 2 line");
+
+  std::string out = dir + "out.c";  // untitled: Save as
+  r = RunScript({}, "answer " + out + "\nkey Ctrl+s\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(ReadFile(out), "\r\n");
+  EXPECT_EQ(r.Last()["title"], "Yoz - out.c");
+  EXPECT_EQ(Bytes(r.Last()["status"]).substr(0, 20), "Saved out.c, 1 line ");
+
+  std::string big = File("big.c", std::string(300000, 'b'));  // partly loaded: Save as, cancelled
+  r = RunScript({"--store", "262144", big}, "key Delete\nframe\nanswer cancel\nkey Ctrl+s\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(ReadFile(big), std::string(300000, 'b'));
+  EXPECT_EQ(r.Last()["modified"], true);
+
+  r = RunScript({a}, "answer " + dir + "no/such/x.txt\nkey Alt+f\nframe\nkey a\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Bytes(r.Last()["status"]).substr(0, 20), "Could not save x.txt");
+}
+
 TEST_F(FileMenu, CancelledDialogsChangeNothing) {
   std::string a = File("a.txt", NumberedText(60));
   for (const char* key : {"o", "a"}) {
@@ -205,13 +234,15 @@ TEST_F(FileMenu, AFailedOpenKeepsTheDocumentsNameSoSaveWritesItsOwnFile) {
   const Json &before = r.Dumps[0], &failed = r.Dumps[1];
   for (const char* member : {"file", "previous", "title", "cursor", "view", "lines"})
     EXPECT_EQ(failed[member], before[member]) << member;
-  EXPECT_TRUE(r.Err.empty()) << r.Err;  // silently
+  EXPECT_TRUE(r.Err.empty()) << r.Err;  // no message box, but the status line says it
+  EXPECT_EQ(Bytes(failed["status"]).substr(0, 27), "Could not open missing.txt ");
   EXPECT_FALSE(FileExists(missing));
   EXPECT_EQ(ReadFile(b), NumberedText(60));
   EXPECT_EQ(ReadFile(a), "alpha\n");
   // F2 still goes back to the file before, and the failed one left no trace.
   EXPECT_EQ(Bytes(r.Last()["file"]), a);
   EXPECT_EQ(Bytes(r.Last()["previous"]), b);
+  EXPECT_EQ(Bytes(r.Last()["status"]).substr(0, 15), "Reloaded a.txt ");
 }
 
 TEST_F(FileMenu, CtrlF2OpensTheChangeLogBesideTheProgramOrNothing) {

@@ -109,8 +109,12 @@ TEST(Fields, KeysEditTheFieldText) {
       {"Backspace at the start and Delete at the end do nothing", {"x"},
        Menu("f") + "type ab\n" + Keys("Home Backspace" + Repeat(" Right", 40) + " Delete Enter"), {}, 0, 0, 15, -1,
        "ab" + Repeat(" ", 30)},
-      {"a full field takes nothing", {"x"}, FindText(a32) + Menu("f") + Keys("b") + Keys("Enter"), {}, 0, 0, 15, -1,
-       a32},
+      {"typing replaces a full prefilled text", {"x"}, FindText(a32) + Menu("f") + Keys("b") + Keys("Enter"), {}, 0, 0,
+       15, -1, "b"},
+      {"and in the change panel", {"x", "ab"}, FindText(a32) + Menu("c") + Keys("b") + Keys("Enter"), {}, 1, 1, 7,
+       Unchecked, "b"},
+      {"a full field takes nothing once edited", {"x"}, FindText(a32) + Menu("f") + Keys("End b Enter"), {}, 0, 0, 15,
+       -1, a32},
       {"until a character is deleted", {"x"}, FindText(a32) + Menu("f") + Keys("Backspace b Enter"), {}, 0, 0, 15, -1,
        Repeat("a", 31) + "b"},
       {"Tab in the find field keeps the prefilled text", {"x"}, FindText("ab") + Menu("f") + Keys("Tab c Enter"), {}, 0,
@@ -197,6 +201,41 @@ TEST(Change, ChangesThatWouldNotFitAreRefusedWhole) {
     EXPECT_EQ(d["modified"], false);
     ASSERT_EQ(d["messages"].size(), 1u) << d["messages"];
     EXPECT_EQ(d["messages"][0][0], "Yoz");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The status line says what a search did not find and how many occurrences
+// a change walk or Change all changed; the message goes with the next key
+// or after five seconds.
+TEST(SearchMessages, SayNotFoundAndHowManyChanged) {
+  struct MessageCase {
+    const char* Name;
+    Text Document;
+    std::string Script, Message;  // the status line starts with Message
+  };
+  const MessageCase cases[] = {
+      {"find", {"x"}, FindText("q"), "Not found: q "},
+      {"F3 after a key cleared it", {"x"}, FindText("q") + Keys("Right") + Keys("F3"), "Not found: q "},
+      {"Alt+F3", {"x"}, FindText("q") + Keys("Right") + Keys("Alt+F3"), "Not found: q "},
+      {"change", {"x"}, Menu("c") + "type qq\nkey Enter\nframe\n", "Not found: qq "},
+      {"a key clears it", {"x"}, FindText("q") + Keys("Right"), "2:1:1 "},
+      {"five seconds clear it", {"x"}, FindText("q") + "frame 40\n", "1:1:1 "},
+      {"found says nothing", {"x q"}, FindText("q"), "3:1:1 "},
+      {"Change all", {"a a", "A"}, ChangeTexts("a", "b") + Keys("a"), "3 changed "},
+      {"the walk to its end", {"a a", "a"}, ChangeTexts("a", "bb") + Keys("y") + Keys("y") + Keys("y"), "3 changed "},
+      {"the walk ended by Esc", {"a a", "a"}, ChangeTexts("a", "b") + Keys("y") + Keys("n") + Keys("Esc"),
+       "1 changed "},
+  };
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RunResult r = RunOnDocument(c.Document, c.Script);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    std::string status = Bytes(r.Last()["status"]);
+    EXPECT_EQ(status.substr(0, c.Message.size()), c.Message) << status;
   }
 }
 

@@ -296,4 +296,25 @@ TEST(LineDraw, EveryStyleHasItsCharacterForEverySet) {
     EXPECT_EQ(ConnectivityTable[code], code >= 179 && code <= 218 ? connectivity[code - 179] : 0) << code;
 }
 
+// The status line shows the drawing style by its crossing, and overtype, in
+// front of the position; the position text itself keeps its place.
+TEST(LineDraw, TheStatusLineShowsTheModes) {
+  const struct {
+    std::string Script, Status;
+  } cases[] = {
+      {"", "1:1:1 CRLF SPACE"},
+      {Pick(1), "DRAW \xC5 1:1:1 CRLF SPACE"},
+      {Pick(2), "DRAW \xD7 1:1:1 CRLF SPACE"},
+      {Pick(3), "DRAW \xD8 1:1:1 CRLF SPACE"},
+      {Pick(4) + "key Insert\nframe\n", "DRAW \xCE OVR 1:1:1 CRLF SPACE"},
+      {Pick(4) + "key Alt+l\nframe\nkey Insert\nframe\n", "OVR 1:1:1 CRLF SPACE"},
+      {"key Insert\nframe\nkey Insert\nframe\n", "1:1:1 CRLF SPACE"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = RunScript({}, c.Script + "dump\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(Bytes(r.Last()["status"]), c.Status) << c.Script;
+  }
+}
+
 }  // namespace

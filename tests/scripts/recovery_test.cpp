@@ -1,7 +1,8 @@
 // Recovery copies: every way of abandoning a modified document leaves one
 // copy of its text, as a save writes it, in the settings folder's
-// "recovery" folder; the folder keeps the newest 50; nothing is asked or
-// shown, and a copy that cannot be written never stops the action. Each
+// "recovery" folder; the folder keeps the newest 50; nothing is asked, the
+// status line names the copy, and a copy that cannot be written never stops
+// the action. Each
 // test's program folder has a "portable" folder, so the copies stay in the
 // test's own folder.
 #include <gtest/gtest.h>
@@ -117,6 +118,15 @@ TEST_F(Recovery, EachAbandonOfAModifiedDocumentKeepsOneCopyOfItsText) {
     EXPECT_LE(before, match[1].str());
     EXPECT_LE(match[1].str(), after);
     EXPECT_EQ(ReadFile(recovery + copies[0]), "typedint x;\r\n");
+    // The status line names the copy (F2 says first what it reloaded).
+    if (!r.Dumps.empty() && std::string(a.Name) != "end of the run") {
+      std::string status = Bytes(r.Last()["status"]), said = "Recovery copy kept: " + copies[0] + " ";
+      if (std::string(a.Name) == "F2") said = "Reloaded main.c; " + said;
+      // The relative name is looked for in the test's own folder: not there,
+      // the open fails and says so; the copy is the end of the run's.
+      if (std::string(a.Name) == "Open the same file again") said = "Could not open main.c ";
+      EXPECT_EQ(status.substr(0, said.size()), said);
+    }
   }
 }
 
@@ -256,6 +266,8 @@ TEST_F(Recovery, ACopyThatCannotBeWrittenNeverStopsTheAction) {
     ASSERT_EQ(r.Dumps.size(), 2u);
     EXPECT_EQ(Lines(r.Dumps[0]), Strings{""});
     EXPECT_EQ(Lines(r.Dumps[1]), Strings{"other"});
+    std::string said = "No recovery copy could be kept ";
+    EXPECT_EQ(Bytes(r.Dumps[0]["status"]).substr(0, said.size()), said);
     if (c.RecoveryIsAFile) {
       EXPECT_EQ(ReadFile(program + "portable/recovery"), "a file");
     } else {

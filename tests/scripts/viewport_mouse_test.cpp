@@ -111,11 +111,38 @@ TEST(ViewportMouse, AnInactiveApplicationShowsThePointerAndNeitherCapturesNorScr
   EXPECT_EQ(inactive["pointer"], View(100 * 256 / 9, 100 * 16));
   EXPECT_EQ(inactive["system_pointer"]["display_count"], 0);
   EXPECT_EQ(inactive["system_pointer"]["frozen"], false);
-  // Active again with the button still held: the capture starts there.
-  EXPECT_EQ(active["cursor"], At(6, 11));
+  // Active again with the button still held: the press was another
+  // window's, so nothing starts; the pointer is hidden over the window again.
+  EXPECT_EQ(active["cursor"], At(0, 0));
   EXPECT_EQ(active["system_pointer"]["display_count"], -1);
-  EXPECT_EQ(active["system_pointer"]["frozen"], true);
-  EXPECT_EQ(r.Dumps[2]["system_pointer"]["frozen"], false);
+  EXPECT_EQ(active["system_pointer"]["frozen"], false);
+  EXPECT_EQ(r.Dumps[2]["cursor"], At(0, 0));
+}
+
+// A left press in another window (the editor inactive) or outside the client
+// area starts no highlight, no Cursor move and no glide; its release after
+// activation changes nothing either. A press inside afterwards works.
+TEST(ViewportMouse, PressesMeantForAnotherWindowStartNothing) {
+  const char* cases[][2] = {
+      {"inactive", "pointer 90 96\nframe\nactivate 0\nbutton left down\nframe\nmouse 40 48\nframe\nactivate 1\n"
+                   "frame\nmouse 20 0\nframe 3\nbutton left up\nframe\ndump\n"},
+      {"clicked while inactive", "pointer 90 96\nframe\nactivate 0\nbutton left down\nbutton left up\nactivate 1\n"
+                                 "frame 3\ndump\n"},
+      {"outside the client area", "pointer 900 96\nframe\nbutton left down\nframe\npointer 90 96\nmouse -90 0\n"
+                                  "frame 3\nbutton left up\nframe\ndump\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    RunResult r = RunScript({NumberedFile(100)}, c[1]);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Last()["cursor"], At(0, 0));
+    EXPECT_EQ(r.Last()["highlight"]["state"], "none");
+    EXPECT_EQ(r.Last()["view"], View(0, 0));
+  }
+  RunResult inside = RunScript({NumberedFile(100)}, "pointer 90 96\nframe\nactivate 0\nactivate 1\nbutton left down\n"
+                                                    "frame\nmouse 40 48\nframe\nbutton left up\nframe\ndump\n");
+  ASSERT_EQ(inside.Status, 0) << inside.Err;
+  EXPECT_EQ(inside.Last()["highlight"]["state"], "fixed");
 }
 
 TEST(ViewportMouse, LosingTheActivationMidDragFreesThePointerAtTheRedCell) {

@@ -75,13 +75,15 @@ Found ReferencePrevious(const Text& doc, int line, int column, const std::string
 
 // Change all as two plain passes: from each line's start when the new text
 // is not longer, from each line's end when it is.
-Text ReferenceChangeAll(Text doc, const std::string& from, const std::string& to) {
+Text ReferenceChangeAll(Text doc, const std::string& from, const std::string& to, int64_t* count) {
+  *count = 0;
   for (std::string& line : doc) {
     std::string out;
     if (to.size() <= from.size()) {
       size_t c = 0;
       while (c < line.size()) {
         if (SameAt(line, c, from, true)) {
+          ++*count;
           out += to;
           c += from.size();
         } else {
@@ -93,6 +95,7 @@ Text ReferenceChangeAll(Text doc, const std::string& from, const std::string& to
       while (e > 0) {
         long s = e - static_cast<long>(from.size());
         if (s >= 0 && SameAt(line, static_cast<size_t>(s), from, true)) {
+          ++*count;
           out = to + out;
           e = s;
         } else {
@@ -208,12 +211,15 @@ TEST_F(FindTest, ChangeAllAgreesWithTheTwoPassReference) {
     SetDocumentLines(doc);
     SetSearch(from);
     snprintf(ChangeText, SearchTextBytes, "%s", to.c_str());
-    Text want = ReferenceChangeAll(doc, from, to);
+    int64_t count;
+    Text want = ReferenceChangeAll(doc, from, to, &count);
     size_t wantBytes = 0;
     for (const std::string& line : want) wantBytes += line.size();
     bool fits = wantBytes <= static_cast<size_t>(TextCapacity);
     SCOPED_TRACE(::testing::Message() << "'" << from << "' -> '" << to << "' in " << ::testing::PrintToString(doc));
+    Find.Changed = 0;
     ASSERT_EQ(ChangeAll(), fits);
+    ASSERT_EQ(Find.Changed, fits ? count : 0);
     ASSERT_EQ(DocumentLines(), fits ? want : doc);
     ASSERT_EQ(CheckTextStore(), nullptr);
   }
@@ -241,11 +247,14 @@ TEST_F(FindTest, ChangeAllOverANearlyFullBigDocumentAgreesWithTheReference) {
     SetDocumentLines(doc);
     SetSearch(c.From);
     snprintf(ChangeText, SearchTextBytes, "%s", c.To);
-    Text want = ReferenceChangeAll(doc, c.From, c.To);
+    int64_t count;
+    Text want = ReferenceChangeAll(doc, c.From, c.To, &count);
     size_t wantBytes = 0;
     for (const std::string& line : want) wantBytes += line.size();
     bool fits = wantBytes <= static_cast<size_t>(TextCapacity);
+    Find.Changed = 0;
     ASSERT_EQ(ChangeAll(), fits) << c.From << " -> " << c.To;
+    ASSERT_EQ(Find.Changed, fits ? count : 0) << c.From << " -> " << c.To;
     ASSERT_TRUE(DocumentLines() == (fits ? want : doc)) << c.From << " -> " << c.To;
     ASSERT_EQ(CheckTextStore(), nullptr);
   }

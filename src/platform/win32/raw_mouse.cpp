@@ -47,6 +47,16 @@ int RegisterRawMouse() {
   return 0;
 }
 
+// Whether the pointer stands on the main window's client area and no other
+// window covers it there: only then is a button press the editor's.
+static bool PointerOverClientArea() {
+  POINT at;
+  RECT client;
+  if (!MainWindow || !GetCursorPos(&at) || WindowFromPoint(at) != MainWindow) return false;
+  if (!ScreenToClient(MainWindow, &at) || !GetClientRect(MainWindow, &client)) return false;
+  return PtInRect(&client, at) != 0;
+}
+
 void ReadRawInput(HRAWINPUT input) {
   if (!GetRawInputDataFromModule) return;
   alignas(8) unsigned char buffer[64];
@@ -59,7 +69,9 @@ void ReadRawInput(HRAWINPUT input) {
   static int restX, restY;
   int dx = ScaleMotion(raw->data.mouse.lLastX, DisplayScale, &restX);
   int dy = ScaleMotion(raw->data.mouse.lLastY, DisplayScale, &restY);
-  InputRawMouse(raw->header.hDevice != nullptr, dx, dy, raw->data.mouse.usButtonFlags);
+  USHORT buttons = raw->data.mouse.usButtonFlags;
+  bool presses = buttons & (RI_MOUSE_LEFT_BUTTON_DOWN | RI_MOUSE_RIGHT_BUTTON_DOWN | RI_MOUSE_MIDDLE_BUTTON_DOWN);
+  InputRawMouse(raw->header.hDevice != nullptr, dx, dy, buttons, !presses || PointerOverClientArea());
 }
 
 void ReleaseRawMouse() {
