@@ -6,9 +6,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "buildrun/work_buffer.h"
 #include "document/file_io.h"
 #include "document/text_store.h"
-#include "document/work_buffer.h"
 #include "editing/cursor.h"
 #include "input/input.h"
 #include "platform/platform.h"
