@@ -17,6 +17,7 @@
 #include "screen/panel_texts.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -77,4 +78,5 @@ void PlainFillFullHd(benchmark::State& state) {
 
 BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+// Each run sets the window up itself.
+const BenchProgram ThisBenchmark = {[] {}, {}};
