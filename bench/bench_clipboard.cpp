@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "c_document.h"
-#include "ratio_reporter.h"
+#include "bench_main.h"
 
 #include <cstdio>
 #include <cstring>
@@ -111,16 +111,15 @@ BENCHMARK(CopyToClipboard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ResetAllState();
+static void Prepare() {
   AttachStore(Block.data(), static_cast<uint32_t>(Block.size()));
   MakeStandardDocument();
   MakePastedText();
-  RatioReporter reporter;
-  RunInterleaved(argc, argv, reporter);
-  reporter.Ratio("PasteClipboard", "Floor", 2);
-  reporter.Ratio("PasteInternal", "Floor", 2);
-  reporter.Ratio("CopyToClipboard", "CopyFloor", 2);
-  benchmark::Shutdown();
-  return 0;
 }
+
+const BenchProgram ThisBenchmark = {
+    Prepare,
+    {{"PasteClipboard", "Floor", 2},
+     {"PasteInternal", "Floor", 2},
+     {"CopyToClipboard", "CopyFloor", 2}},
+};

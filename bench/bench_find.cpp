@@ -14,7 +14,7 @@
 #include "app/frame.h"
 #include "dialogs/find.h"
 #include "c_document.h"
-#include "ratio_reporter.h"
+#include "bench_main.h"
 #include "document/edit.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
@@ -105,15 +105,14 @@ BENCHMARK(FindAbsent)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ResetAllState();
+static void Prepare() {
   AttachStore(Block.data(), static_cast<uint32_t>(Block.size()));
   MakeDocument();
-  RatioReporter reporter;
-  RunInterleaved(argc, argv, reporter);
-  reporter.Ratio("ChangeAllLonger", "ChangeFloor", 2);
-  reporter.Ratio("ChangeAllShorter", "ChangeFloor", 2);
-  reporter.Ratio("FindAbsent", "FindFloor", 3);
-  benchmark::Shutdown();
-  return 0;
 }
+
+const BenchProgram ThisBenchmark = {
+    Prepare,
+    {{"ChangeAllLonger", "ChangeFloor", 2},
+     {"ChangeAllShorter", "ChangeFloor", 2},
+     {"FindAbsent", "FindFloor", 3}},
+};

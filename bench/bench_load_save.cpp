@@ -13,6 +13,7 @@
 #include "document/text_store.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -91,13 +92,10 @@ BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static void Prepare() {
   MakeSourceFile();
-  ResetAllState();
   AttachStore(Block.data(), static_cast<uint32_t>(Block.size()));
   SaveFormat.LineEndMode = 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
 }
+
+const BenchProgram ThisBenchmark = {Prepare, {}};

@@ -20,6 +20,7 @@
 #include "screen/panel_texts.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -109,4 +110,5 @@ BENCHMARK(PlainCopy4k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScaledPresentAt2FullHd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+// Each run sets the window up itself.
+const BenchProgram ThisBenchmark = {[] {}, {}};

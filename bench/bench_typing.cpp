@@ -12,7 +12,7 @@
 
 #include "app/frame.h"
 #include "c_document.h"
-#include "ratio_reporter.h"
+#include "bench_main.h"
 #include "document/edit.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
@@ -50,13 +50,12 @@ BENCHMARK(TypeAndTrim)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ResetAllState();
+static void Prepare() {
   AttachStore(Block.data(), static_cast<uint32_t>(Block.size()));
   MakeStandardDocument();
-  RatioReporter reporter;
-  RunInterleaved(argc, argv, reporter);
-  reporter.Ratio("TypeAndTrim", "Floor", 1.5);
-  benchmark::Shutdown();
-  return 0;
 }
+
+const BenchProgram ThisBenchmark = {
+    Prepare,
+    {{"TypeAndTrim", "Floor", 1.5}},
+};

@@ -15,7 +15,7 @@
 #include "app/frame.h"
 #include "dialogs/find.h"
 #include "c_document.h"
-#include "ratio_reporter.h"
+#include "bench_main.h"
 #include "document/edit.h"
 #include "document/history.h"
 #include "document/text_store.h"
@@ -106,15 +106,14 @@ BENCHMARK(UndoChangeAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ResetAllState();
+static void Prepare() {
   AttachStore(Block.data(), static_cast<uint32_t>(Block.size()));
   MakeStandardDocument();
   ClearHistory();
-  RatioReporter reporter;
-  RunInterleaved(argc, argv, reporter);
-  reporter.Ratio("UndoTypedCharacter", "Floor", 1.5);
-  reporter.Ratio("UndoChangeAll", "ChangeAllKept", 2);
-  benchmark::Shutdown();
-  return 0;
 }
+
+const BenchProgram ThisBenchmark = {
+    Prepare,
+    {{"UndoTypedCharacter", "Floor", 1.5},
+     {"UndoChangeAll", "ChangeAllKept", 2}},
+};

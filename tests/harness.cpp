@@ -98,6 +98,16 @@ std::vector<std::string> Lines(const Json& dump) {
   return lines;
 }
 
+const Json* CheckOutcome(const RunResult& run, const std::vector<std::string>& lines, int line, int column) {
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  if (run.Status != 0 || run.Dumps.empty()) return nullptr;
+  const Json& d = run.Last();
+  EXPECT_EQ(Lines(d), lines);
+  EXPECT_EQ(d["cursor"]["line"], line);
+  EXPECT_EQ(d["cursor"]["column"], column);
+  return &d;
+}
+
 void SetDocumentLines(const std::vector<std::string>& lines) {
   std::vector<ByteRun> runs;
   for (const std::string& line : lines)

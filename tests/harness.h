@@ -53,3 +53,7 @@ std::string MouseDrag(int column, int line, int columns, int lines, bool columnB
 std::string Bytes(const Json& text);
 // Every line of a dump as bytes.
 std::vector<std::string> Lines(const Json& dump);
+// What every table of script cases checks: the run ended with status 0, the
+// document holds `lines` and the Cursor stands at `line`, `column`. Returns
+// the last dump for the case's own checks, or nullptr when the run failed.
+const Json* CheckOutcome(const RunResult& run, const std::vector<std::string>& lines, int line, int column);

@@ -9,10 +9,10 @@
 #include <string>
 #include <utility>
 
+#include "buildrun/work_buffer.h"
 #include "document/file_io.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
-#include "document/work_buffer.h"
 #include "editing/cursor.h"
 #include "input/input.h"
 #include "platform/platform.h"

@@ -1,3 +1,3 @@
-#include "document/work_buffer.h"
+#include "buildrun/work_buffer.h"
 
 char WorkBuffer[WorkBufferBytes];

@@ -1,4 +1,4 @@
-// The shared text buffer for text that a command formats and uses at once
+// The shared text buffer for text that F5 formats and uses at once
 // (a command line, a tool's output, a panel being built). Nothing keeps
 // text in it from one key event to the next.
 #pragma once

@@ -182,112 +182,166 @@ struct Runner {
     }
   }
 
-  void Command(const std::string& line) {
-    std::istringstream words(line);
-    std::string command;
-    words >> command;
-    std::vector<std::string> arguments;
-    for (std::string word; words >> word;) arguments.push_back(word);
-    auto need = [&](size_t count) {
-      if (arguments.size() != count) throw ScriptError{command + " takes " + std::to_string(count) + " arguments"};
-    };
-    std::string rest = line.size() > command.size() + 1 ? line.substr(command.size() + 1) : "";
-
-    if (command == "key") {
-      if (arguments.empty()) throw ScriptError{"key needs a key name"};
-      for (const std::string& chord : arguments) {
-        std::vector<const KeyInfo*> modifiers;
-        const KeyInfo* key = ParseChord(chord, &modifiers);
-        PressKey(*key, modifiers);
-      }
-    } else if (command == "down" || command == "up") {
-      need(1);
-      std::vector<const KeyInfo*> modifiers;
-      const KeyInfo* key = ParseChord(arguments[0], &modifiers);
-      if (!modifiers.empty()) throw ScriptError{command + " takes one key"};
-      if (command == "down") {
-        KeyDown(*key);
-        if (uint8_t c = CharacterFor(*key, Input.ModifierFlags, Headless.NumLock)) InputCharacter(c);
-      } else {
-        KeyUp(*key);
-      }
-    } else if (command == "type") {
-      TypeText(rest);
-    } else if (command == "frame") {
-      if (arguments.size() > 1) throw ScriptError{"frame takes at most one argument"};
-      long count = arguments.empty() ? 1 : ParseNumber(arguments[0]);
-      if (count > 0) PendingFrames += count;
-      // Within a frame the waiting pump takes them one by one.
-      if (InFrame) return;
-      while (PendingFrames > 0 && !Ended) {
-        --PendingFrames;
-        Frame();
-      }
-      PendingFrames = 0;
-    } else if (command == "mouse") {
-      need(2);
-      InputRawMouse(true, ParseInRange(arguments[0], INT32_MIN, INT32_MAX),
-                    ParseInRange(arguments[1], INT32_MIN, INT32_MAX), 0);
-    } else if (command == "button") {
-      need(2);
-      static const char* Names[] = {"left", "right", "middle"};
-      int index = -1;
-      for (int i = 0; i < 3; i++)
-        if (arguments[0] == Names[i]) index = i;
-      if (index < 0 || (arguments[1] != "down" && arguments[1] != "up"))
-        throw ScriptError{"button takes left|right|middle down|up"};
-      uint32_t flag = 1u << (index * 2 + (arguments[1] == "up" ? 1 : 0));
-      bool inClient = Headless.PointerX >= 0 && Headless.PointerX < Input.ClientWidth && Headless.PointerY >= 0 &&
-                      Headless.PointerY < Input.ClientHeight;
-      InputRawMouse(true, 0, 0, flag, inClient);
-    } else if (command == "wheel") {
-      need(1);
-      InputWheel(ParseInRange(arguments[0], INT32_MIN, INT32_MAX));
-    } else if (command == "pointer") {
-      need(2);
-      // Client pixels as the system gives them: signed 16-bit.
-      Headless.PointerX = ParseInRange(arguments[0], INT16_MIN, INT16_MAX);
-      Headless.PointerY = ParseInRange(arguments[1], INT16_MIN, INT16_MAX);
-    } else if (command == "activate") {
-      need(1);
-      InputActivate(static_cast<int32_t>(ParseNumber(arguments[0])));
-    } else if (command == "size") {
-      need(2);
-      InputClientSize(ParseInRange(arguments[0], 0, MaxClientSide), ParseInRange(arguments[1], 0, MaxClientSide));
-    } else if (command == "numlock") {
-      need(1);
-      if (arguments[0] != "on" && arguments[0] != "off") throw ScriptError{"numlock takes on|off"};
-      Headless.NumLock = arguments[0] == "on";
-    } else if (command == "clipboard") {
-      Headless.Clipboard = Unescape(rest);
-      Headless.HasClipboard = true;
-    } else if (command == "answer") {
-      if (rest.empty()) throw ScriptError{"answer takes a path or cancel"};
-      if (rest == "cancel") {
-        Headless.Answers.push_back("");
-      } else {
-        char full[4096];
-        if (!PlatformFullPath(rest.c_str(), full, sizeof full)) throw ScriptError{"path too long"};
-        Headless.Answers.push_back(full);
-      }
-    } else if (command == "question") {
-      need(1);
-      if (arguments[0] != "yes" && arguments[0] != "no") throw ScriptError{"question takes yes|no"};
-      Headless.QuestionAnswers.push_back(arguments[0] == "yes");
-    } else if (command == "dump") {
-      need(0);
-      fprintf(Out, "%s\n", DumpState().c_str());
-      fflush(Out);
-    } else if (command == "shot") {
-      if (rest.empty()) throw ScriptError{"shot takes a path"};
-      if (!Framebuffer.Pixels) throw ScriptError{"nothing has been drawn yet"};
-      if (!WritePng(rest.c_str(), Framebuffer.Pixels, Framebuffer.Width, Framebuffer.Height))
-        throw ScriptError{"cannot write " + rest};
-    } else {
-      throw ScriptError{"unknown command: " + command};
-    }
-  }
+  void Command(const std::string& line);
 };
+
+// One script line: its command, the words after it, and the rest of the
+// line after one space (for the commands that take text).
+struct ScriptLine {
+  std::string Command;
+  std::vector<std::string> Arguments;
+  std::string Rest;
+};
+
+void KeyCommand(Runner&, const ScriptLine& line) {
+  if (line.Arguments.empty()) throw ScriptError{"key needs a key name"};
+  for (const std::string& chord : line.Arguments) {
+    std::vector<const KeyInfo*> modifiers;
+    const KeyInfo* key = ParseChord(chord, &modifiers);
+    PressKey(*key, modifiers);
+  }
+}
+
+// `down K` and `up K`: one key, no modifiers.
+const KeyInfo* SingleKey(const ScriptLine& line) {
+  std::vector<const KeyInfo*> modifiers;
+  const KeyInfo* key = ParseChord(line.Arguments[0], &modifiers);
+  if (!modifiers.empty()) throw ScriptError{line.Command + " takes one key"};
+  return key;
+}
+
+void DownCommand(Runner&, const ScriptLine& line) {
+  const KeyInfo* key = SingleKey(line);
+  KeyDown(*key);
+  if (uint8_t c = CharacterFor(*key, Input.ModifierFlags, Headless.NumLock)) InputCharacter(c);
+}
+
+void UpCommand(Runner&, const ScriptLine& line) { KeyUp(*SingleKey(line)); }
+
+void TypeCommand(Runner&, const ScriptLine& line) { TypeText(line.Rest); }
+
+void FrameCommand(Runner& runner, const ScriptLine& line) {
+  if (line.Arguments.size() > 1) throw ScriptError{"frame takes at most one argument"};
+  long count = line.Arguments.empty() ? 1 : ParseNumber(line.Arguments[0]);
+  if (count > 0) runner.PendingFrames += count;
+  // Within a frame the waiting pump takes them one by one.
+  if (runner.InFrame) return;
+  while (runner.PendingFrames > 0 && !runner.Ended) {
+    --runner.PendingFrames;
+    runner.Frame();
+  }
+  runner.PendingFrames = 0;
+}
+
+void MouseCommand(Runner&, const ScriptLine& line) {
+  InputRawMouse(true, ParseInRange(line.Arguments[0], INT32_MIN, INT32_MAX),
+                ParseInRange(line.Arguments[1], INT32_MIN, INT32_MAX), 0);
+}
+
+void ButtonCommand(Runner&, const ScriptLine& line) {
+  static const char* Names[] = {"left", "right", "middle"};
+  int index = -1;
+  for (int i = 0; i < 3; i++)
+    if (line.Arguments[0] == Names[i]) index = i;
+  if (index < 0 || (line.Arguments[1] != "down" && line.Arguments[1] != "up"))
+    throw ScriptError{"button takes left|right|middle down|up"};
+  uint32_t flag = 1u << (index * 2 + (line.Arguments[1] == "up" ? 1 : 0));
+  bool inClient = Headless.PointerX >= 0 && Headless.PointerX < Input.ClientWidth && Headless.PointerY >= 0 &&
+                  Headless.PointerY < Input.ClientHeight;
+  InputRawMouse(true, 0, 0, flag, inClient);
+}
+
+void WheelCommand(Runner&, const ScriptLine& line) { InputWheel(ParseInRange(line.Arguments[0], INT32_MIN, INT32_MAX)); }
+
+void PointerCommand(Runner&, const ScriptLine& line) {
+  // Client pixels as the system gives them: signed 16-bit.
+  Headless.PointerX = ParseInRange(line.Arguments[0], INT16_MIN, INT16_MAX);
+  Headless.PointerY = ParseInRange(line.Arguments[1], INT16_MIN, INT16_MAX);
+}
+
+void ActivateCommand(Runner&, const ScriptLine& line) {
+  InputActivate(static_cast<int32_t>(ParseNumber(line.Arguments[0])));
+}
+
+void SizeCommand(Runner&, const ScriptLine& line) {
+  InputClientSize(ParseInRange(line.Arguments[0], 0, MaxClientSide), ParseInRange(line.Arguments[1], 0, MaxClientSide));
+}
+
+void NumLockCommand(Runner&, const ScriptLine& line) {
+  if (line.Arguments[0] != "on" && line.Arguments[0] != "off") throw ScriptError{"numlock takes on|off"};
+  Headless.NumLock = line.Arguments[0] == "on";
+}
+
+void ClipboardCommand(Runner&, const ScriptLine& line) {
+  Headless.Clipboard = Unescape(line.Rest);
+  Headless.HasClipboard = true;
+}
+
+void AnswerCommand(Runner&, const ScriptLine& line) {
+  if (line.Rest.empty()) throw ScriptError{"answer takes a path or cancel"};
+  if (line.Rest == "cancel") {
+    Headless.Answers.push_back("");
+    return;
+  }
+  char full[4096];
+  if (!PlatformFullPath(line.Rest.c_str(), full, sizeof full)) throw ScriptError{"path too long"};
+  Headless.Answers.push_back(full);
+}
+
+// `question yes|no`: the answer to the next yes-or-no question.
+void QuestionCommand(Runner&, const ScriptLine& line) {
+  if (line.Arguments[0] != "yes" && line.Arguments[0] != "no") throw ScriptError{"question takes yes|no"};
+  Headless.QuestionAnswers.push_back(line.Arguments[0] == "yes");
+}
+
+void DumpCommand(Runner& runner, const ScriptLine&) {
+  fprintf(runner.Out, "%s\n", DumpState().c_str());
+  fflush(runner.Out);
+}
+
+void ShotCommand(Runner&, const ScriptLine& line) {
+  if (line.Rest.empty()) throw ScriptError{"shot takes a path"};
+  if (!Framebuffer.Pixels) throw ScriptError{"nothing has been drawn yet"};
+  if (!WritePng(line.Rest.c_str(), Framebuffer.Pixels, Framebuffer.Width, Framebuffer.Height))
+    throw ScriptError{"cannot write " + line.Rest};
+}
+
+constexpr int AnyCount = -1;
+
+struct ScriptCommand {
+  const char* Name;
+  int ArgumentCount;  // the words it takes, or AnyCount when it checks them itself
+  void (*Run)(Runner&, const ScriptLine&);
+};
+
+// The script commands, as the README lists them.
+constexpr ScriptCommand ScriptCommands[] = {
+    {"key", AnyCount, KeyCommand},         {"down", 1, DownCommand},
+    {"up", 1, UpCommand},                  {"type", AnyCount, TypeCommand},
+    {"frame", AnyCount, FrameCommand},     {"mouse", 2, MouseCommand},
+    {"button", 2, ButtonCommand},          {"wheel", 1, WheelCommand},
+    {"pointer", 2, PointerCommand},        {"activate", 1, ActivateCommand},
+    {"size", 2, SizeCommand},              {"numlock", 1, NumLockCommand},
+    {"clipboard", AnyCount, ClipboardCommand}, {"answer", AnyCount, AnswerCommand},
+    {"question", 1, QuestionCommand},          {"dump", 0, DumpCommand},
+    {"shot", AnyCount, ShotCommand},
+};
+
+void Runner::Command(const std::string& text) {
+  ScriptLine line;
+  std::istringstream words(text);
+  words >> line.Command;
+  for (std::string word; words >> word;) line.Arguments.push_back(word);
+  line.Rest = text.size() > line.Command.size() + 1 ? text.substr(line.Command.size() + 1) : "";
+  for (const ScriptCommand& command : ScriptCommands) {
+    if (line.Command != command.Name) continue;
+    if (command.ArgumentCount != AnyCount && line.Arguments.size() != static_cast<size_t>(command.ArgumentCount))
+      throw ScriptError{line.Command + " takes " + std::to_string(command.ArgumentCount) + " arguments"};
+    command.Run(*this, line);
+    return;
+  }
+  throw ScriptError{"unknown command: " + line.Command};
+}
 
 // Reads the driver's own options; the rest are the editor's arguments.
 bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>* editorArgs,

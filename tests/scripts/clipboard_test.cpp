@@ -31,11 +31,9 @@ struct TransferCase {
 void Check(const TransferCase& c) {
   SCOPED_TRACE(c.Name);
   RunResult r = RunOnDocument(c.Document, c.Script);
-  ASSERT_EQ(r.Status, 0) << r.Err;
-  const Json& d = r.Last();
-  EXPECT_EQ(Lines(d), c.Expected);
-  EXPECT_EQ(d["cursor"]["line"], c.Line);
-  EXPECT_EQ(d["cursor"]["column"], c.Column);
+  const Json* outcome = CheckOutcome(r, c.Expected, c.Line, c.Column);
+  if (!outcome) return;
+  const Json& d = *outcome;
   if (c.Clipboard)
     EXPECT_EQ(d["clipboard"].is_null() ? "<none>" : Bytes(d["clipboard"]), *c.Clipboard);
   else

@@ -28,11 +28,9 @@ struct EditCase {
 void Check(const EditCase& c) {
   SCOPED_TRACE(c.Name);
   RunResult r = RunOnDocument(c.Document, c.Script);
-  ASSERT_EQ(r.Status, 0) << r.Err;
-  const Json& d = r.Last();
-  EXPECT_EQ(Lines(d), c.Expected);
-  EXPECT_EQ(d["cursor"]["line"], c.Line);
-  EXPECT_EQ(d["cursor"]["column"], c.Column);
+  const Json* outcome = CheckOutcome(r, c.Expected, c.Line, c.Column);
+  if (!outcome) return;
+  const Json& d = *outcome;
   EXPECT_EQ(d["modified"], c.Modified);
   if (c.Highlight) {
     EXPECT_EQ(d["highlight"]["state"], c.Highlight);

@@ -44,11 +44,9 @@ struct Case {
 void Check(const Case& c) {
   SCOPED_TRACE(c.Name);
   RunResult r = RunOnDocument(c.Document, c.Script);
-  ASSERT_EQ(r.Status, 0) << r.Err;
-  const Json& d = r.Last();
-  EXPECT_EQ(Lines(d), c.Expected.empty() ? c.Document : c.Expected);
-  EXPECT_EQ(d["cursor"]["line"], c.Line);
-  EXPECT_EQ(d["cursor"]["column"], c.Column);
+  const Json* outcome = CheckOutcome(r, c.Expected.empty() ? c.Document : c.Expected, c.Line, c.Column);
+  if (!outcome) return;
+  const Json& d = *outcome;
   EXPECT_EQ(d["mode"], c.Mode);
   if (c.HighlightColumn == -1) {
     EXPECT_EQ(d["highlight"]["state"], "none");

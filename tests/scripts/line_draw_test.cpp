@@ -62,11 +62,9 @@ struct DrawCase {
 void Check(const DrawCase& c) {
   SCOPED_TRACE(c.Name);
   RunResult r = RunOn(c.Document, c.Script);
-  ASSERT_EQ(r.Status, 0) << r.Err;
-  const Json& d = r.Last();
-  EXPECT_EQ(Lines(d), Cp437(c.Expected));
-  EXPECT_EQ(d["cursor"]["line"], c.Line);
-  EXPECT_EQ(d["cursor"]["column"], c.Column);
+  const Json* outcome = CheckOutcome(r, Cp437(c.Expected), c.Line, c.Column);
+  if (!outcome) return;
+  const Json& d = *outcome;
   EXPECT_EQ(d["modified"], c.Modified);
   EXPECT_EQ(d["messages"].size(), 0u);
 }
