@@ -2,6 +2,7 @@
 // folders and child processes are the real POSIX ones (platform/posix/).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -49,9 +50,42 @@ static FILE* HeadlessSaveStream(int fd) {
   return fopencookie(new LimitedWrites{fd, Headless.SaveWriteLimit}, "wb", functions);
 }
 
+// A file whose reads fail with EIO once Headless.ReadErrorAt bytes of it
+// were read, as on a failing disk; the tests' stand-in for one.
+struct FailingReads {
+  int Fd;
+  int64_t Left;
+};
+
+static ssize_t FailingRead(void* cookie, char* bytes, size_t count) {
+  auto* reads = static_cast<FailingReads*>(cookie);
+  if (reads->Left <= 0) {
+    errno = EIO;
+    return -1;
+  }
+  ssize_t n = read(reads->Fd, bytes, static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), reads->Left)));
+  if (n > 0) reads->Left -= n;
+  return n;
+}
+
+static int FailingClose(void* cookie) {
+  auto* reads = static_cast<FailingReads*>(cookie);
+  int result = close(reads->Fd);
+  delete reads;
+  return result;
+}
+
+// A load's stream: a plain one unless the run makes reads fail.
+static FILE* HeadlessReadStream(int fd) {
+  if (Headless.ReadErrorAt < 0) return PlainReadStream(fd);
+  cookie_io_functions_t functions = {FailingRead, nullptr, nullptr, FailingClose};
+  return fopencookie(new FailingReads{fd, Headless.ReadErrorAt}, "rb", functions);
+}
+
 void ResetHeadless() {
   Headless = HeadlessValues{};
   PosixOpenSaveStream = HeadlessSaveStream;
+  PosixOpenReadStream = HeadlessReadStream;
 }
 
 // ---- Messages and window -------------------------------------------------

@@ -22,36 +22,8 @@ enum SaveMethod { SaveNew = 1, SaveRename, SaveInPlace };
 
 // ---- Opening ---------------------------------------------------------------
 
-// A file whose reads fail with EIO once Headless.ReadErrorAt bytes of it
-// were read, as on a failing disk; the tests' stand-in for one.
-struct FailingReads {
-  int Fd;
-  int64_t Left;
-};
-
-static ssize_t FailingRead(void* cookie, char* bytes, size_t count) {
-  auto* reads = static_cast<FailingReads*>(cookie);
-  if (reads->Left <= 0) {
-    errno = EIO;
-    return -1;
-  }
-  ssize_t n = read(reads->Fd, bytes, static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), reads->Left)));
-  if (n > 0) reads->Left -= n;
-  return n;
-}
-
-static int FailingClose(void* cookie) {
-  auto* reads = static_cast<FailingReads*>(cookie);
-  int result = close(reads->Fd);
-  delete reads;
-  return result;
-}
-
-static FILE* ReadStreamFor(int fd) {
-  if (Headless.ReadErrorAt < 0) return fdopen(fd, "rb");
-  cookie_io_functions_t functions = {FailingRead, nullptr, nullptr, FailingClose};
-  return fopencookie(new FailingReads{fd, Headless.ReadErrorAt}, "rb", functions);
-}
+FILE* PlainReadStream(int fd) { return fdopen(fd, "rb"); }
+ReadStreamOpener PosixOpenReadStream = PlainReadStream;
 
 FILE* PlatformOpenFile(const char* path, const char* mode) {
   if (!path[0]) return nullptr;
@@ -64,7 +36,7 @@ FILE* PlatformOpenFile(const char* path, const char* mode) {
     close(fd);
     return nullptr;
   }
-  FILE* file = ReadStreamFor(fd);
+  FILE* file = PosixOpenReadStream(fd);
   if (!file) close(fd);
   return file;
 }

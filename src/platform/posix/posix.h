@@ -11,6 +11,13 @@ using SaveStreamOpener = FILE* (*)(int fd);
 extern SaveStreamOpener PosixOpenSaveStream;
 // The plain stream: fdopen(fd, "wb").
 FILE* PlainSaveStream(int fd);
+// Opens the stream a load reads through, over the descriptor `fd` of a
+// regular file; the stream owns `fd`. Plain by default; a front end may put
+// its own in place (the headless platform stands in a failing disk with it).
+using ReadStreamOpener = FILE* (*)(int fd);
+extern ReadStreamOpener PosixOpenReadStream;
+// The plain stream: fdopen(fd, "rb").
+FILE* PlainReadStream(int fd);
 // Writes all `count` bytes to `fd`, again after interruptions; false on an
 // error.
 bool PosixWriteAll(int fd, const char* bytes, size_t count);
