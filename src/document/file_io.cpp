@@ -356,7 +356,8 @@ static void DescribeLoss(int64_t size, char* out, size_t capacity) {
   bool all = file.Outcome == LoadResult::NotOpened || file.Outcome == LoadResult::TooManyLines;
   if (all && size >= 0) snprintf(out, capacity, "all of its %lld bytes", static_cast<long long>(size));
   else if (all) snprintf(out, capacity, "all of its text");
-  else if (rest > 0 && dropped) snprintf(out, capacity, "its last %lld bytes and %lld bytes that cannot be shown", rest, dropped);
+  else if (rest > 0 && dropped)
+    snprintf(out, capacity, "its last %lld bytes and %lld bytes that cannot be shown", rest, dropped);
   else if (rest > 0) snprintf(out, capacity, "its last %lld bytes", rest);
   else if (dropped) snprintf(out, capacity, "its %lld bytes that cannot be shown", dropped);
   else snprintf(out, capacity, "the part of it that was not read");

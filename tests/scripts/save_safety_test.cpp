@@ -268,7 +268,8 @@ TEST_F(SaveSafety, APartialLoadIsNotSavedOver) {
                           "key Alt+f\nframe\nanswer " + dir + "big.c\nkey s\nframe\ndump\n");
   EXPECT_EQ(r.Last()["modified"], false);
   EXPECT_EQ(ReadFile(dir + "big.c"), big);
-  EXPECT_EQ(r.Last()["messages"][1][1], dir + "big.c was not loaded whole: its last 168928 bytes will be lost. Replace it?");
+  EXPECT_EQ(r.Last()["messages"][1][1],
+            dir + "big.c was not loaded whole: its last 168928 bytes will be lost. Replace it?");
   r = RunScript({"--store", "262144", dir + "big.c"},
                 "key Alt+f\nframe\nanswer " + dir + "big.c\nquestion yes\nkey s\nframe\ndump\n");
   EXPECT_EQ(r.Last()["modified"], false);
