@@ -251,11 +251,12 @@ static bool AwaitReaders(PipeReader& out, PipeReader& err, ToolWaitTurn turn, co
   return true;
 }
 
-// After a stop: the readers end once every holder of the pipes is gone; a
-// holder outside the job is cut off by cancelling the reads.
+// After a stop nothing more is read: a reader that has not seen its pipe
+// end soon (the system may take its time, or a holder may be outside the
+// job) has its read cancelled.
 static void AbandonReading(PipeReader& reader) {
   if (!reader.Thread) return;
-  if (WaitForSingleObject(reader.Thread, 1000) == WAIT_TIMEOUT) {
+  if (WaitForSingleObject(reader.Thread, 100) == WAIT_TIMEOUT) {
     do CancelSynchronousIo(reader.Thread);
     while (WaitForSingleObject(reader.Thread, 100) == WAIT_TIMEOUT);
   }
