@@ -76,6 +76,20 @@ TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
   EXPECT_EQ(Composed(ComposeQuickHelp).find('\r'), std::string::npos);
 }
 
+// The first hint shows on a new empty document until the first key, and
+// never returns; a document with text never shows it.
+TEST(FirstHint, ShowsOnANewEmptyDocumentUntilTheFirstKey) {
+  RunResult r = RunScript({}, "frame\ndump\nkey Alt+j\nframe\ndump\ntype a\nkey Backspace\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Dumps[0]["first_hint"], true);
+  EXPECT_EQ(Lines(r.Dumps[0]), std::vector<std::string>{""});  // not part of the text
+  EXPECT_EQ(r.Dumps[1]["first_hint"], false);
+  EXPECT_EQ(r.Dumps[2]["first_hint"], false);
+  r = RunOnDocument({"text"}, "");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Last()["first_hint"], false);
+}
+
 TEST(HelpPanels, VersionDetailsWriteTheVersionAndBuildTimeInsideTheFrame) {
   std::vector<std::string> rows = PanelRows(Composed(ComposeVersionDetails));
   ASSERT_EQ(rows.size(), 7u);
