@@ -55,7 +55,7 @@ TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
   EXPECT_EQ(rows[17].substr(3, 98),
             "RClick .... Smooth scrolling            Alt+[3 keypad #]  Enter ASCII character                   ");
   // Descriptions start 12 cells into a left entry and 18 into a right one;
-  // the added rows below the design's follow the same form.
+  // the rows added at the bottom follow the same form.
   for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23}) {
     std::string left = rows[i].substr(3, 40), right = rows[i].substr(43, 58);
     EXPECT_TRUE(left[10] == '.' && left[11] == ' ' && left[12] != ' ') << left;
