@@ -92,6 +92,7 @@ int EditorStartUp(int argumentCount, char** arguments) {
   Resources.CounterPeriod = 1.0 / static_cast<double>(PlatformCounterFrequency());
   ShowProgramTitle();
   LoadCommandLineFile(argumentCount, argumentCount > 0 ? arguments[0] : nullptr);
+  Display.FirstHint = 1;
   BuildFontTables();
   PlatformShowPointer(false);
   return 0;
@@ -122,7 +123,10 @@ void EditorFrame() {
   RestorePriorityAfterBuild();
   int32_t readBefore = Input.KeyQueue.Read;
   // The next key ends a status message; what this turn's keys report stays.
-  if (readBefore != Input.KeyQueue.ReadLimit) ClearStatusMessage();
+  if (readBefore != Input.KeyQueue.ReadLimit) {
+    ClearStatusMessage();
+    Display.FirstHint = 0;
+  }
   DispatchKeys();
   if (ExitRequested()) return;
   // A key's effect is drawn at once: after taking keys the next turn does

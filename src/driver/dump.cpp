@@ -206,6 +206,7 @@ std::string DumpState() {
   j.MemberBool("line_length", Display.ShowLineLength != 0);
   j.MemberBool("spooky", Display.Spooky != 0);
   j.Close('}');
+  j.MemberBool("first_hint", FirstHintShown());
   j.Member("clock", Frame.Clock.Milliseconds);
   j.Close('}');
   return j.Text;

@@ -110,15 +110,18 @@ void PlatformShowPointer(bool show);
 
 // ---- Clipboard -----------------------------------------------------------
 
-// Replaces the clipboard with `length` bytes of 8-bit text. False on
-// failure, which leaves the clipboard as it was.
+// Replaces the clipboard with `length` bytes of 8-bit text (on Windows also
+// as the Unicode text of their CP437 characters). False on failure, which
+// leaves the clipboard as it was.
 bool PlatformClipboardSet(const uint8_t* bytes, size_t length);
 // The same, for text that is not in one piece: `write` puts its `length`
 // bytes straight into the system's memory (the zero byte after them is
 // added here).
 using ClipboardWriter = void (*)(uint8_t* target, const void* context);
 bool PlatformClipboardWrite(size_t length, ClipboardWriter write, const void* context);
-// Opens the clipboard's 8-bit text for reading; nullptr when there is none.
+// Opens the clipboard's text for reading as 8-bit text (a Unicode text is
+// taken first, as CP437 with '?' for what CP437 lacks); nullptr when there
+// is none.
 // Every successful call is followed by PlatformClipboardRelease().
 const uint8_t* PlatformClipboardGet(size_t* length);
 void PlatformClipboardRelease();

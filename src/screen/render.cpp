@@ -125,6 +125,23 @@ static void MarkHighlight(const ViewValues& v) {
     for (int64_t column = colLo; column <= colHi; column++) SetAttribute(GridRow(row) + column, HighlightColour);
 }
 
+// The keys a new user looks for first, dimmed on the empty document's first
+// row; it is not part of the text.
+static constexpr char FirstHintText[] = "F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about";
+
+bool FirstHintShown() { return Display.FirstHint && TextLength() == 0; }
+
+static void FillFirstHint(const ViewValues& v) {
+  int64_t row = -v.Top;
+  if (!FirstHintShown() || row < 0 || row > Visible.Rows) return;
+  uint16_t* cells = GridRow(row);
+  for (int64_t i = 0; i < static_cast<int64_t>(sizeof FirstHintText - 1); i++) {
+    int64_t column = i - v.Left;
+    if (column >= 0 && column < GridColumns)
+      cells[column] = static_cast<uint16_t>(StatusColour << 8 | static_cast<uint8_t>(FirstHintText[i]));
+  }
+}
+
 // Marks the cell under the mouse pointer.
 static void MarkPointer(const ViewValues& v) {
   int64_t row = (static_cast<int64_t>(PointerPos.Line) + v.FracY) >> 8;
@@ -235,6 +252,7 @@ void DrawFrame(const FrameTime& time) {
   ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255};
 
   for (int32_t j = 0; j <= Visible.Rows; j++) FillTextRow(GridRow(j), v.Top + j, v.Left);
+  FillFirstHint(v);
   MarkHighlight(v);
   MarkPointer(v);
   RasteriseGrid(v);

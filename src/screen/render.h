@@ -13,6 +13,9 @@ struct DisplayValues {
   uint8_t ShowLineLength = 0, Spooky = 0, ShowFps = 0;
   float FpsAverage = 0;       // smoothed frame duration in seconds (FPS counter)
   uint8_t WasMaximised = 0;   // the window was maximised when F4 minimised it
+  // The first hint: set at start-up, gone with the first key. It shows on
+  // the first row while the document is empty.
+  uint8_t FirstHint = 0;
 };
 extern DisplayValues Display;
 
@@ -33,6 +36,10 @@ struct FrameTime {
 // nothing while there is no framebuffer or the client area is empty.
 void DrawFrame(const FrameTime& time);
 void DeleteFramebuffer();
+
+// Whether the first hint is on screen: not yet dismissed, and the document
+// empty.
+bool FirstHintShown();
 
 // Formats the status-line text into out (at least 64 bytes).
 void FormatStatusLine(char* out, int capacity);

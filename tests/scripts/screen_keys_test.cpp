@@ -55,7 +55,7 @@ TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
   EXPECT_EQ(rows[17].substr(3, 98),
             "RClick .... Smooth scrolling            Alt+[3 keypad #]  Enter ASCII character                   ");
   // Descriptions start 12 cells into a left entry and 18 into a right one;
-  // the added rows below the design's follow the same form.
+  // the rows added at the bottom follow the same form.
   for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23}) {
     std::string left = rows[i].substr(3, 40), right = rows[i].substr(43, 58);
     EXPECT_TRUE(left[10] == '.' && left[11] == ' ' && left[12] != ' ') << left;
@@ -74,6 +74,20 @@ TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
   EXPECT_EQ(recovery.substr(0, 12), "Recovery .. ");
   EXPECT_NE(recovery.find("recovery/ "), std::string::npos) << recovery;
   EXPECT_EQ(Composed(ComposeQuickHelp).find('\r'), std::string::npos);
+}
+
+// The first hint shows on a new empty document until the first key, and
+// never returns; a document with text never shows it.
+TEST(FirstHint, ShowsOnANewEmptyDocumentUntilTheFirstKey) {
+  RunResult r = RunScript({}, "frame\ndump\nkey Alt+j\nframe\ndump\ntype a\nkey Backspace\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Dumps[0]["first_hint"], true);
+  EXPECT_EQ(Lines(r.Dumps[0]), std::vector<std::string>{""});  // not part of the text
+  EXPECT_EQ(r.Dumps[1]["first_hint"], false);
+  EXPECT_EQ(r.Dumps[2]["first_hint"], false);
+  r = RunOnDocument({"text"}, "");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Last()["first_hint"], false);
 }
 
 TEST(HelpPanels, VersionDetailsWriteTheVersionAndBuildTimeInsideTheFrame) {

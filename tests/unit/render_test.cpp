@@ -218,6 +218,28 @@ TEST_F(Render, StatusMessageStandsAtTheLeftUntilAKeyOrFiveSeconds) {
   EXPECT_TRUE(StatusMessage().empty());
 }
 
+// The first hint stands dimmed on the first row of an empty document, in
+// view, and never on a document with text.
+TEST_F(Render, FirstHintIsDimmedOnTheEmptyDocumentsFirstRow) {
+  const std::string hint = "F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about";
+  Display.FirstHint = 1;
+  Draw(800, 100);
+  for (size_t i = 0; i < hint.size(); i++)
+    EXPECT_TRUE(ShowsCell(9 * static_cast<int32_t>(i), 0, static_cast<uint8_t>(hint[i]), 0x08)) << i;
+  ViewOrigin = {3 << 8, 0};  // three columns to the right
+  Draw(800, 100);
+  EXPECT_TRUE(ShowsCell(0, 0, 'h', 0x08));
+  ViewOrigin = {0, 0};
+  SetLines({"x"});
+  Draw(800, 100);
+  EXPECT_TRUE(ShowsCell(0, 0, 'x', 0x07));
+  EXPECT_TRUE(ShowsCell(9, 0, ' ', 0x07));
+  SetLines({""});
+  Display.FirstHint = 0;
+  Draw(800, 100);
+  EXPECT_TRUE(ShowsCell(0, 0, ' ', 0x07));
+}
+
 TEST_F(Render, SpookyLettersChangeOnlyTheirCells) {
   SetLines({"Hello 42!"});
   Display.Spooky = 1;

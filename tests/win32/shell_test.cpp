@@ -207,6 +207,43 @@ TEST_F(ShellWindow, ClipboardKeepsEightBitTextExactly) {
   EXPECT_EQ(PlatformClipboardGet(&length), nullptr);
 }
 
+// Other programs get the characters the bytes show as (CF_UNICODETEXT); a
+// Unicode text comes in as CP437, '?' for what CP437 lacks; every byte
+// but zero survives a copy and paste here.
+TEST_F(ShellWindow, ClipboardSpeaksUnicodeToOtherPrograms) {
+  const uint8_t box[] = "\xDA\xC4\xBF caf\x82\r\n";
+  ASSERT_TRUE(PlatformClipboardSet(box, sizeof box - 1));
+  ASSERT_TRUE(OpenClipboard(MainWindow));
+  HANDLE handle = GetClipboardData(CF_UNICODETEXT);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_STREQ(static_cast<const wchar_t*>(GlobalLock(handle)), L"\u250C\u2500\u2510 caf\u00E9\r\n");
+  GlobalUnlock(handle);
+  CloseClipboard();
+
+  const wchar_t in[] = L"caf\u00E9 \u2013 na\u00EFve \u2192 \u20AC5";
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof in);
+  memcpy(GlobalLock(memory), in, sizeof in);
+  GlobalUnlock(memory);
+  ASSERT_TRUE(OpenClipboard(MainWindow));
+  EmptyClipboard();
+  ASSERT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+  CloseClipboard();
+  size_t length = 0;
+  const uint8_t* read = PlatformClipboardGet(&length);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(read), length), "caf\x82 ? na\x8Bve \x1A ?5");
+  PlatformClipboardRelease();
+
+  uint8_t all[255];
+  for (int b = 1; b < 256; b++) all[b - 1] = static_cast<uint8_t>(b);
+  ASSERT_TRUE(PlatformClipboardSet(all, sizeof all));
+  read = PlatformClipboardGet(&length);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(read), length),
+            std::string(reinterpret_cast<const char*>(all), sizeof all));
+  PlatformClipboardRelease();
+}
+
 TEST_F(ShellWindow, FramebufferIsTopDownAndPresents) {
   uint32_t* pixels = PlatformCreateFramebuffer(40, 30);
   ASSERT_NE(pixels, nullptr);
