@@ -1,5 +1,7 @@
 // DrawFrame of a full-HD window of dense text with a highlight and the
-// quick-help panel open, beside a plain fill of the same framebuffer.
+// quick-help panel open, beside a plain fill of the same framebuffer; and
+// the present of that frame on a display at scale 2 (3840 x 2160 device
+// pixels) beside a plain copy of the scaled result.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "document/edit.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
+#include "platform/display_scale.h"
 #include "platform/headless/headless.h"
 #include "screen/panel.h"
 #include "screen/panel_texts.h"
@@ -73,8 +76,37 @@ void PlainFillFullHd(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
 
+std::vector<uint32_t> Scaled(3840u * 2160u);
+
+// The editor's 1920 x 1080 frame written as 2 x 2 blocks, as a scaled
+// display's present does before handing the frame to the system.
+void ScaledPresentAt2FullHd(benchmark::State& state) {
+  SetUp();
+  for (auto _ : state) {
+    ScalePixels(Framebuffer.Pixels, 1920, 1080, 2, Scaled.data());
+    benchmark::DoNotOptimize(Scaled.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 3840 * 2160);
+}
+
+// The reference: a plain copy of the 3840 x 2160 result.
+void PlainCopy4k(benchmark::State& state) {
+  SetUp();
+  ScalePixels(Framebuffer.Pixels, 1920, 1080, 2, Scaled.data());
+  std::vector<uint32_t> copy(Scaled.size());
+  for (auto _ : state) {
+    memcpy(copy.data(), Scaled.data(), Scaled.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 3840 * 2160);
+}
+
 }  // namespace
 
+BENCHMARK(PlainCopy4k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScaledPresentAt2FullHd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
 // The system pointer: confinement, position and visibility.
+#include "platform/display_scale.h"
 #include "platform/platform.h"
 #include "platform/win32/shell.h"
 
@@ -20,12 +21,12 @@ void PlatformGetPointer(int* x, int* y) {
   POINT p = {0, 0};
   GetCursorPos(&p);
   if (MainWindow) ScreenToClient(MainWindow, &p);
-  *x = p.x;
-  *y = p.y;
+  *x = DesignFromDevice(p.x, DisplayScale);
+  *y = DesignFromDevice(p.y, DisplayScale);
 }
 
 void PlatformSetPointer(int x, int y) {
-  POINT p = {x, y};
+  POINT p = {x * DisplayScale, y * DisplayScale};
   if (MainWindow) ClientToScreen(MainWindow, &p);
   SetCursorPos(p.x, p.y);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "input/input.h"
+#include "platform/display_scale.h"
 #include "platform/win32/boundary.h"
 #include "platform/win32/shell.h"
 
@@ -54,8 +55,11 @@ void ReadRawInput(HRAWINPUT input) {
   const RAWINPUT* raw = reinterpret_cast<const RAWINPUT*>(buffer);
   if (raw->header.dwType != RIM_TYPEMOUSE) return;
   // Input injected by software carries no device and is ignored.
-  InputRawMouse(raw->header.hDevice != nullptr, raw->data.mouse.lLastX, raw->data.mouse.lLastY,
-                raw->data.mouse.usButtonFlags);
+  // Motion in the editor's pixels; what makes no whole one waits for more.
+  static int restX, restY;
+  int dx = ScaleMotion(raw->data.mouse.lLastX, DisplayScale, &restX);
+  int dy = ScaleMotion(raw->data.mouse.lLastY, DisplayScale, &restY);
+  InputRawMouse(raw->header.hDevice != nullptr, dx, dy, raw->data.mouse.usButtonFlags);
 }
 
 void ReleaseRawMouse() {

@@ -22,6 +22,21 @@ void ReadRawInput(HRAWINPUT input);
 // Frees the module and forgets its calls.
 void ReleaseRawMouse();
 
+// ---- Display scale ---------------------------------------------------------
+
+// Each of the editor's pixels is shown as DisplayScale x DisplayScale device
+// pixels (1 at 100 %); pointer positions and motion are divided by it.
+extern int DisplayScale;
+// Reads the "Scale" setting (SettingsPath must be formed) and sets
+// DisplayScale from it and the main window's DPI.
+void LoadDisplayScale();
+// Sets DisplayScale for a display of `dpi` (0: the main window's own).
+void UpdateDisplayScale(int dpi);
+// Gives the input layer a client area of width x height device pixels, or
+// the main window's current one, in the editor's pixels.
+void ReportClientSize(int width, int height);
+void ReportClientSize();
+
 // ---- The window procedure ------------------------------------------------
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

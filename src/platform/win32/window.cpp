@@ -84,7 +84,9 @@ int PlatformCreateMainWindow() {
   HANDLE icon = LoadImageA(Instance, MAKEINTRESOURCEA(IconResource), IMAGE_ICON, 128, 128, LR_SHARED);
   SetClassLongPtrA(MainWindow, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
   LocateSettings();
+  LoadDisplayScale();
   PlaceAndShowWindow();
+  ReportClientSize();
   memset(Input.KeyDownState, 0, sizeof Input.KeyDownState);
   return RegisterRawMouse();
 }

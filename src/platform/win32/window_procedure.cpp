@@ -27,8 +27,19 @@ static void OnMove(HWND window, LPARAM lParam) {
 }
 
 static void OnSize(HWND window, WPARAM wParam, LPARAM lParam) {
-  if (window == MainWindow) InputClientSize(LOWORD(lParam), HIWORD(lParam));
+  if (window == MainWindow) ReportClientSize(LOWORD(lParam), HIWORD(lParam));
   if (wParam != SIZE_MINIMIZED && wParam != SIZE_MAXIMIZED) RecordWindowRect(window);
+}
+
+// WM_DPICHANGED: the window moved to a monitor of another scale; it takes
+// the rectangle Windows suggests and the scale of the new DPI.
+static void OnDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (window != MainWindow) return;
+  UpdateDisplayScale(HIWORD(wParam));
+  const RECT* r = reinterpret_cast<const RECT*>(lParam);
+  SetWindowPos(window, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  ReportClientSize();
 }
 
 // WM_DESTROY: the placement goes to the settings file and the loop ends.
@@ -69,6 +80,9 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_MOVE:
       OnMove(window, lParam);
       break;
+    case WM_DPICHANGED:
+      OnDpiChanged(window, wParam, lParam);
+      return 0;
     case WM_CLOSE:
       EndingSession(window);
       DestroyWindow(window);
