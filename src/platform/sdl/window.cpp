@@ -1,0 +1,124 @@
+// The main window: creation and placement, title, message boxes, show
+// state and the release at shutdown.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "input/input.h"
+#include "platform/platform.h"
+#include "platform/sdl/shell.h"
+
+SdlShellValues Shell;
+
+void PlatformMessageBox(const char* text, const char* caption, bool owned) {
+  // Enter and Esc both answer OK, as a system message box does.
+  static const SDL_MessageBoxButtonData ok = {
+      SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+  SDL_MessageBoxData box = {};
+  box.flags = SDL_MESSAGEBOX_INFORMATION;
+  box.window = owned ? Shell.Window : nullptr;
+  box.title = caption;
+  box.message = text;
+  box.numbuttons = 1;
+  box.buttons = &ok;
+  int pressed = 0;
+  // Without a display the message still reaches the user.
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) fprintf(stderr, "%s: %s\n", caption, text);
+  // The box took the key releases and the focus: no key or button counts as
+  // held any more.
+  InputActivate(Input.AppActive);
+  InputForgetButtons();
+}
+
+// No session ends behind the loop's back: SDL turns a closed window and
+// the signals that end a program into its quit event, after which the
+// shutdown keeps what it must.
+void PlatformSetSessionEndingHandler(SessionEndingHandler) {}
+
+// Creates the hidden window at the default size, centred.
+static bool CreateShellWindow() {
+  Shell.Window = SDL_CreateWindow("Yoz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Input.ClientWidth,
+                                  Input.ClientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!Shell.Window) return false;
+  // The frame is drawn by the editor and copied as it is: no vertical sync
+  // (the loop paces itself) and no smoothing when it is scaled.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  Shell.Renderer = SDL_CreateRenderer(Shell.Window, -1, 0);
+  return Shell.Renderer != nullptr;
+}
+
+// Places the window as the settings say and shows it.
+static void PlaceAndShowWindow() {
+  WindowRect.Left = ReadSetting("wndx", 20);
+  WindowRect.Top = ReadSetting("wndy", 20);
+  WindowRect.Width = ReadSetting("wndw", 800);
+  WindowRect.Height = ReadSetting("wndh", 600);
+  if (WindowRect.Width < 1) WindowRect.Width = 800;
+  if (WindowRect.Height < 1) WindowRect.Height = 600;
+  SDL_SetWindowSize(Shell.Window, WindowRect.Width, WindowRect.Height);
+  SDL_SetWindowPosition(Shell.Window, WindowRect.Left, WindowRect.Top);
+  SDL_ShowWindow(Shell.Window);
+  if (ReadSetting("maxi", 1)) SDL_MaximizeWindow(Shell.Window);
+}
+
+int PlatformCreateMainWindow() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    fprintf(stderr, "yoz: no display: %s\n", SDL_GetError());
+    return -1;
+  }
+  if (!CreateShellWindow()) {
+    fprintf(stderr, "yoz: the window cannot be made: %s\n", SDL_GetError());
+    return -1;
+  }
+  if (!LocateSettings()) {
+    PlatformMessageBox("Yoz cannot find a folder for its settings (neither XDG_CONFIG_HOME nor HOME is set). Press OK to exit Yoz.",
+                       "Yoz error", false);
+    exit(1);
+  }
+  Shell.ScaleSetting = ReadSetting("Scale", 0);
+  PlaceAndShowWindow();
+  UpdateDisplayScale();
+  memset(Input.KeyDownState, 0, sizeof Input.KeyDownState);
+  SDL_StartTextInput();
+  return 0;
+}
+
+void PlatformCloseMainWindow() {
+  if (!Shell.Window) return;
+  bool maximised = SDL_GetWindowFlags(Shell.Window) & SDL_WINDOW_MAXIMIZED;
+  WriteSettings(maximised);
+  if (Shell.Texture) SDL_DestroyTexture(Shell.Texture);
+  if (Shell.Renderer) SDL_DestroyRenderer(Shell.Renderer);
+  SDL_DestroyWindow(Shell.Window);
+  Shell = {};
+  SDL_Quit();
+}
+
+void PlatformSetWindowTitle(const char* text) {
+  if (Shell.Window) SDL_SetWindowTitle(Shell.Window, text);
+}
+
+WindowShow PlatformGetWindowShow() {
+  if (!Shell.Window) return WindowShow::Normal;
+  uint32_t flags = SDL_GetWindowFlags(Shell.Window);
+  if (flags & SDL_WINDOW_MINIMIZED) return WindowShow::Minimized;
+  if (flags & SDL_WINDOW_MAXIMIZED) return WindowShow::Maximized;
+  return WindowShow::Normal;
+}
+
+void PlatformSetWindowShow(WindowShow show) {
+  if (!Shell.Window) return;
+  switch (show) {
+    case WindowShow::Maximized: SDL_MaximizeWindow(Shell.Window); break;
+    case WindowShow::Minimized: SDL_MinimizeWindow(Shell.Window); break;
+    case WindowShow::Normal: SDL_RestoreWindow(Shell.Window); break;
+  }
+}
+
+void PlatformPostClose() {
+  SDL_Event quit = {};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+void PlatformTimerResolution(bool) {}  // the waits are exact enough as they are
