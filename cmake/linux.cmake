@@ -23,3 +23,17 @@ add_executable(yoz_linux_tests ${YOZ_LINUX_TEST_SOURCES})
 target_link_libraries(yoz_linux_tests PRIVATE yoz_core yoz_sdl_platform GTest::gtest GTest::gtest_main)
 include(GoogleTest)
 gtest_discover_tests(yoz_linux_tests DISCOVERY_TIMEOUT 60)
+
+# `cmake --install build/linux [--prefix DIR]`: the program with its change
+# log in lib/yoz/ (Ctrl+F2 opens the log beside the program), bin/yoz a link
+# to it, and the desktop entry and icon where a Linux desktop finds them.
+include(GNUInstallDirs)
+install(TARGETS yoz RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/yoz)
+install(FILES changelog.txt DESTINATION ${CMAKE_INSTALL_LIBDIR}/yoz)
+install(CODE "
+  set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(MAKE_DIRECTORY \"\${bin}\")
+  file(CREATE_LINK \"../${CMAKE_INSTALL_LIBDIR}/yoz/yoz\" \"\${bin}/yoz\" SYMBOLIC)
+  message(STATUS \"Installing: \${bin}/yoz -> ../${CMAKE_INSTALL_LIBDIR}/yoz/yoz\")")
+install(FILES res/yoz.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES res/yoz.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)

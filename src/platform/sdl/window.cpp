@@ -35,6 +35,14 @@ void PlatformMessageBox(const char* text, const char* caption, bool owned) {
 // shutdown keeps what it must.
 void PlatformSetSessionEndingHandler(SessionEndingHandler) {}
 
+// Without a display SDL falls back to drawing nowhere; a window nobody can
+// see is refused unless that driver was asked for by name.
+static bool HasRealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (getenv("SDL_VIDEODRIVER") || !driver) return true;
+  return strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0;
+}
+
 // Creates the hidden window at the default size, centred.
 static bool CreateShellWindow() {
   Shell.Window = SDL_CreateWindow("Yoz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Input.ClientWidth,
@@ -64,6 +72,11 @@ static void PlaceAndShowWindow() {
 int PlatformCreateMainWindow() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     fprintf(stderr, "yoz: no display: %s\n", SDL_GetError());
+    return -1;
+  }
+  if (!HasRealDisplay()) {
+    fprintf(stderr, "yoz: no display: start it from a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)\n");
+    SDL_Quit();
     return -1;
   }
   if (!CreateShellWindow()) {
