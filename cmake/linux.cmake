@@ -3,15 +3,15 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
+# The window, input, present and clipboard on SDL2, with the POSIX services
+# in one library: they call each other (the settings folder needs the
+# program's folder, a failed save tells the user).
 file(GLOB YOZ_POSIX_SOURCES CONFIGURE_DEPENDS src/platform/posix/*.cpp)
-add_library(yoz_posix_platform STATIC ${YOZ_POSIX_SOURCES})
-target_include_directories(yoz_posix_platform PUBLIC src)
-
-# The window, input, present and clipboard on SDL2.
 file(GLOB YOZ_SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 list(FILTER YOZ_SDL_SOURCES EXCLUDE REGEX "/main\\.cpp$")
-add_library(yoz_sdl_platform STATIC ${YOZ_SDL_SOURCES})
-target_link_libraries(yoz_sdl_platform PUBLIC yoz_input yoz_posix_platform PkgConfig::SDL2)
+add_library(yoz_sdl_platform STATIC ${YOZ_SDL_SOURCES} ${YOZ_POSIX_SOURCES})
+target_include_directories(yoz_sdl_platform PUBLIC src)
+target_link_libraries(yoz_sdl_platform PUBLIC yoz_input PkgConfig::SDL2)
 
 add_executable(yoz src/platform/sdl/main.cpp)
 target_link_libraries(yoz PRIVATE yoz_core yoz_sdl_platform)
@@ -37,3 +37,10 @@ install(CODE "
   message(STATUS \"Installing: \${bin}/yoz -> ../${CMAKE_INSTALL_LIBDIR}/yoz/yoz\")")
 install(FILES res/yoz.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES res/yoz.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+
+# The present path at 1920 x 1080 beside a plain fill (needs a display).
+if(YOZ_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+  add_executable(bench_present bench/linux/bench_present.cpp)
+  target_link_libraries(bench_present PRIVATE yoz_core yoz_sdl_platform benchmark::benchmark)
+endif()
