@@ -1,5 +1,9 @@
 // The main window: creation and placement, title, message boxes, show
 // state and the release at shutdown.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +13,31 @@
 #include "platform/sdl/shell.h"
 
 SdlShellValues Shell;
+
+extern char** environ;
+
+// Runs the first of the desktop's message programs that can be started and
+// waits until it is closed. False when none could be started.
+static bool ShowWithDialogProgram(const char* text, const char* caption) {
+  const char* const programs[][9] = {
+      {"zenity", "--info", "--no-wrap", "--title", caption, "--text", text},
+      {"kdialog", "--title", caption, "--msgbox", text},
+      {"xmessage", "-title", caption, "-center", "-buttons", "OK:0", "-default", "OK", text},
+  };
+  for (const auto& program : programs) {
+    const char* arguments[10] = {};
+    for (int i = 0; i < 9 && program[i]; i++) arguments[i] = program[i];
+    pid_t child;
+    if (posix_spawnp(&child, arguments[0], nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0)
+      continue;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    // 127: the program was there but could not run (or show anything).
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 127 && WEXITSTATUS(status) != 255) return true;
+  }
+  return false;
+}
 
 void PlatformMessageBox(const char* text, const char* caption, bool owned) {
   // Enter and Esc both answer OK, as a system message box does.
@@ -22,8 +51,11 @@ void PlatformMessageBox(const char* text, const char* caption, bool owned) {
   box.numbuttons = 1;
   box.buttons = &ok;
   int pressed = 0;
-  // Without a display the message still reaches the user.
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) fprintf(stderr, "%s: %s\n", caption, text);
+  // SDL's own box needs the X server's core fonts (or, on Wayland, zenity);
+  // without them the desktop's dialog programs show it, and when none is
+  // there it goes to the standard error, never nowhere.
+  if (SDL_ShowMessageBox(&box, &pressed) != 0 && !ShowWithDialogProgram(text, caption))
+    fprintf(stderr, "%s: %s\n", caption, text);
   // The box took the key releases and the focus: no key or button counts as
   // held any more.
   InputActivate(Input.AppActive);
