@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl/cp437_text.h"
+#include "platform/cp437_unicode.h"
 #include "platform/platform.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/shell.h"
@@ -32,10 +32,7 @@ static std::string ToUtf8(const uint8_t* bytes, size_t length) {
   out.reserve(length + length / 2);
   for (size_t i = 0; i < length && bytes[i]; i++) {
     if (bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n') continue;
-    if (bytes[i] == '\r' || bytes[i] == '\n')
-      out += static_cast<char>(bytes[i]);
-    else
-      AppendUtf8(out, UnicodeFromCp437(bytes[i]));
+    AppendUtf8(out, Cp437ToUnicode[bytes[i]]);
   }
   return out;
 }
@@ -72,8 +69,7 @@ const uint8_t* PlatformClipboardGet(size_t* length) {
     Pasted.reserve(size);
     for (size_t at = 0; at < size;) {
       uint32_t point = NextCodePoint(text, size, &at);
-      int byte = point == '\r' || point == '\n' || point == '\t' ? static_cast<int>(point) : Cp437FromUnicode(point);
-      Pasted += static_cast<char>(byte >= 0 ? byte : '?');
+      Pasted += static_cast<char>(UnicodeToCp437(point));
     }
   } catch (const std::bad_alloc&) {
     SDL_free(text);

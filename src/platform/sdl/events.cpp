@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "input/input.h"
-#include "platform/sdl/cp437_text.h"
+#include "platform/cp437_unicode.h"
 #include "platform/display_scale.h"
 #include "platform/platform.h"
 #include "platform/sdl/keyboard.h"
@@ -71,8 +71,9 @@ static void OnText(const char* text) {
   size_t length = strlen(text);
   for (size_t at = 0; at < length;) {
     uint32_t point = NextCodePoint(text, length, &at);
-    int byte = Cp437FromUnicode(point);
-    if (byte >= 32) TypeCharacter(static_cast<uint8_t>(byte));
+    uint8_t byte = UnicodeToCp437(point);
+    bool unmappable = byte == '?' && point != '?';
+    if (!unmappable && byte >= 32) TypeCharacter(byte);
   }
 }
 

@@ -15,13 +15,26 @@ void PlatformRestoreClip() { SDL_SetRelativeMouseMode(SDL_FALSE); }
 // A button is held: the pointer stays where it is and only its motion counts.
 void PlatformFreezePointer() { SDL_SetRelativeMouseMode(SDL_TRUE); }
 
+// Over the window the position comes from the window's own motion events;
+// elsewhere from the desktop, whose position SDL may have cached before
+// another program moved the pointer, so a stale position inside the window
+// is not believed.
 void PlatformGetPointer(int* x, int* y) {
-  int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-  SDL_GetGlobalMouseState(&globalX, &globalY);
-  if (Shell.Window) SDL_GetWindowPosition(Shell.Window, &windowX, &windowY);
+  int px = -1, py = -1;
+  if (Shell.Window && SDL_GetMouseFocus() == Shell.Window) {
+    SDL_GetMouseState(&px, &py);
+  } else if (Shell.Window) {
+    int globalX = 0, globalY = 0, windowX = 0, windowY = 0, width = 0, height = 0;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    SDL_GetWindowPosition(Shell.Window, &windowX, &windowY);
+    SDL_GetWindowSize(Shell.Window, &width, &height);
+    px = globalX - windowX;
+    py = globalY - windowY;
+    if (px >= 0 && py >= 0 && px < width && py < height) px = py = -1;
+  }
   double ratio = Shell.Window ? PixelsPerWindowUnit() : 1.0;
-  *x = DesignFromDevice(static_cast<int>((globalX - windowX) * ratio), Shell.Scale);
-  *y = DesignFromDevice(static_cast<int>((globalY - windowY) * ratio), Shell.Scale);
+  *x = DesignFromDevice(static_cast<int>(px * ratio), Shell.Scale);
+  *y = DesignFromDevice(static_cast<int>(py * ratio), Shell.Scale);
 }
 
 void PlatformSetPointer(int x, int y) {
