@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# Builds yoz.exe when needed and runs it under Wine, optionally on FILE.
-#   ./run.sh [FILE]
+# Builds Yoz when needed and runs it, optionally on FILE:
+#   ./run.sh [FILE]            the native Linux program build/linux/yoz
+#   ./run.sh --windows [FILE]  yoz.exe under Wine
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
+windows=0
+if [ "${1:-}" = --windows ]; then
+  windows=1
+  shift
+fi
 "$root/tools/install-deps.sh"
 
-if [ -z "${DISPLAY:-}" ]; then
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: no display (DISPLAY is not set). Yoz is a windowed program;" >&2
   echo "run it from a desktop session, or start a virtual one, e.g.:" >&2
   echo "  Xvfb :1 & DISPLAY=:1 ./run.sh [FILE]" >&2
   exit 1
+fi
+
+if [ "$windows" -eq 0 ]; then
+  mkdir -p "$root/build"
+  log=$root/build/linux-build.log
+  if ! (cd "$root" && cmake --preset linux && cmake --build --preset linux -j 2 --target yoz) >"$log" 2>&1; then
+    echo "run.sh: the build failed:" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
+  exec "$root/build/linux/yoz" "$@"
 fi
 
 # The project's own Wine prefix, set before any Wine tool runs so that

@@ -2,8 +2,9 @@
 # Builds Yoz and runs every test: the native unit and script tests, the same
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the scans' tests
 # with the vector code switched off, the core compiled for 64-bit ARM, a
-# minute of fuzzing of the loader, and the Windows program's tests under
-# Wine. Installs what it needs on Debian 12.
+# minute of fuzzing of the loader, the Linux program's tests under Xvfb,
+# and the Windows program's tests under Wine. Installs what it needs on
+# Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -13,6 +14,9 @@ echo "== native build and tests"
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs"
+
+echo "== the Linux program (SDL2): its unit tests, then the real program under Xvfb"
+tests/linux/run.sh
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev libpng-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu
+  libsdl2-dev
   wine wine64 xvfb xdotool imagemagick xclip
   fuse3 python3-fusepy
 )

@@ -15,7 +15,7 @@
 
 #include "app/frame.h"
 #include "dialogs/file_menu.h"
-#include "driver/key_names.h"
+#include "input/us_keys.h"
 #include "input/input.h"
 #include "platform/headless/headless.h"
 #include "screen/render.h"

@@ -15,7 +15,7 @@
 #include "editing/cursor.h"
 #include "harness.h"
 #include "platform/headless/headless.h"
-#include "driver/key_names.h"
+#include "input/us_keys.h"
 #include "screen/panel.h"
 #include "screen/viewport.h"
 

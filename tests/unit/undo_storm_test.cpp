@@ -13,7 +13,7 @@
 #include "document/history.h"
 #include "document/text_store.h"
 #include "document/title.h"
-#include "driver/key_names.h"
+#include "input/us_keys.h"
 #include "harness.h"
 #include "input/input.h"
 #include "platform/headless/headless.h"

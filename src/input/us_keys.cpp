@@ -1,4 +1,4 @@
-#include "driver/key_names.h"
+#include "input/us_keys.h"
 
 #include "input/keys.h"
 
@@ -85,4 +85,10 @@ uint8_t CharacterFor(const KeyInfo& key, uint32_t modifiers, bool numLock) {
   if (ctrl && alt) return 0;  // no AltGr characters on a US layout
   if (ctrl) return ControlCharacter(key, shift);
   return static_cast<uint8_t>(shift ? key.Shifted : key.Plain);
+}
+
+const KeyInfo* KeyWithCode(uint8_t code) {
+  for (const KeyInfo& key : Keys)
+    if (key.Code == code) return &key;
+  return nullptr;
 }

@@ -1,5 +1,6 @@
-// Key names of the headless driver and what Windows (US layout) delivers
-// for each: key code, virtual key, and the character with the modifiers.
+// The US keyboard layout as Windows delivers it: each key's name (those of
+// the headless driver's scripts), key code, virtual key, and the character
+// it gives with the modifiers. The driver and the Linux front end share it.
 #pragma once
 
 #include <cstdint>
@@ -19,3 +20,5 @@ const KeyInfo* KeyForByte(uint8_t byte, bool* shift);
 // The character Windows delivers for a key with the modifier bits held
 // (0x10000.. as in a KeyEvent), or 0.
 uint8_t CharacterFor(const KeyInfo& key, uint32_t modifiers, bool numLock);
+// The key with that key code, or nullptr.
+const KeyInfo* KeyWithCode(uint8_t code);

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the Linux program (the `linux` preset), runs its unit tests, then
+# every end-to-end script tests/linux/*.sh against build/linux/yoz under
+# Xvfb (or the DISPLAY given), each in a fresh folder, at most 120 s each.
+# Needs the native preset's headless driver for the reference pictures.
+# Ends with "N passed, N failed" and a non-zero status on any failure.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+
+echo "== building the linux preset"
+cmake --preset linux >/dev/null || exit 1
+cmake --build --preset linux -j 2 || exit 1
+ctest --preset linux -j 2 || exit 1
+[ -x build/native/yoz-headless ] || { cmake --preset native >/dev/null && cmake --build --preset native -j 2 --target yoz-headless; } || exit 1
+
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  fifo=$(mktemp -u) && mkfifo "$fifo"
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r -t 15 number <"$fifo" || { echo "Xvfb did not start"; exit 1; }
+  rm -f "$fifo"
+  export DISPLAY=:$number
+fi
+export YOZ=$root/build/linux/yoz YOZ_HEADLESS=$root/build/native/yoz-headless
+
+passed=0
+failed=0
+for script in tests/linux/*.sh; do
+  [ "$(basename "$script")" = run.sh ] && continue
+  WORK=$(mktemp -d) && export WORK
+  if timeout 120 bash "$script" >"$WORK/log" 2>&1; then
+    echo "PASS $script"
+    passed=$((passed + 1))
+    rm -rf "$WORK"
+  else
+    echo "FAIL $script (output below, files in $WORK)"
+    cat "$WORK/log"
+    failed=$((failed + 1))
+  fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
