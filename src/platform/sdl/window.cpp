@@ -62,6 +62,30 @@ void PlatformMessageBox(const char* text, const char* caption, bool owned) {
   InputForgetButtons();
 }
 
+bool PlatformAskYesNo(const char* text, const char* caption) {
+  // No is the default for Enter and Esc alike: the question guards a loss.
+  static const SDL_MessageBoxButtonData buttons[] = {
+      {0, 1, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+  };
+  SDL_MessageBoxData box = {};
+  box.flags = SDL_MESSAGEBOX_WARNING;
+  box.window = Shell.Window;
+  box.title = caption;
+  box.message = text;
+  box.numbuttons = 2;
+  box.buttons = buttons;
+  int pressed = 0;
+  // Without a box to ask with, the answer is the safe one.
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    fprintf(stderr, "%s: %s: no\n", caption, text);
+    pressed = 0;
+  }
+  InputActivate(Input.AppActive);
+  InputForgetButtons();
+  return pressed == 1;
+}
+
 // No session ends behind the loop's back: SDL turns a closed window and
 // the signals that end a program into its quit event, after which the
 // shutdown keeps what it must.
