@@ -21,13 +21,14 @@ constexpr uint32_t StoreBytes = 8192;
 struct Expected {
   std::vector<std::string> Lines{""};
   bool Cut = false;
+  int Dropped = 0;  // control bytes read and not shown (not TAB, CR or LF)
   uint8_t TabMode = 1;
 };
 
 // The rules read plainly: at most TextCapacity bytes are read, a TAB among
 // them sets the TAB mode; a TAB is two spaces, LF and a CR not followed by
-// LF end lines, other control bytes go; the text stops where the store is
-// full; empty lines at the end go.
+// LF end lines, other control bytes go (and are counted); the text stops
+// where the store is full; empty lines at the end go.
 Expected ReferenceLoad(const uint8_t* data, size_t size, size_t capacity) {
   Expected e;
   size_t read = size < capacity ? size : capacity;
@@ -49,6 +50,8 @@ Expected ReferenceLoad(const uint8_t* data, size_t size, size_t capacity) {
       e.Lines.back() += static_cast<char>(c);
     } else if (c == '\r' ? !(i + 1 < read && data[i + 1] == '\n') : c == '\n') {
       e.Lines.emplace_back();
+    } else if (c != '\r' && c != '\n') {
+      e.Dropped++;
     }
   }
   while (e.Lines.size() > 1 && e.Lines.back().empty()) e.Lines.pop_back();
@@ -75,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Expected e = ReferenceLoad(data, size, static_cast<size_t>(TextCapacity));
   if (result != (e.Cut ? LoadResult::Truncated : LoadResult::Loaded)) abort();
   if (SaveFormat.TabMode != e.TabMode) abort();
-  if (Headless.Messages.size() != (e.Cut ? 1u : 0u)) abort();
+  // One message for a cut, one for bytes that cannot be shown.
+  if (Headless.Messages.size() != (e.Cut ? 1u : 0u) + (e.Dropped ? 1u : 0u)) abort();
   if (static_cast<size_t>(LineCount) != e.Lines.size()) abort();
   for (int32_t line = 0; line < LineCount; line++)
     if (std::string(reinterpret_cast<const char*>(LineBytes(line)), static_cast<size_t>(LineLength(line))) !=
