@@ -14,24 +14,25 @@ set_dpi() {
 }
 trap 'set_dpi 96' EXIT
 
-# shot_at DPI PNG: the client area of the editor on the file, with the
-# pointer parked low in the window, away from the part compared.
+# shot_at DPI PNG CROP: the client area of the editor on the file, with the
+# pointer parked low in the window, away from the part compared, once the
+# part CROP (device pixels, below the blinking cursor's row) is still.
 shot_at() {
   set_dpi "$1"
   yoz_start "$(windows_path "$file")"
   yoz_wait_title "Yoz - lines.txt"
   yoz_client
   yoz_pointer_to $((CLIENT_W - 20)) $((CLIENT_H - 40))
-  yoz_wait_still "360x96+0+16" 1
+  yoz_wait_still "$3" 1
   yoz_window_shot "$2"
 }
 
-shot_at 96 "$WORK/dpi96.png"
+shot_at 96 "$WORK/dpi96.png" 360x96+0+16
 status=0
 yoz_close || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status at 96 DPI"
 
-shot_at 192 "$WORK/dpi192.png"
+shot_at 192 "$WORK/dpi192.png" 720x192+0+32
 # Lines 1-6 of the text (below the cursor's line), 40 columns wide.
 convert "$WORK/dpi96.png" -crop 360x96+0+16 +repage -scale 200% "$WORK/expected.png"
 convert "$WORK/dpi192.png" -crop 720x192+0+32 +repage "$WORK/actual.png"

@@ -186,6 +186,8 @@ TEST(Program, CarriesIconGroup102WithFive24BitImages) {
   EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
   EXPECT_NE(text.find("asInvoker"), std::string::npos);
   EXPECT_NE(text.find("name=\"Yoz.Editor\" version=\"" YOZ_VERSION ".0.0\""), std::string::npos);
-  EXPECT_EQ(text.find("dpiAware"), std::string::npos);
+  // Per-monitor DPI aware: the editor scales its own pixels, crisply.
+  EXPECT_NE(text.find("PerMonitorV2"), std::string::npos);
+  EXPECT_NE(text.find("true/pm"), std::string::npos);
   FreeLibrary(exe);
 }
