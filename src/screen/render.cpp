@@ -125,11 +125,11 @@ static void MarkHighlight(const ViewValues& v) {
     for (int64_t column = colLo; column <= colHi; column++) SetAttribute(GridRow(row) + column, HighlightColour);
 }
 
-// The keys a new user looks for first, dimmed on the empty document's first
-// row; it is not part of the text.
+// The keys a new user looks for first, dimmed on the first row of a new
+// document (empty, no file named yet); it is not part of the text.
 static constexpr char FirstHintText[] = "F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about";
 
-bool FirstHintShown() { return Display.FirstHint && TextLength() == 0; }
+bool FirstHintShown() { return Display.FirstHint && TextLength() == 0 && !CurrentFileName[0]; }
 
 static void FillFirstHint(const ViewValues& v) {
   int64_t row = -v.Top;

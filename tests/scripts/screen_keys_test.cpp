@@ -77,7 +77,8 @@ TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
 }
 
 // The first hint shows on a new empty document until the first key, and
-// never returns; a document with text never shows it.
+// never returns; a document with text, or an empty file that was named,
+// never shows it.
 TEST(FirstHint, ShowsOnANewEmptyDocumentUntilTheFirstKey) {
   RunResult r = RunScript({}, "frame\ndump\nkey Alt+j\nframe\ndump\ntype a\nkey Backspace\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
@@ -85,9 +86,11 @@ TEST(FirstHint, ShowsOnANewEmptyDocumentUntilTheFirstKey) {
   EXPECT_EQ(Lines(r.Dumps[0]), std::vector<std::string>{""});  // not part of the text
   EXPECT_EQ(r.Dumps[1]["first_hint"], false);
   EXPECT_EQ(r.Dumps[2]["first_hint"], false);
-  r = RunOnDocument({"text"}, "");
-  ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Last()["first_hint"], false);
+  for (const std::vector<std::string>& lines : {std::vector<std::string>{"text"}, std::vector<std::string>{""}}) {
+    r = RunOnDocument(lines, "frame\ndump\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Last()["first_hint"], false) << lines[0];
+  }
 }
 
 TEST(HelpPanels, VersionDetailsWriteTheVersionAndBuildTimeInsideTheFrame) {
