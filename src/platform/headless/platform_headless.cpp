@@ -18,68 +18,54 @@
 
 HeadlessValues Headless;
 
-// A file whose writes fail past Headless.SaveWriteLimit bytes, as on a full
-// disk.
-struct LimitedWrites {
+// A stand-in for a failing disk over the descriptor `Fd`: its writes fail
+// with ENOSPC, or its reads with EIO, once `Left` more bytes have passed.
+struct FailingStream {
   int Fd;
   int64_t Left;
 };
 
 static ssize_t LimitedWrite(void* cookie, const char* bytes, size_t count) {
-  auto* limit = static_cast<LimitedWrites*>(cookie);
-  if (static_cast<int64_t>(count) > limit->Left) {
+  auto* stream = static_cast<FailingStream*>(cookie);
+  if (static_cast<int64_t>(count) > stream->Left) {
     errno = ENOSPC;
     return -1;
   }
-  if (!PosixWriteAll(limit->Fd, bytes, count)) return -1;
-  limit->Left -= static_cast<int64_t>(count);
+  if (!PosixWriteAll(stream->Fd, bytes, count)) return -1;
+  stream->Left -= static_cast<int64_t>(count);
   return static_cast<ssize_t>(count);
 }
 
-static int LimitedClose(void* cookie) {
-  auto* limit = static_cast<LimitedWrites*>(cookie);
-  int result = close(limit->Fd);
-  delete limit;
+static ssize_t FailingRead(void* cookie, char* bytes, size_t count) {
+  auto* stream = static_cast<FailingStream*>(cookie);
+  if (stream->Left <= 0) {
+    errno = EIO;
+    return -1;
+  }
+  ssize_t n = read(stream->Fd, bytes, static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), stream->Left)));
+  if (n > 0) stream->Left -= n;
+  return n;
+}
+
+static int FailingClose(void* cookie) {
+  auto* stream = static_cast<FailingStream*>(cookie);
+  int result = close(stream->Fd);
+  delete stream;
   return result;
 }
 
 // A save's stream: a plain one unless the run limits what saves may write.
 static FILE* HeadlessSaveStream(int fd) {
   if (Headless.SaveWriteLimit < 0) return PlainSaveStream(fd);
-  cookie_io_functions_t functions = {nullptr, LimitedWrite, nullptr, LimitedClose};
-  return fopencookie(new LimitedWrites{fd, Headless.SaveWriteLimit}, "wb", functions);
-}
-
-// A file whose reads fail with EIO once Headless.ReadErrorAt bytes of it
-// were read, as on a failing disk; the tests' stand-in for one.
-struct FailingReads {
-  int Fd;
-  int64_t Left;
-};
-
-static ssize_t FailingRead(void* cookie, char* bytes, size_t count) {
-  auto* reads = static_cast<FailingReads*>(cookie);
-  if (reads->Left <= 0) {
-    errno = EIO;
-    return -1;
-  }
-  ssize_t n = read(reads->Fd, bytes, static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), reads->Left)));
-  if (n > 0) reads->Left -= n;
-  return n;
-}
-
-static int FailingClose(void* cookie) {
-  auto* reads = static_cast<FailingReads*>(cookie);
-  int result = close(reads->Fd);
-  delete reads;
-  return result;
+  cookie_io_functions_t functions = {nullptr, LimitedWrite, nullptr, FailingClose};
+  return fopencookie(new FailingStream{fd, Headless.SaveWriteLimit}, "wb", functions);
 }
 
 // A load's stream: a plain one unless the run makes reads fail.
 static FILE* HeadlessReadStream(int fd) {
   if (Headless.ReadErrorAt < 0) return PlainReadStream(fd);
   cookie_io_functions_t functions = {FailingRead, nullptr, nullptr, FailingClose};
-  return fopencookie(new FailingReads{fd, Headless.ReadErrorAt}, "rb", functions);
+  return fopencookie(new FailingStream{fd, Headless.ReadErrorAt}, "rb", functions);
 }
 
 void ResetHeadless() {
