@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/windows_arguments.h"
 #include "screen/panel.h"
+#include "screen/panel_composer.h"
 
 // ============================================================ State
 
@@ -55,9 +56,7 @@ void RestorePriorityAfterBuild() {
 
 // ============================================================ Fixed panels
 
-constexpr uint8_t TopLeft = 201, Double = 205, TopRight = 187, Side = 186;
-constexpr uint8_t RuleLeft = 199, Single = 196, RuleRight = 182, BottomLeft = 200, BottomRight = 188;
-constexpr uint8_t CutMark = 175;  // "»": the line goes on past the panel
+constexpr char CutMark = '\xAF';  // "»": the line goes on past the panel
 
 struct FixedPanel {
   const char* const* Rows;
@@ -85,34 +84,20 @@ constexpr const char* JavaRows[] = {
 constexpr FixedPanel MakefilePanel = {MakefileRows, static_cast<int32_t>(std::size(MakefileRows)), 3};
 constexpr FixedPanel JavaPanel = {JavaRows, static_cast<int32_t>(std::size(JavaRows)), 1};
 
-// Appends one frame row: " ", left, `count` fills, right, " ", line break.
-static char* FrameRow(char* out, uint8_t left, uint8_t fill, int32_t count, uint8_t right) {
-  *out++ = ' ';
-  *out++ = static_cast<char>(left);
-  out = static_cast<char*>(memset(out, fill, static_cast<size_t>(count))) + count;
-  *out++ = static_cast<char>(right);
-  *out++ = ' ';
-  *out++ = '\n';
-  return out;
-}
-
 // Shows a fixed help panel: each row one space in from the box's sides;
 // `note`, when given, is one line above the box that says what went wrong.
 static void ShowFixedPanel(const FixedPanel& panel, const char* note = nullptr) {
   int32_t inner = 0;
   for (int32_t i = 0; i < panel.RowCount; ++i) inner = std::max(inner, static_cast<int32_t>(strlen(panel.Rows[i])));
-  char text[PanelBufferBytes];
-  char* out = text;
-  if (note) out += snprintf(out, sizeof text, " %s \n", note);
-  out = FrameRow(out, TopLeft, Double, inner + 2, TopRight);
+  PanelComposer text(inner + 2);
+  if (note) text.Note(note);
+  text.Top();
   for (int32_t i = 0; i < panel.RowCount; ++i) {
-    out += snprintf(out, static_cast<size_t>(text + sizeof text - out), " %c %-*s %c \n", Side, inner,
-                    panel.Rows[i], Side);
-    if (i + 1 == panel.RuleAfter) out = FrameRow(out, RuleLeft, Single, inner + 2, RuleRight);
+    text.Row(std::string(" ") + panel.Rows[i]);
+    if (i + 1 == panel.RuleAfter) text.Rule();
   }
-  out = FrameRow(out, BottomLeft, Double, inner + 2, BottomRight);
-  *out = 0;
-  ShowInfoPanel(text);
+  text.Bottom();
+  ShowInfoPanel(text.Text());
 }
 
 // ============================================================ Output panel
@@ -146,22 +131,6 @@ static CleanedText CleanIntoWorkBuffer(const char* text) {
   }
   WorkBuffer[cleaned.Length] = 0;
   return cleaned;
-}
-
-// Appends one text row of the output panel: the line's first `width`
-// cells, padded with spaces, the last one "»" when the line is longer.
-static char* TextRow(char* out, const char* line, int32_t length, int32_t width) {
-  *out++ = ' ';
-  *out++ = static_cast<char>(Side);
-  int32_t shown = std::min(length, width);
-  memcpy(out, line, static_cast<size_t>(shown));
-  memset(out + shown, ' ', static_cast<size_t>(width - shown));
-  if (length > width) out[width - 1] = static_cast<char>(CutMark);
-  out += width;
-  *out++ = static_cast<char>(Side);
-  *out++ = ' ';
-  *out++ = '\n';
-  return out;
 }
 
 // ---- The kept output: its lines and the messages among them
@@ -238,16 +207,17 @@ static void ShowOutputPanel(int32_t top, int32_t barLine) {
   int32_t columns = Input.ClientWidth / CellWidth - 4;
   int32_t widest = std::max(BuildRun.Longest, static_cast<int32_t>(strlen(more)));
   int32_t width = std::max(1, std::min({widest, columns, WidestOutput}));
-  char text[PanelBufferBytes];
-  char* out = FrameRow(text, TopLeft, Double, width, TopRight);
+  // Each row: the line's first `width` cells, the last one "»" when the
+  // line is longer.
+  PanelComposer text(width);
+  text.Top();
   for (int32_t row = 0; row < rows; ++row) {
     OutputLine line = OutputLineAt(top + row);
-    out = TextRow(out, line.Text, line.Length, width);
+    text.MarkedRow({line.Text, static_cast<size_t>(line.Length)}, CutMark);
   }
-  if (more[0]) out = TextRow(out, more, static_cast<int32_t>(strlen(more)), width);
-  out = FrameRow(out, BottomLeft, Double, width, BottomRight);
-  *out = 0;
-  ShowPanel(text, BuildRun.OutputMode);
+  if (more[0]) text.MarkedRow(more, CutMark);
+  text.Bottom();
+  ShowPanel(text.Text(), BuildRun.OutputMode);
   int32_t stride = width + 5;
   int32_t barRow = std::clamp(barLine - top, 0, rows - 1);
   Panel.FieldRange = {width + 7 + barRow * stride, 2 * width + 7 + barRow * stride};

@@ -13,32 +13,36 @@ FieldValues Field;
 
 // ============================================================ Panel texts
 
-// 28 x 3; the field is the 8 cells after the divider's space.
-static constexpr char GotoPanelText[] =
-    " \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xD1\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB \n"
-    " \xBA Goto line: \xB3           \xBA \n"
-    " \xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCF\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC \n";
-static_assert(sizeof GotoPanelText - 1 == 3 * 29);
+// The labels' column and the fields' column: 28 x 3 for goto, 52 x 3 for
+// find and 52 x 5 for find and change. A field is the cells after the
+// space that follows the divider (8 for goto, 32 for the others).
+constexpr int32_t LabelCells = 12, GotoCells = 11, SearchCells = 35;
 
-#define YOZ_RULE35(c) c c c c c c c c c c c c c c c c c c c c c c c c c c c c c c c c c c c
-#define YOZ_RULE12(c) c c c c c c c c c c c c
-#define YOZ_SPACES35 "                                   "
+static PanelComposer GotoPanel() {
+  PanelComposer panel({LabelCells, GotoCells});
+  panel.Top();
+  panel.Row({" Goto line: "});
+  panel.Bottom();
+  return panel;
+}
 
-// 52 x 3: " Find what: " and a field of 32 cells.
-constexpr char FindPanelText[] =
-    " \xC9" YOZ_RULE12("\xCD") "\xD1" YOZ_RULE35("\xCD") "\xBB \n"
-    " \xBA Find what: \xB3" YOZ_SPACES35 "\xBA \n"
-    " \xC8" YOZ_RULE12("\xCD") "\xCF" YOZ_RULE35("\xCD") "\xBC \n";
-static_assert(sizeof FindPanelText - 1 == 3 * 53);
+PanelComposer FindPanel() {
+  PanelComposer panel({LabelCells, SearchCells});
+  panel.Top();
+  panel.Row({" Find what: "});
+  panel.Bottom();
+  return panel;
+}
 
-// 52 x 5: the find panel with a "Change to:" row under a divider.
-constexpr char ChangePanelText[] =
-    " \xC9" YOZ_RULE12("\xCD") "\xD1" YOZ_RULE35("\xCD") "\xBB \n"
-    " \xBA Find what: \xB3" YOZ_SPACES35 "\xBA \n"
-    " \xC7" YOZ_RULE12("\xC4") "\xC5" YOZ_RULE35("\xC4") "\xB6 \n"
-    " \xBA Change to: \xB3" YOZ_SPACES35 "\xBA \n"
-    " \xC8" YOZ_RULE12("\xCD") "\xCF" YOZ_RULE35("\xCD") "\xBC \n";
-static_assert(sizeof ChangePanelText - 1 == 5 * 53);
+PanelComposer ChangePanel() {
+  PanelComposer panel({LabelCells, SearchCells});
+  panel.Top();
+  panel.Row({" Find what: "});
+  panel.Rule();
+  panel.Row({" Change to: "});
+  panel.Bottom();
+  return panel;
+}
 
 // ============================================================ Opening
 
@@ -59,7 +63,7 @@ void OpenField(const char* text, EditorMode mode, int32_t start, int32_t end, co
 void OpenGotoKey(uint32_t) {
   char number[16];
   snprintf(number, sizeof number, "%d", Cursor.Line + 1);
-  OpenField(GotoPanelText, EditorMode::GotoField, GotoFieldStart, GotoFieldEnd, number);
+  OpenField(GotoPanel().Text(), EditorMode::GotoField, GotoFieldStart, GotoFieldEnd, number);
 }
 
 // ============================================================ Editing keys
@@ -137,15 +141,13 @@ static void CommitChangeFind() {
   FillField(ChangeFieldStart, ChangeFieldEnd, ChangeText);
 }
 
-static constexpr char ChangeQuestionText[] =
-    " \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB \n"
-    " \xBA Change? \rYes/\rNo/\rAll \xBA \n"
-    " \xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC \n";
-static_assert(sizeof ChangeQuestionText - 1 == 78);
-
 static void CommitChangeTo() {
   CopyFieldText(ChangeText);
-  ShowPanel(ChangeQuestionText, EditorMode::ChangeQuestion);
+  PanelComposer question(20);
+  question.Top();
+  question.Row(" Change? \rYes/\rNo/\rAll");
+  question.Bottom();
+  ShowPanel(question.Text(), EditorMode::ChangeQuestion);
 }
 
 // Hands the field's text over: the field closes or another opens.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "screen/panel.h"
+#include "screen/panel_composer.h"
 
 struct FieldValues {
   // The field still holds the text it was opened with and no key has been
@@ -17,8 +18,9 @@ constexpr int32_t GotoFieldStart = 45, GotoFieldEnd = 53;
 constexpr int32_t FindFieldStart = 69, FindFieldEnd = 101;
 constexpr int32_t ChangeFieldStart = 175, ChangeFieldEnd = 207;
 
-extern const char FindPanelText[];
-extern const char ChangePanelText[];
+// The panels of the find field, and of find and change with its two fields.
+PanelComposer FindPanel();
+PanelComposer ChangePanel();
 
 // Shows `text` in `mode` with the field [start, end) holding `initial`
 // (cut to the field's width) and the caret after it.

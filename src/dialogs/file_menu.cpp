@@ -14,6 +14,7 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "screen/panel.h"
+#include "screen/panel_composer.h"
 #include "screen/viewport.h"
 
 // ============================================================ View state
@@ -262,18 +263,6 @@ bool ExitRequested() { return FileMenu.ExitRequested; }
 
 // ============================================================ The menu
 
-// The menu panel: 8 rows of 16 cells; \r marks the hot letter after it.
-static constexpr char FileMenuText[] =
-    " \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB \n"
-    " \xBA \rNew        \xBA \n"
-    " \xBA \rOpen       \xBA \n"
-    " \xBA \rSave       \xBA \n"
-    " \xBA Save \ras    \xBA \n"
-    " \xBA E\rxit       \xBA \n"
-    " \xBA \rE\rS\rC-cancel \xBA \n"
-    " \xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC \n";
-static_assert(sizeof FileMenuText - 1 == 144);
-
 struct MenuEntry {
   uint8_t Code;
   void (*Run)();
@@ -285,7 +274,15 @@ static constexpr MenuEntry MenuEntries[] = {
     {Key::A, SaveAsEntry}, {Key::X, ExitEntry}, {Key::Esc, ClosePanel},
 };
 
-void OpenFileMenuKey(uint32_t) { ShowPanel(FileMenuText, EditorMode::FileMenu); }
+// The menu panel: 8 rows of 16 cells; \r marks the hot letter after it.
+void OpenFileMenuKey(uint32_t) {
+  PanelComposer menu(12);
+  menu.Top();
+  for (const char* entry : {"\rNew", "\rOpen", "\rSave", "Save \ras", "E\rxit", "\rE\rS\rC-cancel"})
+    menu.Row(std::string(" ") + entry);
+  menu.Bottom();
+  ShowPanel(menu.Text(), EditorMode::FileMenu);
+}
 
 void FileMenuKeys() {
   uint32_t event;

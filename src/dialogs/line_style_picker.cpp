@@ -1,40 +1,53 @@
 #include "dialogs/line_style_picker.h"
 
+#include <string>
+
 #include "editing/cursor.h"
+#include "editing/line_chars.h"
 #include "input/input.h"
 #include "input/keys.h"
 #include "screen/panel.h"
+#include "screen/panel_composer.h"
 
-// Each style drawn as a small grid of its own characters:
-//  ╔═════════════════════════╗
-//  ║  Pick a line-draw mode  ║
-//  ╟─────────────────────────╢
-//  ║   ┌───┬───┐ ╓───╥───╖   ║
-//  ║   │ 1 │ 1 │ ║ 2 ║ 2 ║   ║
-//  ║   ├───┼───┤ ╟───╫───╢   ║   (and so on for 3 and 4)
-static constexpr char PickerText[] =
-    " \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB \n"
-    " \xBA  Pick a line-draw mode  \xBA \n"
-    " \xC7\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB6 \n"
-    " \xBA   \xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF \xD6\xC4\xC4\xC4\xD2\xC4\xC4\xC4\xB7   \xBA \n"
-    " \xBA   \xB3 1 \xB3 1 \xB3 \xBA 2 \xBA 2 \xBA   \xBA \n"
-    " \xBA   \xC3\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4 \xC7\xC4\xC4\xC4\xD7\xC4\xC4\xC4\xB6   \xBA \n"
-    " \xBA   \xB3 1 \xB3 1 \xB3 \xBA 2 \xBA 2 \xBA   \xBA \n"
-    " \xBA   \xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9 \xD3\xC4\xC4\xC4\xD0\xC4\xC4\xC4\xBD   \xBA \n"
-    " \xBA   \xD5\xCD\xCD\xCD\xD1\xCD\xCD\xCD\xB8 \xC9\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xBB   \xBA \n"
-    " \xBA   \xB3 3 \xB3 3 \xB3 \xBA 4 \xBA 4 \xBA   \xBA \n"
-    " \xBA   \xC6\xCD\xCD\xCD\xD8\xCD\xCD\xCD\xB5 \xCC\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xB9   \xBA \n"
-    " \xBA   \xB3 3 \xB3 3 \xB3 \xBA 4 \xBA 4 \xBA   \xBA \n"
-    " \xBA   \xD4\xCD\xCD\xCD\xCF\xCD\xCD\xCD\xBE \xC8\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xBC   \xBA \n"
-    " \xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC \n";
-static_assert(sizeof PickerText - 1 == 14 * 30, "14 rows of 29 cells and a line feed");
+// One row (0..4) of a style's sample: a grid of two by two cells drawn in
+// the style's own characters, 9 cells wide.
+//   ┌───┬───┐
+//   │ 1 │ 1 │
+//   ├───┼───┤   and so on
+static std::string SampleRow(int mode, int row) {
+  const auto& drawn = LineDrawTable[mode];
+  if (row % 2 == 1) {
+    std::string side(1, static_cast<char>(drawn[DirUp | DirDown]));
+    std::string cell = " " + std::to_string(mode) + " ";
+    return side + cell + side + cell + side;
+  }
+  // The arms that the edge rows' corners and crossings leave by: the top
+  // row down, the bottom row up, the middle row both.
+  int vertical = row == 0 ? DirDown : row == 4 ? DirUp : DirUp | DirDown;
+  std::string line(3, static_cast<char>(drawn[DirLeft | DirRight]));
+  return std::string(1, static_cast<char>(drawn[vertical | DirRight])) + line +
+         static_cast<char>(drawn[vertical | DirLeft | DirRight]) + line +
+         static_cast<char>(drawn[vertical | DirLeft]);
+}
+
+// The picker: each style's sample under a title, two to a row.
+static PanelComposer PickerPanel() {
+  PanelComposer panel(25);
+  panel.Top();
+  panel.Row("  Pick a line-draw mode");
+  panel.Rule();
+  for (int first : {1, 3})
+    for (int row = 0; row < 5; row++) panel.Row("   " + SampleRow(first, row) + " " + SampleRow(first + 1, row));
+  panel.Bottom();
+  return panel;
+}
 
 void LineDrawModeKey(uint32_t) {
   if (Modes.LineDrawMode != 0) {
     Modes.LineDrawMode = 0;
     return;
   }
-  ShowPanel(PickerText, EditorMode::LineDrawPicker);
+  ShowPanel(PickerPanel().Text(), EditorMode::LineDrawPicker);
 }
 
 // Only the key code counts: modifiers and characters are not looked at.

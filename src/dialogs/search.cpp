@@ -2,23 +2,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dialogs/fields.h"
 #include "dialogs/find.h"
 #include "document/status_message.h"
 #include "input/input.h"
 #include "screen/panel.h"
+#include "screen/panel_composer.h"
 
-// 16 x 5; \r marks the hot letter after it.
-static constexpr char SearchMenuText[] =
-    " \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB \n"
-    " \xBA \rFind       \xBA \n"
-    " \xBA \rChange     \xBA \n"
-    " \xBA \rE\rS\rC-cancel \xBA \n"
-    " \xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC \n";
-static_assert(sizeof SearchMenuText - 1 == 90);
+// The menu: 16 x 5; \r marks the hot letter after it.
+void OpenSearchMenuKey(uint32_t) {
+  PanelComposer menu(12);
+  menu.Top();
+  for (const char* entry : {"\rFind", "\rChange", "\rE\rS\rC-cancel"}) menu.Row(std::string(" ") + entry);
+  menu.Bottom();
+  ShowPanel(menu.Text(), EditorMode::SearchMenu);
+}
 
-void OpenSearchMenuKey(uint32_t) { ShowPanel(SearchMenuText, EditorMode::SearchMenu); }
 // Nothing found is said on the status line; nothing changes.
 void FindNextKey(uint32_t) { FindNext(); }
 void FindPreviousKey(uint32_t) { FindPrevious(); }
@@ -32,9 +33,9 @@ void SearchMenuKeys() {
     // Shift held with the choice asks for exact whole-word matches.
     Find.ExactMatch = (event & ShiftMask) != 0;
     if (code == Key::F)
-      OpenField(FindPanelText, EditorMode::FindField, FindFieldStart, FindFieldEnd, SearchText);
+      OpenField(FindPanel().Text(), EditorMode::FindField, FindFieldStart, FindFieldEnd, SearchText);
     else
-      OpenField(ChangePanelText, EditorMode::ChangeFindField, FindFieldStart, FindFieldEnd, SearchText);
+      OpenField(ChangePanel().Text(), EditorMode::ChangeFindField, FindFieldStart, FindFieldEnd, SearchText);
     return;  // the keys behind the choice are the field's, next turn
   }
 }

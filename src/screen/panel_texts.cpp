@@ -1,79 +1,32 @@
 #include "screen/panel_texts.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/platform.h"
 #include "screen/panel.h"
+#include "screen/panel_composer.h"
 
 const char VersionText[] = YOZ_VERSION " (x64)";
 // The moment this file was compiled, e.g. "Apr 15 2025 00:12:34". The build
 // recompiles it whenever any source of the program changes.
 const char BuildTime[] = __DATE__ " " __TIME__;
 
-// CP437 frame characters.
-constexpr char Horizontal = '\xCD';   // double horizontal line
-constexpr char Vertical = '\xBA';     // double vertical line
-constexpr char TopLeft = '\xC9', TopRight = '\xBB', BottomLeft = '\xC8', BottomRight = '\xBC';
-
-// ============================================================================
-// Composing framed panels
-// ============================================================================
-
-// A panel text being written into a buffer of PanelBufferBytes.
-struct PanelWriter {
-  char* Out;
-  int32_t Length;
-};
-
-static void Put(PanelWriter& w, char c) {
-  if (w.Length < PanelBufferBytes - 1) w.Out[w.Length++] = c;
-  w.Out[w.Length] = 0;
-}
-
-static void PutRepeated(PanelWriter& w, char c, int32_t count) {
-  for (int32_t i = 0; i < count; i++) Put(w, c);
-}
-
 // Writes text and pads it with spaces to `width` cells.
-static void PutPadded(PanelWriter& w, const char* text, int32_t width) {
-  int32_t length = static_cast<int32_t>(strlen(text));
-  for (int32_t i = 0; i < length; i++) Put(w, text[i]);
-  PutRepeated(w, ' ', width - length);
+static std::string Padded(const char* text, size_t width) {
+  std::string padded = text;
+  if (padded.size() < width) padded.append(width - padded.size(), ' ');
+  return padded;
 }
 
-// A top or bottom edge: " ╔═…═╗ " with `interior` cells between corners.
-static void PutEdge(PanelWriter& w, char left, char right, int32_t interior) {
-  Put(w, ' ');
-  Put(w, left);
-  PutRepeated(w, Horizontal, interior);
-  Put(w, right);
-  Put(w, ' ');
-  Put(w, '\n');
-}
-
-static void OpenRow(PanelWriter& w) {
-  Put(w, ' ');
-  Put(w, Vertical);
-  Put(w, ' ');
-}
-
-static void CloseRow(PanelWriter& w) {
-  Put(w, Vertical);
-  Put(w, ' ');
-  Put(w, '\n');
-}
-
-// A framed panel of one text per row, each after one space and padded to
-// fill `interior` cells.
-static void PutFramedRows(PanelWriter& w, int32_t interior, const char* const* rows, int32_t count) {
-  PutEdge(w, TopLeft, TopRight, interior);
-  for (int32_t i = 0; i < count; i++) {
-    OpenRow(w);
-    PutPadded(w, rows[i], interior - 1);
-    CloseRow(w);
-  }
-  PutEdge(w, BottomLeft, BottomRight, interior);
+// A framed panel of one text per row, each after one space.
+static void ComposeFramedRows(char* out, int32_t interior, const std::string* rows, size_t count) {
+  PanelComposer panel(interior);
+  panel.Top();
+  for (size_t i = 0; i < count; i++) panel.Row(" " + rows[i]);
+  panel.Bottom();
+  memcpy(out, panel.Text(), static_cast<size_t>(panel.Length()) + 1);
 }
 
 // ============================================================================
@@ -115,36 +68,27 @@ constexpr HelpRow QuickHelpRows[] = {
 
 // The last row names the folder of the recovery copies, its start cut off
 // when it is too long for the row.
-static void PutRecoveryFolderRow(PanelWriter& w, int32_t width) {
+static std::string RecoveryFolderRow(size_t width) {
   static constexpr char Label[] = "Recovery .. ";
   char folder[600];
   std::string text = Label;
   if (PlatformSettingsFolder(folder, sizeof folder) && folder[0]) {
     std::string path = std::string(folder) + "recovery" + folder[strlen(folder) - 1];
-    size_t room = static_cast<size_t>(width) - text.size();
+    size_t room = width - text.size();
     if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
     text += path;
   } else {
     text += "(no settings folder: no copies are kept)";
   }
-  OpenRow(w);
-  PutPadded(w, text.c_str(), width);
-  CloseRow(w);
+  return text;
 }
 
 void ComposeQuickHelp(char* out) {
-  PanelWriter w{out, 0};
-  out[0] = 0;
-  constexpr int32_t interior = 1 + HelpLeftWidth + HelpRightWidth;
-  PutEdge(w, TopLeft, TopRight, interior);
-  for (const HelpRow& row : QuickHelpRows) {
-    OpenRow(w);
-    PutPadded(w, row.Left, HelpLeftWidth);
-    PutPadded(w, row.Right, HelpRightWidth);
-    CloseRow(w);
-  }
-  PutRecoveryFolderRow(w, HelpLeftWidth + HelpRightWidth);
-  PutEdge(w, BottomLeft, BottomRight, interior);
+  std::string rows[std::size(QuickHelpRows) + 1];
+  size_t count = 0;
+  for (const HelpRow& row : QuickHelpRows) rows[count++] = Padded(row.Left, HelpLeftWidth) + row.Right;
+  rows[count++] = RecoveryFolderRow(HelpLeftWidth + HelpRightWidth);
+  ComposeFramedRows(out, 1 + HelpLeftWidth + HelpRightWidth, rows, count);
 }
 
 // ============================================================================
@@ -166,29 +110,22 @@ constexpr const char* AboutRows[] = {
 };
 
 void ComposeAbout(char* out) {
-  PanelWriter w{out, 0};
-  out[0] = 0;
-  PutFramedRows(w, AboutInterior, AboutRows, sizeof AboutRows / sizeof AboutRows[0]);
+  std::string rows[std::size(AboutRows)];
+  for (size_t i = 0; i < std::size(AboutRows); i++) rows[i] = AboutRows[i];
+  ComposeFramedRows(out, AboutInterior, rows, std::size(rows));
 }
 
-constexpr int32_t VersionInterior = 42, VersionValueColumn = 23;
-constexpr const char* VersionRows[] = {
-    "Version details", "", "Yoz version .......", "", "Build timestamp ...",
-};
-
-// Writes text over row `row` of a composed panel from cell `column` on,
-// without its terminator.
-static void Overwrite(char* panel, int32_t row, int32_t column, const char* text) {
-  constexpr int32_t rowBytes = 2 + VersionInterior + 2 + 1;
-  size_t length = strlen(text);
-  size_t room = static_cast<size_t>(rowBytes - 3 - column);  // up to the frame
-  memcpy(panel + row * rowBytes + column, text, length < room ? length : room);
-}
+// The values stand in one column after their labels; a value too long for
+// its row is cut at the frame.
+constexpr int32_t VersionInterior = 42, VersionValueColumn = 20;
 
 void ComposeVersionDetails(char* out) {
-  PanelWriter w{out, 0};
-  out[0] = 0;
-  PutFramedRows(w, VersionInterior, VersionRows, sizeof VersionRows / sizeof VersionRows[0]);
-  Overwrite(out, 3, VersionValueColumn, VersionText);
-  Overwrite(out, 5, VersionValueColumn, BuildTime);
+  const std::string rows[] = {
+      "Version details",
+      "",
+      Padded("Yoz version .......", VersionValueColumn) + VersionText,
+      "",
+      Padded("Build timestamp ...", VersionValueColumn) + BuildTime,
+  };
+  ComposeFramedRows(out, VersionInterior, rows, std::size(rows));
 }
