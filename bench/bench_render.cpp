@@ -52,13 +52,13 @@ void SetUp() {
   ShowInfoPanel(help);
   Input.ClientWidth = 1920;
   Input.ClientHeight = 1080;
-  DrawFrame({Frame.Clock.Milliseconds, Frame.Clock.Duration});
+  DrawAndPresentFrame();
 }
 
 void DrawFrameFullHd(benchmark::State& state) {
   SetUp();
   for (auto _ : state) {
-    DrawFrame({Frame.Clock.Milliseconds, Frame.Clock.Duration});
+    DrawAndPresentFrame();
     benchmark::DoNotOptimize(Framebuffer.Pixels);
     benchmark::ClobberMemory();
   }

@@ -26,6 +26,7 @@
 #include "screen/viewport.h"
 
 FrameValues Frame;
+FramebufferValues Framebuffer;
 
 // What start-up acquired, for shutdown to release.
 struct ResourceValues {
@@ -107,11 +108,40 @@ static void ReadClock() {
   clock.Duration = clock.Seconds - previous;
 }
 
+// ---- The picture
+
+// Makes the framebuffer match the client area; false when there is none to
+// draw into.
+static bool EnsureFramebuffer() {
+  int32_t width = Input.ClientWidth, height = Input.ClientHeight;
+  if (Framebuffer.Pixels && Framebuffer.Width == width && Framebuffer.Height == height) return true;
+  Framebuffer = {};
+  if (width <= 0 || height <= 0) return false;
+  uint32_t* pixels = PlatformCreateFramebuffer(width, height);
+  if (!pixels) return false;
+  Framebuffer = {pixels, width, height};
+  return true;
+}
+
+void DrawAndPresentFrame() {
+  if (!EnsureFramebuffer()) return;
+  int32_t width = Framebuffer.Width, height = Framebuffer.Height;
+  FitVisibleCells(width, height);
+  if (DrawFrame({Framebuffer.Pixels, width, height, width}, {Frame.Clock.Milliseconds, Frame.Clock.Duration}))
+    PlatformPresentFramebuffer(Framebuffer.Pixels, width, height);
+}
+
+void DeleteFramebuffer() {
+  PlatformDeleteFramebuffer();
+  Framebuffer = {};
+  ReleaseCellGrid();
+}
+
 // A frame drawn while F5 waits for its tool: the clock and the picture;
 // keys wait for the build to end.
 static void DrawWhileBuilding() {
   ReadClock();
-  DrawFrame({Frame.Clock.Milliseconds, Frame.Clock.Duration});
+  DrawAndPresentFrame();
 }
 
 void EditorFrame() {
@@ -119,7 +149,7 @@ void EditorFrame() {
   AgeStatusMessage(Frame.Clock.Milliseconds);
   Frame.MotionPending = UpdateViewport();
   InputClearMouseSums();
-  DrawFrame({Frame.Clock.Milliseconds, Frame.Clock.Duration});
+  DrawAndPresentFrame();
   RestorePriorityAfterBuild();
   int32_t readBefore = Input.KeyQueue.Read;
   // The next key ends a status message; what this turn's keys report stays.
@@ -173,6 +203,7 @@ int RunEditor(int argc, char** argv) { return RunFrom(EditorStartUp(argc > 0 ? a
 
 void ResetAllState() {
   Frame = {};
+  Framebuffer = {};  // the platform's bitmap is reset with the platform
   ResetInput();
   ResetTitle();
   ResetFileState();

@@ -17,6 +17,21 @@ struct FrameValues {
 };
 extern FrameValues Frame;
 
+// The picture each frame is drawn into and presented from: the platform's
+// framebuffer at the client area's size.
+struct FramebufferValues {
+  uint32_t* Pixels;  // 0x00RRGGBB, top row first; nullptr when absent
+  int32_t Width, Height;
+};
+extern FramebufferValues Framebuffer;
+
+// Makes the framebuffer match the client area, has the renderer draw the
+// frame into it at the clock's time and presents it. Draws nothing while
+// the client area is empty or no framebuffer can be made.
+void DrawAndPresentFrame();
+// Gives back the framebuffer and the renderer's memory (shutdown, tests).
+void DeleteFramebuffer();
+
 // Runs the start-up sequence up to (not including) the first message pump,
 // with the editor's arguments (UTF-8; the program's name is not among them).
 // Returns 0 on success, else the process exit code.

@@ -10,13 +10,10 @@
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
-#include "input/input.h"
-#include "platform/platform.h"
 #include "screen/panel.h"
 #include "screen/viewport.h"
 
 DisplayValues Display;
-FramebufferValues Framebuffer;
 
 // Attribute bytes in use.
 constexpr uint8_t TextColour = 0x07, LineLengthColour = 0x17, HighlightColour = 0x70, PointerColour = 0x40,
@@ -29,39 +26,28 @@ constexpr uint8_t SpookyMap[26] = {
     0xEF, 0xE9, 0xD5, 0x14, 0xE2, 0x24, 0xC2, 0xE6, 0xFB, 0x77, 0x2A, 0x9D, 0x32,
 };
 
-// The cell grid: (Visible.Rows + 1) rows of GridColumns cells, low byte the
-// character, high byte the attribute. Sized with the framebuffer.
+// The cell grid: (rows + 1) rows of GridColumns cells, low byte the
+// character, high byte the attribute, for the canvas of the frame.
 static uint16_t* CellGrid;
 static int64_t CellGridCells;
 static int32_t GridColumns;
 
 // ============================================================================
-// Framebuffer and grid
+// The grid's memory
 // ============================================================================
 
-// Makes the framebuffer and the cell grid match the client area; false when
-// there is no framebuffer to draw into.
-static bool EnsureFramebuffer() {
-  int32_t width = Input.ClientWidth, height = Input.ClientHeight;
-  if (Framebuffer.Pixels && Framebuffer.Width == width && Framebuffer.Height == height) return true;
-  Framebuffer = {};
-  if (width <= 0 || height <= 0) return false;
+// Makes the cell grid large enough for a canvas `width` x `height`; false
+// when there is no memory for it.
+static bool EnsureCellGrid(int32_t width, int32_t height) {
   int64_t cells = (static_cast<int64_t>(height) / CellHeight + 2) * (width / CellWidth + 3);
-  if (cells > CellGridCells) {
-    delete[] CellGrid;
-    CellGrid = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
-    CellGridCells = CellGrid ? cells : 0;
-    if (!CellGrid) return false;
-  }
-  uint32_t* pixels = PlatformCreateFramebuffer(width, height);
-  if (!pixels) return false;
-  Framebuffer = {pixels, width, height};
-  return true;
+  if (cells <= CellGridCells) return true;
+  delete[] CellGrid;
+  CellGrid = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
+  CellGridCells = CellGrid ? cells : 0;
+  return CellGrid != nullptr;
 }
 
-void DeleteFramebuffer() {
-  PlatformDeleteFramebuffer();
-  Framebuffer = {};
+void ReleaseCellGrid() {
   delete[] CellGrid;
   CellGrid = nullptr;
   CellGridCells = 0;
@@ -71,10 +57,12 @@ void DeleteFramebuffer() {
 // Building the grid
 // ============================================================================
 
-// The view's whole cells and fractions, for one frame.
+// The view's whole cells and fractions, and the cell rows of the canvas
+// (the partly visible last one included), for one frame.
 struct ViewValues {
   int64_t Top, Left;  // first document line and column in grid row and column 0
   int32_t FracY, FracX;  // 1/256 of a cell
+  int32_t Rows;
 };
 
 static uint16_t* GridRow(int64_t row) { return CellGrid + row * GridColumns; }
@@ -109,7 +97,7 @@ static void MarkHighlight(const ViewValues& v) {
   int64_t colLo = std::max<int64_t>(std::min(a.Column, e.Column) - v.Left, 0);
   int64_t colHi = std::min<int64_t>(std::max(a.Column, e.Column) - v.Left, GridColumns - 1);
   int64_t rowLo = std::max<int64_t>(std::min(a.Line, e.Line) - v.Top, 0);
-  int64_t rowHi = std::min<int64_t>(std::max(a.Line, e.Line) - v.Top, Visible.Rows);
+  int64_t rowHi = std::min<int64_t>(std::max(a.Line, e.Line) - v.Top, v.Rows);
   if (!Highlight.ColumnBlock && a.Line == e.Line) {
     // A span: the cells from the smaller column up to, not including, the
     // larger one, and never past the line's end.
@@ -133,7 +121,7 @@ bool FirstHintShown() { return Display.FirstHint && TextLength() == 0 && !Curren
 
 static void FillFirstHint(const ViewValues& v) {
   int64_t row = -v.Top;
-  if (!FirstHintShown() || row < 0 || row > Visible.Rows) return;
+  if (!FirstHintShown() || row < 0 || row > v.Rows) return;
   uint16_t* cells = GridRow(row);
   for (int64_t i = 0; i < static_cast<int64_t>(sizeof FirstHintText - 1); i++) {
     int64_t column = i - v.Left;
@@ -146,7 +134,7 @@ static void FillFirstHint(const ViewValues& v) {
 static void MarkPointer(const ViewValues& v) {
   int64_t row = (static_cast<int64_t>(PointerPos.Line) + v.FracY) >> 8;
   int64_t column = (static_cast<int64_t>(PointerPos.Column) + v.FracX) >> 8;
-  if (row >= 0 && row <= Visible.Rows && column >= 0 && column < GridColumns)
+  if (row >= 0 && row <= v.Rows && column >= 0 && column < GridColumns)
     SetAttribute(GridRow(row) + column, PointerColour);
 }
 
@@ -155,12 +143,12 @@ static void MarkPointer(const ViewValues& v) {
 // ============================================================================
 
 // Draws the whole grid, shifted up and left by the view's fractions.
-static void RasteriseGrid(const ViewValues& v) {
-  int32_t w = Framebuffer.Width, h = Framebuffer.Height;
+static void RasteriseGrid(const Canvas& canvas, const ViewValues& v) {
   int shiftY = (v.FracY * CellHeight) >> 8, shiftX = (v.FracX * CellWidth) >> 8;
-  for (int32_t y = 0; y < h; y++) {
+  for (int32_t y = 0; y < canvas.Height; y++) {
     int gy = shiftY + y;
-    DrawCellRow(Framebuffer.Pixels + static_cast<int64_t>(y) * w, GridRow(gy / CellHeight), gy % CellHeight, shiftX, w);
+    DrawCellRow(canvas.Pixels + static_cast<int64_t>(y) * canvas.Stride, GridRow(gy / CellHeight), gy % CellHeight,
+                shiftX, canvas.Width);
   }
 }
 
@@ -205,11 +193,11 @@ static void DrawStatusLine(const Canvas& canvas) {
   char text[64];
   FormatStatusLine(text, sizeof text);
   int32_t length = static_cast<int32_t>(strlen(text));
-  int32_t x = Framebuffer.Width - CellWidth * length, y = Framebuffer.Height - CellHeight;
+  int32_t x = canvas.Width - CellWidth * length, y = canvas.Height - CellHeight;
   for (int32_t i = 0; i < length; i++)
     DrawCell(canvas, x + CellWidth * i, y, static_cast<uint8_t>(text[i]), StatusColour);
   std::string_view message = StatusMessage();
-  int32_t cells = MessageCells(Framebuffer.Width, length);
+  int32_t cells = MessageCells(canvas.Width, length);
   for (int32_t i = 0; i < cells; i++)
     DrawCell(canvas, CellWidth * i, y, static_cast<uint8_t>(message[static_cast<size_t>(i)]), StatusColour);
 }
@@ -243,19 +231,17 @@ static void DrawFpsCounter(const Canvas& canvas, double duration) {
 // The frame
 // ============================================================================
 
-void DrawFrame(const FrameTime& time) {
-  if (!EnsureFramebuffer()) return;
-  int32_t w = Framebuffer.Width, h = Framebuffer.Height;
-  Canvas canvas{Framebuffer.Pixels, w, h, w};
-  Visible = VisibleCellsOf(w, h);
-  GridColumns = w / CellWidth + 3;
-  ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255};
+bool DrawFrame(const Canvas& canvas, const FrameTime& time) {
+  if (!EnsureCellGrid(canvas.Width, canvas.Height)) return false;
+  GridColumns = canvas.Width / CellWidth + 3;
+  ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255,
+               VisibleCellsOf(canvas.Width, canvas.Height).Rows};
 
-  for (int32_t j = 0; j <= Visible.Rows; j++) FillTextRow(GridRow(j), v.Top + j, v.Left);
+  for (int32_t j = 0; j <= v.Rows; j++) FillTextRow(GridRow(j), v.Top + j, v.Left);
   FillFirstHint(v);
   MarkHighlight(v);
   MarkPointer(v);
-  RasteriseGrid(v);
+  RasteriseGrid(canvas, v);
   DrawStatusLine(canvas);
 
   bool panelShown = Panel.Buffer[0] != 0;
@@ -263,11 +249,7 @@ void DrawFrame(const FrameTime& time) {
   bool caretFound = panelShown && DrawPanel(canvas, &caretX, &caretY);
   DrawCursorAndPointer(canvas, v, time.Milliseconds, panelShown, caretFound, caretX, caretY);
   if (Display.ShowFps) DrawFpsCounter(canvas, time.Duration);
-  PlatformPresentFramebuffer(Framebuffer.Pixels, w, h);
+  return true;
 }
 
-void ResetRenderState() {
-  Framebuffer = {};  // the platform's bitmap is reset with the platform
-  Visible = {};
-  Display = {};
-}
+void ResetRenderState() { Display = {}; }

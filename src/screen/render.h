@@ -1,5 +1,5 @@
-// The character-cell renderer: framebuffer, cell grid, status line, cursor,
-// pointer and the FPS counter.
+// The character-cell renderer: the cell grid, the status line, the cursor,
+// the pointer and the FPS counter, drawn into the canvas it is handed.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,6 @@ struct DisplayValues {
 };
 extern DisplayValues Display;
 
-struct FramebufferValues {
-  uint32_t* Pixels;  // 0x00RRGGBB, top row first; nullptr when absent
-  int32_t Width, Height;
-};
-extern FramebufferValues Framebuffer;
-
 // What the frame's clock tells the renderer: the cursor's blink phase and
 // the frame rate.
 struct FrameTime {
@@ -32,10 +26,12 @@ struct FrameTime {
   double Duration;       // of the previous frame, in seconds
 };
 
-// Draws the whole frame from the editor's state and presents it. Draws
-// nothing while there is no framebuffer or the client area is empty.
-void DrawFrame(const FrameTime& time);
-void DeleteFramebuffer();
+// Draws the whole frame from the editor's state into `canvas`, which
+// covers the client area. False when nothing could be drawn: the cell grid
+// for a canvas of this size could not be made.
+bool DrawFrame(const Canvas& canvas, const FrameTime& time);
+// Gives back the memory of the cell grid (shutdown).
+void ReleaseCellGrid();
 
 // Whether the first hint is on screen: not yet dismissed, and the document
 // empty.

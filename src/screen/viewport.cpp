@@ -16,6 +16,8 @@ VisibleCells VisibleCellsOf(int32_t width, int32_t height) {
   return {width / CellWidth + 1, height / CellHeight + 1};
 }
 
+void FitVisibleCells(int32_t width, int32_t height) { Visible = VisibleCellsOf(width, height); }
+
 struct PointerValues {
   bool Captured = false;
   // Start-up hides the system pointer once, so it starts hidden.
@@ -218,6 +220,7 @@ void RestoreView(SubCell origin, SubCell docPointer) {
 }
 
 void ResetViewport() {
+  Visible = {};
   ViewOrigin = PointerPos = {};
   DocPointer = NoDocPointer;
   Pointer = {};

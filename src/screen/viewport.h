@@ -14,8 +14,11 @@ struct VisibleCells {
   int32_t Columns = 89, Rows = 38;  // those of the 800 x 600 start-up size
 };
 VisibleCells VisibleCellsOf(int32_t width, int32_t height);
-// The cells of the last frame drawn (the renderer sets them as it draws).
+// The cells of the last frame drawn.
 extern VisibleCells Visible;
+// A frame `width` x `height` pixels is being drawn: its cells become
+// Visible.
+void FitVisibleCells(int32_t width, int32_t height);
 
 // The document position at the window's top-left corner; never below 0.
 extern SubCell ViewOrigin;

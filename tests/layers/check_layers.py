@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the include structure of src/: every file includes only its own
-folder and folders of lower layers, and no two files include each other.
+folder and folders of lower layers, and no files include each other, two
+or more of them in a circle, in one folder or across folders.
 
 The layers, highest first, as the README's layout lists them. A folder may
 include the folders of every lower layer; folders that share a layer do not
@@ -94,12 +95,36 @@ def cycle_errors(src):
         for target in INCLUDE.findall(path.read_text(encoding="latin-1")):
             if (src / target).exists() and module_of(target) != mine:
                 uses.setdefault(mine, set()).add(module_of(target))
-    errors = []
-    for a in sorted(uses):
-        for b in sorted(uses[a]):
-            if a < b and a in uses.get(b, set()):
-                errors.append(f"{a} and {b} include each other")
-    return errors
+    return [describe(circle) for circle in circles(uses)]
+
+
+def circles(uses):
+    """One circle of includes for each back edge a depth-first walk meets,
+    as the modules along it, the first repeated at the end."""
+    state, found = {}, []
+
+    def walk(module, path):
+        state[module] = "open"
+        path.append(module)
+        for used in sorted(uses.get(module, ())):
+            if state.get(used) == "open":
+                found.append(path[path.index(used):] + [used])
+            elif used not in state:
+                walk(used, path)
+        path.pop()
+        state[module] = "done"
+
+    for module in sorted(uses):
+        if module not in state:
+            walk(module, [])
+    return found
+
+
+def describe(circle):
+    if len(circle) == 3:
+        a, b = sorted(circle[:2])
+        return f"{a} and {b} include each other"
+    return "includes go round in a circle: " + " -> ".join(circle)
 
 
 def readme_errors(readme):
@@ -118,7 +143,7 @@ def main():
         print(error)
     if errors:
         return 1
-    print("layers: every include points down; no two files include each other")
+    print("layers: every include points down; no files include each other")
     return 0
 
 

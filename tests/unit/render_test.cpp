@@ -78,6 +78,40 @@ TEST_F(Render, NothingIsDrawnOutsideTheFramebufferAtAnySize) {
   EXPECT_EQ(Count(LightGrey, 0, 0, 99, 48), 0);
 }
 
+// A canvas inside a wider picture: rows `Stride` pixels apart, a border
+// around it. The frame drawn there is the framebuffer's, pixel for pixel,
+// and the border keeps its colour.
+TEST_F(Render, TheRendererDrawsIntoTheCanvasItIsHandedAndNothingBeyond) {
+  SetLines({"int main(void) {", std::string(40, 'x'), "}"});
+  Highlight = {{1, 2}, {1, 9}, HighlightFixed, 0};
+  ShowStatusMessage("Saved");
+  ShowInfoPanel(" \xC9\xCD\xBB \n \xBAo\xBA \n");
+  Display.ShowFps = 1;
+  Frame.Clock = {1.0, 128, 0.01};
+  ViewOrigin = {100, 40};
+  constexpr int32_t Width = 100, Height = 70, Stride = 131, Left = 7, Top = 3;
+  Draw(Width, Height);
+  const std::vector<uint32_t> expected(Framebuffer.Pixels, Framebuffer.Pixels + Width * Height);
+  constexpr uint32_t Border = 0x123456;
+  std::vector<uint32_t> picture(static_cast<size_t>(Stride) * (Height + 2 * Top), Border);
+  Canvas canvas{picture.data() + Top * Stride + Left, Width, Height, Stride};
+  Display.FpsAverage = 0;  // the counter shows the same rate again
+  ViewOrigin = {100, 40};
+  ASSERT_TRUE(DrawFrame(canvas, {Frame.Clock.Milliseconds, Frame.Clock.Duration}));
+  int differing = 0, border = 0;
+  for (int32_t y = 0; y < Height + 2 * Top; y++)
+    for (int32_t x = 0; x < Stride; x++) {
+      uint32_t pixel = picture[static_cast<size_t>(y * Stride + x)];
+      bool inside = x >= Left && x < Left + Width && y >= Top && y < Top + Height;
+      if (inside)
+        differing += pixel != expected[static_cast<size_t>((y - Top) * Width + x - Left)];
+      else
+        border += pixel == Border;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(border, Stride * (Height + 2 * Top) - Width * Height);
+}
+
 TEST_F(Render, AnEmptyWindowDrawsNothingAndTheNextSizeDrawsAgain) {
   Draw(90, 32);
   Draw(0, 32);

@@ -45,7 +45,7 @@ class ScreenTest : public ::testing::Test {
   void Draw(int32_t width, int32_t height) {
     Input.ClientWidth = width;
     Input.ClientHeight = height;
-    DrawFrame({Frame.Clock.Milliseconds, Frame.Clock.Duration});
+    DrawAndPresentFrame();
   }
 
   // The framebuffer as a canvas to draw into directly.
