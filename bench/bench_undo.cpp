@@ -1,9 +1,9 @@
 // Undo of one character typed at line 0 of a 100 MiB document of about 2.5
 // million lines, beside the floor of typing it: a move of the whole text by
 // one byte and an add of one over every LineTable entry after the first.
-// Undo of a Change all beside the Change all itself (its recording in the
-// history included), over the largest document whose Change all the
-// history keeps: 40 MiB, "foo" every few hundred bytes.
+// Change all "foo" to "quux" over the 100 MiB Change all document ("foo"
+// every few hundred bytes) kept in the history beside the same change kept
+// nowhere, and its undo beside the Change all itself.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "bench_main.h"
 #include "document/edit.h"
 #include "document/history.h"
+#include "document/text_search.h"
 #include "document/text_store.h"
 
 namespace {
@@ -51,13 +52,13 @@ void UndoTypedCharacter(benchmark::State& state) {
 // The Change all document in place of the standard one while `run` runs;
 // neither change is timed.
 template <class Run>
-void WithChangeAllDocument(benchmark::State& state, Run run) {
-  MakeChangeAllDocument(40 << 20);
+void WithChangeAllDocument(benchmark::State& state, Run run, bool kept = true) {
+  MakeChangeAllDocument(100 << 20);
   ClearHistory();
   snprintf(SearchText, SearchTextBytes, "foo");
   snprintf(ChangeText, SearchTextBytes, "quux");
   run();
-  if (UndoStepCount() + RedoStepCount() == 0) state.SkipWithError("the history did not keep the change");
+  if (kept && UndoStepCount() + RedoStepCount() == 0) state.SkipWithError("the history did not keep the change");
   MakeStandardDocument();
   ClearHistory();
 }
@@ -84,6 +85,26 @@ void ChangeAllKept(benchmark::State& state) {
   });
 }
 
+// The same replacement with nothing kept: what keeping the change costs is
+// the difference.
+void ChangeAllUnkept(benchmark::State& state) {
+  WithChangeAllDocument(state, [&] {
+    SearchPattern pattern = MakePattern(reinterpret_cast<const uint8_t*>("foo"), 3, true);
+    const uint8_t* quux = reinterpret_cast<const uint8_t*>("quux");
+    for (auto _ : state) {
+      int64_t replaced = 0;
+      ReplaceEveryOccurrenceUnrecorded(pattern, {quux, 4}, &replaced);
+      benchmark::ClobberMemory();
+      state.PauseTiming();
+      if (replaced == 0) state.SkipWithError("nothing was replaced");
+      // Back to the text the kept change starts from.
+      SearchPattern back = MakePattern(quux, 4, true);
+      ReplaceEveryOccurrenceUnrecorded(back, {reinterpret_cast<const uint8_t*>("foo"), 3}, &replaced);
+      state.ResumeTiming();
+    }
+  }, false);
+}
+
 void UndoChangeAll(benchmark::State& state) {
   WithChangeAllDocument(state, [&] {
     CaretState caret;
@@ -100,6 +121,7 @@ void UndoChangeAll(benchmark::State& state) {
 
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40)->Repetitions(5);
 BENCHMARK(UndoTypedCharacter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40)->Repetitions(5);
+BENCHMARK(ChangeAllUnkept)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
 BENCHMARK(ChangeAllKept)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
 BENCHMARK(UndoChangeAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
 
@@ -115,5 +137,6 @@ static void Prepare() {
 const BenchProgram ThisBenchmark = {
     Prepare,
     {{"UndoTypedCharacter", "Floor", 1.5},
+     {"ChangeAllKept", "ChangeAllUnkept", 1.1},
      {"UndoChangeAll", "ChangeAllKept", 2}},
 };

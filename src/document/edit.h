@@ -47,6 +47,8 @@ void CutLineStarts(int32_t top, int32_t bottom, LineStartCut cut);
 // False (nothing changed) when the grown text would not fit. `replaced`,
 // when given, receives how many occurrences were replaced.
 bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text, int64_t* replaced = nullptr);
+// For benchmarks: the same replacement with nothing kept for undo.
+bool ReplaceEveryOccurrenceUnrecorded(const SearchPattern& pattern, ByteRun text, int64_t* replaced);
 
 // ---- Pasting -------------------------------------------------------------
 // These refuse what would not fit with a message that names the pasted

@@ -200,13 +200,15 @@ LoadResult LoadDocument(const char* path) {
 
 // ============================================================ Saving
 
-// A buffered writer over a stdio file that remembers any failure.
+// A buffered writer over a stdio file that remembers any failure. Its
+// blocks of 1 MiB go to the system's write call as they are: the stream
+// itself is unbuffered.
 struct SaveWriter {
   FILE* File;
   bool Failed;
   size_t Used;
   int64_t Total;  // bytes handed to the file
-  uint8_t Buffer[1 << 16];
+  uint8_t Buffer[1 << 20];
 
   void Flush() {
     if (Used && !Failed && fwrite(Buffer, 1, Used, File) != Used) Failed = true;
@@ -282,6 +284,7 @@ struct WriteSlot {
 
 // Writes the whole document; false when any write failed.
 static bool WriteDocument(SaveWriter& out, FILE* file, int64_t length) {
+  setvbuf(file, nullptr, _IONBF, 0);
   out.File = file;
   out.Failed = false;
   out.Used = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "document/occurrence_record.h"
 #include "document/text_store.h"
 #include "platform/platform.h"
 
@@ -20,13 +21,19 @@ struct LineBlock {
 
 // One recorded change: the range starting at First holds LiveLines lines in
 // the document; putting Kept back in their place gives a document of
-// ResultText bytes in ResultLines lines.
+// ResultText bytes in ResultLines lines. A change with Occurrences is a
+// Change all kept by its occurrences instead: swapping them gives that
+// document.
 struct Change {
   int32_t First = 0;
   int32_t LiveLines = 0;
   LineBlock Kept;
   int32_t ResultText = 0, ResultLines = 0;
   int32_t LinesAtRecord = 0;  // LineCount when recorded; sets LiveLines
+  OccurrenceRecord* Occurrences = nullptr;
+  int64_t Size() const {
+    return (Occurrences ? OccurrenceRecordBytes(*Occurrences) : Kept.Size()) + int64_t{sizeof(Change)};
+  }
 };
 
 constexpr int64_t ChangeOverhead = sizeof(Change);
@@ -40,7 +47,10 @@ struct Step {
 };
 
 static void FreeStep(Step& step) {
-  for (Change& change : step.Changes) free(change.Kept.Data);
+  for (Change& change : step.Changes) {
+    free(change.Kept.Data);
+    FreeOccurrenceRecord(change.Occurrences);
+  }
   step.Changes.clear();
 }
 
@@ -127,6 +137,7 @@ static void GiveUpHistory() {
 static void SettleLastChange() {
   if (!History.Recording || History.Steps.back().Changes.empty()) return;
   Change& last = History.Steps.back().Changes.back();
+  if (last.Occurrences) return;
   last.LiveLines = last.Kept.Lines + (LineCount - last.LinesAtRecord);
 }
 
@@ -191,6 +202,7 @@ static bool CoveredByLastChange(int32_t first, int32_t count) {
   const Step& step = History.Steps.back();
   if (step.Changes.empty()) return false;
   const Change& last = step.Changes.back();
+  if (last.Occurrences) return false;
   int32_t live = last.Kept.Lines + (LineCount - last.LinesAtRecord);
   return first >= last.First && first + count <= last.First + live;
 }
@@ -225,11 +237,47 @@ void RecordChange(int32_t first, int32_t count) {
   TrimHistory();
 }
 
+bool HistoryTakesOccurrences() {
+  return !History.Replaying && !(History.Folding && History.Restored && !History.Broken);
+}
+
+OccurrenceRecord* BeginOccurrenceChange(const uint8_t* before, int32_t beforeLength, const uint8_t* after,
+                                        int32_t afterLength, bool spellings) {
+  HistoryValues& h = History;
+  h.ChangeCount++;
+  h.Restored = false;
+  if (h.Broken) return nullptr;
+  h.Changed = true;
+  if (!h.Recording) StartRecording(h.StepOpen ? &h.OpenCaret : nullptr);
+  SettleLastChange();
+  Change change;
+  change.LinesAtRecord = change.ResultLines = LineCount;
+  change.ResultText = TextLength();
+  change.Occurrences = NewOccurrenceRecord(before, beforeLength, after, afterLength, spellings);
+  if (!change.Occurrences) {
+    GiveUpHistory();
+    return nullptr;
+  }
+  h.Steps.back().Changes.push_back(change);
+  return change.Occurrences;
+}
+
+void EndOccurrenceChange(OccurrenceRecord* record) {
+  HistoryValues& h = History;
+  if (!record) return;
+  Step& step = h.Steps.back();
+  int64_t size = step.Changes.back().Size();
+  if (record->Failed || step.Bytes + size > HistoryLimit()) return GiveUpHistory();
+  step.Bytes += size;
+  h.Bytes += size;
+  TrimHistory();
+}
+
 // ============================================================ Folding
 
 // Adds `change` to `step` at `at` and counts its bytes.
 static void AddChange(Step& step, size_t at, const Change& change) {
-  int64_t size = change.Kept.Size() + ChangeOverhead;
+  int64_t size = change.Size();
   step.Changes.insert(step.Changes.begin() + static_cast<std::ptrdiff_t>(at), change);
   step.Bytes += size;
   History.Bytes += size;
@@ -313,13 +361,19 @@ static bool SwapStep(Step& step, bool reverse) {
   bool fits = true;
   for (int32_t k = 0; k < n && fits; k++) {
     Change& change = step.Changes[static_cast<size_t>(reverse ? n - 1 - k : k)];
-    int64_t liveBytes = change.Kept.Bytes + (text - change.ResultText);
-    size_t size = static_cast<size_t>(liveBytes + int64_t{change.LiveLines} * 4 + 1);
-    bool inside = change.First >= 0 && int64_t{change.First} + change.LiveLines <= lines && liveBytes >= 0;
+    bool inside;
+    if (change.Occurrences) {
+      inside = OccurrencesFitText(*change.Occurrences, text) &&
+               OtherStateLength(*change.Occurrences, text) == change.ResultText;
+    } else {
+      int64_t liveBytes = change.Kept.Bytes + (text - change.ResultText);
+      size_t size = static_cast<size_t>(liveBytes + int64_t{change.LiveLines} * 4 + 1);
+      inside = change.First >= 0 && int64_t{change.First} + change.LiveLines <= lines && liveBytes >= 0 &&
+               (taken[static_cast<size_t>(k)].Data = static_cast<uint8_t*>(malloc(size)));
+      taken[static_cast<size_t>(k)].Bytes = static_cast<int64_t>(size);
+    }
     fits = inside && change.ResultText <= TextCapacity && change.ResultLines >= 1 &&
-           change.ResultLines <= MaxLineCount &&
-           (taken[static_cast<size_t>(k)].Data = static_cast<uint8_t*>(malloc(size)));
-    taken[static_cast<size_t>(k)].Bytes = static_cast<int64_t>(size);
+           change.ResultLines <= MaxLineCount;
     text = change.ResultText;
     lines = change.ResultLines;
   }
@@ -332,27 +386,31 @@ static bool SwapStep(Step& step, bool reverse) {
   step.Bytes = 0;
   for (int32_t k = 0; k < n; k++) {
     Change& change = step.Changes[static_cast<size_t>(reverse ? n - 1 - k : k)];
-    uint8_t* data = taken[static_cast<size_t>(k)].Data;
-    int32_t first = change.First, count = change.LiveLines;
-    int64_t bytes = int64_t{LineTable[first + count]} - LineTable[first];
-    // The sizes follow from a history that saw every change; should one
-    // not, the block grows rather than overflows.
-    int64_t need = bytes + int64_t{count} * 4 + 1;
-    if (need > taken[static_cast<size_t>(k)].Bytes) {
-      data = static_cast<uint8_t*>(realloc(data, static_cast<size_t>(need)));
-      if (!data) abort();
-    }
-    int32_t* lengths = reinterpret_cast<int32_t*>(data);
-    for (int32_t i = 0; i < count; i++) lengths[i] = LineLength(first + i);
-    memcpy(data + int64_t{count} * 4, TextStore + LineTable[first], static_cast<size_t>(bytes));
     int32_t textBefore = TextLength(), linesBefore = LineCount;
-    PutLines(first, count, change.Kept);
-    free(change.Kept.Data);
-    change.LiveLines = change.Kept.Lines;
-    change.Kept = {data, count, bytes};
+    if (change.Occurrences) {
+      SwapOccurrences(*change.Occurrences);
+    } else {
+      uint8_t* data = taken[static_cast<size_t>(k)].Data;
+      int32_t first = change.First, count = change.LiveLines;
+      int64_t bytes = int64_t{LineTable[first + count]} - LineTable[first];
+      // The sizes follow from a history that saw every change; should one
+      // not, the block grows rather than overflows.
+      int64_t need = bytes + int64_t{count} * 4 + 1;
+      if (need > taken[static_cast<size_t>(k)].Bytes) {
+        data = static_cast<uint8_t*>(realloc(data, static_cast<size_t>(need)));
+        if (!data) abort();
+      }
+      int32_t* lengths = reinterpret_cast<int32_t*>(data);
+      for (int32_t i = 0; i < count; i++) lengths[i] = LineLength(first + i);
+      memcpy(data + int64_t{count} * 4, TextStore + LineTable[first], static_cast<size_t>(bytes));
+      PutLines(first, count, change.Kept);
+      free(change.Kept.Data);
+      change.LiveLines = change.Kept.Lines;
+      change.Kept = {data, count, bytes};
+    }
     change.ResultText = textBefore;
     change.ResultLines = linesBefore;
-    step.Bytes += change.Kept.Size() + ChangeOverhead;
+    step.Bytes += change.Size();
   }
   History.Bytes += step.Bytes;
   return true;

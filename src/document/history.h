@@ -26,6 +26,20 @@ bool EndHistoryStep(const CaretState& after);
 // about to be inserted before `first`). Nothing outside that range changes.
 void RecordChange(int32_t first, int32_t count);
 
+// A Change all recorded by its occurrences rather than by its lines (see
+// document/occurrence_record.h). HistoryTakesOccurrences says whether the
+// next change may be recorded so; if not, the caller records its lines with
+// RecordChange. Otherwise BeginOccurrenceChange, called before the text
+// changes, returns the record the change fills with the offsets it replaces
+// (nullptr: nothing is recorded), and EndOccurrenceChange, after it, keeps
+// the record or, when it could not be kept whole or would not fit the
+// history, empties the history and says so.
+struct OccurrenceRecord;
+bool HistoryTakesOccurrences();
+OccurrenceRecord* BeginOccurrenceChange(const uint8_t* before, int32_t beforeLength, const uint8_t* after,
+                                        int32_t afterLength, bool spellings);
+void EndOccurrenceChange(OccurrenceRecord* record);
+
 // Puts the last step back (or forward again). False when there is none or
 // when it may not be done (then it tells the user and changes nothing).
 // `caret` gets the caret state to restore; `hasCaret` says whether the step

@@ -6,6 +6,7 @@
 
 #include "document/edit.h"
 #include "document/history.h"
+#include "document/occurrence_record.h"
 #include "document/search_pattern.h"
 #include "document/text_store.h"
 
@@ -133,6 +134,7 @@ struct Sweep {
   int32_t Read = 0, Write = 0;  // Write <= Read
   int32_t Next = 1;             // the first LineTable entry not yet moved
   int64_t Taken = 0;            // occurrences replaced
+  OccurrenceRecord* Record;     // takes their offsets, when there is one
 };
 }  // namespace
 
@@ -144,6 +146,7 @@ static bool TakeOccurrence(Sweep& sweep, int32_t at) {
   sweep.Write += at - sweep.Read;
   sweep.Read = at + sweep.Pattern->Length;
   sweep.Taken++;
+  AppendOccurrence(sweep.Record, at, sweep.Store);
   return true;
 }
 
@@ -158,6 +161,7 @@ static void FarBlocks(Sweep& sweep, const PatternEnds& ends, int32_t lastBlock) 
   const int32_t s = pattern.Length, t = sweep.Text.Length, entries = LineCount + 1;
   const PaddedText text = sweep.Text;
   uint8_t* const store = sweep.Store;
+  OccurrenceRecord* const record = sweep.Record;
   int32_t read = sweep.Read, write = sweep.Write, next = sweep.Next;
   int64_t taken = 0;
   // The blocks follow each other 64 bytes apart whatever is found in them,
@@ -178,6 +182,7 @@ static void FarBlocks(Sweep& sweep, const PatternEnds& ends, int32_t lastBlock) 
       write += t;
       read = at + s;
       taken++;
+      AppendOccurrence(record, at, store);
       Move64(store + write, store + read);
     }
     const int32_t rest = std::max(0, block + 64 - read);
@@ -213,8 +218,8 @@ static void NearBlock(Sweep& sweep, const PatternEnds& ends) {
 #endif
 
 // Sweeps the text from `first`, where the first occurrence may begin.
-static int64_t ReplaceNotLonger(const SearchPattern& pattern, ByteRun text, int32_t first) {
-  Sweep sweep{TextStore, &pattern, Padded(text), first, first, first ? LineOfOffset(first) + 1 : 1};
+static int64_t ReplaceNotLonger(const SearchPattern& pattern, ByteRun text, int32_t first, OccurrenceRecord* record) {
+  Sweep sweep{TextStore, &pattern, Padded(text), first, first, first ? LineOfOffset(first) + 1 : 1, 0, record};
   const int32_t s = pattern.Length, total = TextLength();
 #ifdef YOZ_VECTOR_SSE2
   const PatternEnds ends = EndsOf(pattern);
@@ -305,6 +310,7 @@ struct Growth {
   int32_t PatternLength, Grow;
   int32_t Shift;  // how far the bytes before Moved still have to go
   int32_t Moved, Done;
+  OccurrenceRecord* Record;  // takes the offsets, last first, when there is one
 };
 }  // namespace
 
@@ -312,6 +318,7 @@ static void GrowOccurrence(Growth& g, Occurrence occurrence) {
   RaiseEntries(occurrence.Line + 1, g.Done - occurrence.Line, g.Shift);
   g.Done = occurrence.Line;
   const int32_t at = occurrence.At, after = at + g.PatternLength;
+  AppendOccurrence(g.Record, at, g.Store);
   // Loose copies stay 16 bytes above what is not yet read, and read no
   // byte before the store.
   CopyUp(g.Store + after + g.Shift, g.Store + after, g.Moved - after, g.Shift >= 16 && after >= 16);
@@ -325,7 +332,9 @@ static void GrowOccurrence(Growth& g, Occurrence occurrence) {
 // the occurrences at the top of the free room while they leave room for
 // the grown text below them, so that the second pass need not find them
 // again.
-static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text, int64_t* replaced) {
+// `kept`: the change is kept for undo, `byOccurrences` by its occurrences.
+static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text, int64_t* replaced, bool kept,
+                          bool byOccurrences) {
   const int32_t grow = text.Length - pattern.Length, total = TextLength();
   uint8_t* const top = TextStore + TextCapacity;
   int64_t count = 0;
@@ -341,8 +350,12 @@ static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text, int64_t* r
   if (count == 0) return true;
   if (!RoomForEdit(count * grow, 0)) return false;
   *replaced = count;
-  RecordChange(firstLine, lastLine - firstLine + 1);
-  Growth g{TextStore, Padded(text), pattern.Length, grow, static_cast<int32_t>(count * grow), total, LineCount};
+  OccurrenceRecord* record = nullptr;
+  if (kept && byOccurrences)
+    record = BeginOccurrenceChange(pattern.Bytes, pattern.Length, text.Bytes, text.Length, pattern.FoldCase);
+  else if (kept)
+    RecordChange(firstLine, lastLine - firstLine + 1);
+  Growth g{TextStore, Padded(text), pattern.Length, grow, static_cast<int32_t>(count * grow), total, LineCount, record};
   if (allKept) {
     for (int64_t k = 1; k <= count; k++) {
       Occurrence occurrence;
@@ -352,22 +365,53 @@ static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text, int64_t* r
   } else {
     WalkOccurrencesBackward(pattern, [&](Occurrence occurrence) { GrowOccurrence(g, occurrence); });
   }
+  if (record) ReverseOccurrences(*record);
+  EndOccurrenceChange(record);
   return true;
 }
 
-bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text, int64_t* replaced) {
+// A Change all is kept in the history by its occurrences when no line
+// break is replaced or put in and the new text is not empty (an emptied
+// occurrence at a line's end could not be told from one at the next line's
+// start); otherwise by the lines it touches.
+static bool RecordedByOccurrences(const SearchPattern& pattern, ByteRun text) {
+  auto hasBreak = [](const uint8_t* bytes, int32_t length) {
+    return memchr(bytes, '\r', static_cast<size_t>(length)) || memchr(bytes, '\n', static_cast<size_t>(length));
+  };
+  return text.Length > 0 && !hasBreak(pattern.Bytes, pattern.Length) && !hasBreak(text.Bytes, text.Length) &&
+         HistoryTakesOccurrences();
+}
+
+// `record`: kept for undo, by the occurrences when that can be done.
+static bool ReplaceAll(const SearchPattern& pattern, ByteRun text, int64_t* replaced, bool record) {
   int64_t ignored;
   if (!replaced) replaced = &ignored;
   *replaced = 0;
   if (pattern.Length <= 0) return true;
-  if (text.Length > pattern.Length) return ReplaceLonger(pattern, text, replaced);
+  text.Length = std::min(text.Length, MaxPatternBytes);
+  const bool byOccurrences = record && RecordedByOccurrences(pattern, text);
+  if (text.Length > pattern.Length) return ReplaceLonger(pattern, text, replaced, record, byOccurrences);
   const uint8_t *begin = TextStore, *end = TextStore + TextLength();
   const uint8_t* first = FindPatternForward(pattern, begin, end);
   if (!first) return true;
-  // Every line that changes lies from the first match's to the last's.
-  const uint8_t* last = FindPatternBackward(pattern, begin, end);
-  int32_t top = LineOfOffset(static_cast<int32_t>(first - begin));
-  RecordChange(top, LineOfOffset(static_cast<int32_t>(last - begin)) - top + 1);
-  *replaced = ReplaceNotLonger(pattern, text, static_cast<int32_t>(first - begin));
+  OccurrenceRecord* occurrences = nullptr;
+  if (byOccurrences) {
+    occurrences = BeginOccurrenceChange(pattern.Bytes, pattern.Length, text.Bytes, text.Length, pattern.FoldCase);
+  } else if (record) {
+    // Every line that changes lies from the first match's to the last's.
+    const uint8_t* last = FindPatternBackward(pattern, begin, end);
+    int32_t top = LineOfOffset(static_cast<int32_t>(first - begin));
+    RecordChange(top, LineOfOffset(static_cast<int32_t>(last - begin)) - top + 1);
+  }
+  *replaced = ReplaceNotLonger(pattern, text, static_cast<int32_t>(first - begin), occurrences);
+  EndOccurrenceChange(occurrences);
   return true;
+}
+
+bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text, int64_t* replaced) {
+  return ReplaceAll(pattern, text, replaced, true);
+}
+
+bool ReplaceEveryOccurrenceUnrecorded(const SearchPattern& pattern, ByteRun text, int64_t* replaced) {
+  return ReplaceAll(pattern, text, replaced, false);
 }

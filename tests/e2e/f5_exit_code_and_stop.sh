@@ -3,8 +3,9 @@
 # - it prints an error and exits with code 2 without nmake's "Stop." line:
 #   the output panel shows, and the a.exe beside the source is not started;
 # - F8 walks its two errors (a typed marker, saved, shows where each landed);
-# - it sleeps for a minute: Esc ends it, "Build stopped" shows within a
-#   second and the editor takes keys again.
+# - it sleeps for a minute: the window keeps drawing ("Building a.c... Esc
+#   stops" on the status line, no console window over it), Esc ends it,
+#   "Build stopped" shows within a second and the editor takes keys again.
 . "$(dirname "$0")/lib.bash"
 
 child=$(dirname "$YOZ_EXE")/yoz_test_child.exe
@@ -49,12 +50,14 @@ stopped_cells="117x16+0+$((CLIENT_H - 16))"
 import -window "$YOZ_WINDOW" -crop "$stopped_cells" +repage "$WORK/before.ppm"
 yoz_key F5
 sleep 3
+import -window "$YOZ_WINDOW" -crop "$stopped_cells" +repage "$WORK/building.ppm"
+cmp -s "$WORK/building.ppm" "$WORK/before.ppm" && { yoz_shot "$WORK/building.png"; fail "the status line did not show the build while the tool ran"; }
 xdotool key Escape
 start=$EPOCHREALTIME
 stopped=""
 for _ in $(seq 30); do
   import -window "$YOZ_WINDOW" -crop "$stopped_cells" +repage "$WORK/after.ppm"
-  if ! cmp -s "$WORK/after.ppm" "$WORK/before.ppm"; then
+  if ! cmp -s "$WORK/after.ppm" "$WORK/before.ppm" && ! cmp -s "$WORK/after.ppm" "$WORK/building.ppm"; then
     stopped=$EPOCHREALTIME
     break
   fi

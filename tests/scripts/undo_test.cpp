@@ -82,6 +82,10 @@ TEST(Undo, EveryKindOfChangeGoesBackAndForth) {
       {"alt + keypad", {"ab"}, Keys("Right"), "down Alt\nkey KP6 KP5\nframe\nup Alt\nframe\n"},
       {"change all", {"foo foo", "x", "afoo"}, "", ChangeTexts("foo", "longer") + Keys("a"), false},
       {"change all shorter", {"foo foo", "x", "afoo"}, "", ChangeTexts("foo", "") + Keys("a"), false},
+      {"change all of mixed spellings, longer", {"Foo fOO", "x", "afoo FOO"}, "", ChangeTexts("foo", "quux") + Keys("a"),
+       false},
+      {"change all of mixed spellings, shorter", {"Foo fOO", "x", "afoo FOO"}, "", ChangeTexts("foo", "q") + Keys("a"),
+       false},
       {"change one", {"foo foo", "x"}, "", ChangeTexts("foo", "ab") + Keys("y") + Keys("Esc"), false},
       {"a value evaluated", {"6*7", "1/4"}, Keys("Shift+End"), Keys("Ctrl+=")},
       {"a column block evaluated", {"1+1", "2*3", "9"}, MouseDrag(0, 0, 2, 2, true), Keys("Ctrl+=")},
@@ -246,15 +250,29 @@ TEST(Undo, TheHistoryKeepsToItsBound) {
   EXPECT_EQ(Lines(r.Dumps[1])[0], std::string(15, 'x') + std::string(100000, 'a'));
   EXPECT_EQ(Messages(r.Dumps[1]), "");
 
-  // 60000 lines: keeping them takes more than the whole bound of a 256 KiB
-  // store.
-  Text many(60000, "q");
+  // A Change all is kept by its occurrences, not by its lines: over 45000
+  // lines, whose copy would take more than the whole bound of a 256 KiB
+  // store, it is undone and redone, each spelling back in its place.
+  Text lines(45000, "q");
+  lines[7] = "Q";
+  RunResult all = RunOn(lines, ChangeTexts("q", "ww") + Keys("a") + "dump\n" + Undo + "dump\n" + Redo + "dump\n",
+                        "262144");
+  ASSERT_EQ(all.Status, 0) << all.Err;
+  ASSERT_EQ(all.Dumps.size(), 3u);
+  EXPECT_EQ(Lines(all.Dumps[0]), Text(45000, "ww"));
+  EXPECT_EQ(Lines(all.Dumps[1]), lines);
+  EXPECT_EQ(Lines(all.Dumps[2]), Text(45000, "ww"));
+  EXPECT_EQ(Messages(all.Dumps[2]), "");
+
+  // 100000 one-byte occurrences: their offsets alone take more than that
+  // bound.
+  Text many(1000, std::string(100, 'q'));
   RunResult big = RunOn(many, "type z\nframe\n" + ChangeTexts("q", "w") + Keys("a") + "dump\n" + Undo + "dump\n" +
                                 "type y\nframe\n" + Undo + "dump\n", "262144");
   ASSERT_EQ(big.Status, 0) << big.Err;
   ASSERT_EQ(big.Dumps.size(), 3u);
-  Text changed(60000, "w");
-  changed[0] = "zw";
+  Text changed(1000, std::string(100, 'w'));
+  changed[0] = "z" + changed[0];
   EXPECT_EQ(Lines(big.Dumps[0]), changed);
   EXPECT_EQ(Messages(big.Dumps[0]), "This change is too large to be undone: the undo history was emptied.\n");
   EXPECT_EQ(Lines(big.Dumps[1]), changed) << "nothing before the large change can be undone";

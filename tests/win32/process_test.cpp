@@ -1,5 +1,5 @@
 // The process runner with real child processes: capture, draining, the
-// borrowed console, the PATH search and programs started without waiting.
+// tool's console, the PATH search and programs started without waiting.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -85,19 +85,28 @@ TEST_F(ProcessRunner, AChildThatOutlivesTheStartWaitIsCollectedInFull) {
   EXPECT_GE(GetTickCount64() - start, 700u);
 }
 
-TEST_F(ProcessRunner, NothingToStartGivesMinusSevenAndFreesTheBorrowedConsole) {
-  // Without a console of its own the runner allocates one and must free it.
+TEST_F(ProcessRunner, NothingToStartGivesMinusSevenAndTheEditorKeepsNoConsole) {
+  // The tool gets a console of its own without a window; the editor never
+  // holds one (its window would cover the editor), and its standard handles
+  // are its own again after every run.
   FreeConsole();
+  HANDLE before[3] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+                      GetStdHandle(STD_ERROR_HANDLE)};
+  auto expectUntouched = [&] {
+    EXPECT_EQ(GetConsoleWindow(), nullptr);
+    EXPECT_EQ(GetStdHandle(STD_INPUT_HANDLE), before[0]);
+    EXPECT_EQ(GetStdHandle(STD_OUTPUT_HANDLE), before[1]);
+    EXPECT_EQ(GetStdHandle(STD_ERROR_HANDLE), before[2]);
+  };
   std::vector<char> out(8), err(8);
   EXPECT_EQ(RunAndCapture("", "x", out.data(), 8, err.data(), 8), -7);
-  EXPECT_EQ(GetConsoleWindow(), nullptr);
+  expectUntouched();
   std::string missing = Utf8(folder) + "missing.exe";
   EXPECT_EQ(RunAndCapture(missing.c_str(), "x", out.data(), 8, err.data(), 8), -7);
-  EXPECT_EQ(GetConsoleWindow(), nullptr);
-  // And a run that succeeds frees it as well.
+  expectUntouched();
   EXPECT_EQ(RunAndCapture(child.c_str(), "child out:ok", out.data(), 8, err.data(), 8), 0);
   EXPECT_STREQ(out.data(), "ok");
-  EXPECT_EQ(GetConsoleWindow(), nullptr);
+  expectUntouched();
 }
 
 TEST_F(ProcessRunner, HandsBackTheExitCodeAndGivesTheNullDeviceAsInput) {

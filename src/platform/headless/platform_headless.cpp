@@ -154,12 +154,13 @@ int64_t PlatformCounter() { return Headless.Clock; }
 int64_t PlatformCounterFrequency() { return 1000000; }
 void PlatformRestoreThreadPriority() { Headless.ThreadIdle = false; }
 
+
 void* PlatformAllocateBlock(size_t bytes) {
   if (bytes > Headless.StoreLimit) return nullptr;
-  return malloc(bytes);
+  return PosixAllocateBlock(bytes);
 }
 
-void PlatformFreeBlock(void* block) { free(block); }
+void PlatformFreeBlock(void* block) { PosixFreeBlock(block); }
 
 // ---- Pointer -------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // What the POSIX services offer a front end beyond platform.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 // Opens the stream a save writes its bytes through, over the descriptor
@@ -21,3 +22,7 @@ FILE* PlainReadStream(int fd);
 // Writes all `count` bytes to `fd`, again after interruptions; false on an
 // error.
 bool PosixWriteAll(int fd, const char* bytes, size_t count);
+// The document's memory block (PlatformAllocateBlock): a mapping on a 2 MiB
+// boundary that asks for huge pages; nullptr when it cannot be had.
+void* PosixAllocateBlock(size_t bytes);
+void PosixFreeBlock(void* block);

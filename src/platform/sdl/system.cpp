@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/posix.h"
 #include "platform/sdl/shell.h"
 
 extern char** environ;
@@ -24,8 +25,9 @@ int64_t PlatformCounterFrequency() { return static_cast<int64_t>(SDL_GetPerforma
 void PlatformLowerThreadPriority() {}
 void PlatformRestoreThreadPriority() {}
 
-void* PlatformAllocateBlock(size_t bytes) { return malloc(bytes); }
-void PlatformFreeBlock(void* block) { free(block); }
+
+void* PlatformAllocateBlock(size_t bytes) { return PosixAllocateBlock(bytes); }
+void PlatformFreeBlock(void* block) { PosixFreeBlock(block); }
 
 bool PlatformProgramFolder(char* out, size_t capacity) {
   char path[PATH_MAX];

@@ -64,10 +64,27 @@ void FindOnPath(const char* name, char* out) {
 
 // ============================================================ Starting a process
 
+// The standard input, output and error a child is given.
+struct StandardHandles {
+  HANDLE In, Out, Err;
+};
+
+// Fills the startup fields of `startup` (either character width).
+template <typename Startup>
+static void SetStartup(Startup& startup, const StandardHandles* standard) {
+  startup.cb = sizeof startup;
+  if (!standard) return;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = standard->In;
+  startup.hStdOutput = standard->Out;
+  startup.hStdError = standard->Err;
+}
+
 // CreateProcess by the UTF-8 convention: wide when either text needs it.
-// `inherit`: the child inherits the inheritable handles.
+// `inherit`: the child inherits the inheritable handles; `standard`, when
+// given, are its standard handles.
 static bool StartProcess(const char* application, const std::string& commandLine, bool inherit,
-                         PROCESS_INFORMATION* process, DWORD flags = 0) {
+                         PROCESS_INFORMATION* process, DWORD flags = 0, const StandardHandles* standard = nullptr) {
   if (!*application) return false;
   bool wanted = NeedsWidePath(application) || HasHighBytes(commandLine.c_str());
   WidePath wideApplication(application, wanted);
@@ -75,14 +92,14 @@ static bool StartProcess(const char* application, const std::string& commandLine
   if (wideApplication.Wide && wideLine.Wide) {
     std::vector<wchar_t> line(wideLine.Chars, wideLine.Chars + wcslen(wideLine.Chars) + 1);
     STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
+    SetStartup(startup, standard);
     return CreateProcessW(wideApplication.Chars, line.data(), nullptr, nullptr, inherit, flags, nullptr, nullptr,
                           &startup, process);
   }
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back(0);
   STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
+  SetStartup(startup, standard);
   return CreateProcessA(application, line.data(), nullptr, nullptr, inherit, flags, nullptr, nullptr, &startup,
                         process);
 }
@@ -152,34 +169,9 @@ struct RunState {
   HANDLE OutRead = nullptr, OutWrite = nullptr, ErrRead = nullptr, ErrWrite = nullptr;
   HANDLE NullInput = nullptr;  // the tool's standard input: the null device
   HANDLE Job = nullptr;        // the tool and everything it starts
-  bool ConsoleAllocated = false;
-  HWND Foreground = nullptr;  // the window that had the keyboard before the run
-  HANDLE ConsoleIn = nullptr, ConsoleOut = nullptr, ConsoleErr = nullptr;  // the standard handles before the run
-  HWND ConsoleWindow = nullptr;  // of the borrowed console, which the tool keeps while it runs
 };
 
-// The borrowed console is only there for the tool's start: its window is
-// kept out of sight, also when the system shows it again later.
-static void HideConsole(const RunState& run) {
-  if (run.ConsoleWindow && IsWindowVisible(run.ConsoleWindow)) ShowWindow(run.ConsoleWindow, SW_HIDE);
-}
-
-// Puts the console's own standard handles back and frees the console if
-// this run allocated it. Wine's FreeConsole closes the handles that
-// AllocConsole made even after they were replaced, so the pipe ends must
-// not be the standard handles by then.
-static void GiveBackConsole(RunState& run) {
-  SetStdHandle(STD_INPUT_HANDLE, run.ConsoleIn);
-  SetStdHandle(STD_OUTPUT_HANDLE, run.ConsoleOut);
-  SetStdHandle(STD_ERROR_HANDLE, run.ConsoleErr);
-  if (run.ConsoleAllocated) FreeConsole();
-  run.ConsoleAllocated = false;
-  // The borrowed console's window may have taken the keyboard.
-  if (run.Foreground && GetForegroundWindow() != run.Foreground) SetForegroundWindow(run.Foreground);
-}
-
 static int EndRun(RunState& run, int code) {
-  GiveBackConsole(run);
   CloseIfOpen(run.OutRead);
   CloseIfOpen(run.OutWrite);
   CloseIfOpen(run.ErrRead);
@@ -200,25 +192,27 @@ static bool KeepFromChildren(HANDLE& handle) {
   return true;
 }
 
-// Waits up to 512 ms for the child to end, so that it finds the console
-// while it starts; a child that runs longer goes on on its own.
-static void WaitForStart(HANDLE process, const RunState& run) {
+// Waits up to 512 ms for the child to end, so that a quick tool is never
+// seen waiting; a child that runs longer goes on on its own.
+static void WaitForStart(HANDLE process) {
   constexpr ULONGLONG StartWait = 512;
   ULONGLONG start = GetTickCount64();
   DWORD code;
   while (GetTickCount64() - start < StartWait) {
     if (GetExitCodeProcess(process, &code) && code != STILL_ACTIVE) return;
-    HideConsole(run);
     Sleep(1);
   }
 }
 
 // Starts the tool suspended, puts it into the run's job so that a stop
 // reaches everything it starts, and lets it go. Without a job (the system
-// refused one) a stop reaches the tool alone.
+// refused one) a stop reaches the tool alone. A console tool gets a console
+// of its own without a window (none covers the editor while it builds), and
+// the null device and the pipes' write ends as its standard handles.
 static bool StartInJob(const char* application, const std::string& line, RunState& run,
                        PROCESS_INFORMATION* process) {
-  if (!StartProcess(application, line, true, process, CREATE_SUSPENDED)) return false;
+  StandardHandles standard = {run.NullInput, run.OutWrite, run.ErrWrite};
+  if (!StartProcess(application, line, true, process, CREATE_SUSPENDED | CREATE_NO_WINDOW, &standard)) return false;
   run.Job = CreateJobObjectA(nullptr, nullptr);
   if (run.Job && !AssignProcessToJobObject(run.Job, process->hProcess)) CloseIfOpen(run.Job);
   ResumeThread(process->hThread);
@@ -234,7 +228,7 @@ static void StopTool(RunState& run, HANDLE process) {
 // turn asked for a stop first.
 // The wait wakes for input too, so that Esc is seen at once, and is the
 // message wait by which the system brings what was drawn to the screen.
-static bool AwaitReaders(PipeReader& out, PipeReader& err, ToolWaitTurn turn, const RunState& run) {
+static bool AwaitReaders(PipeReader& out, PipeReader& err, ToolWaitTurn turn) {
   if (!out.Thread || !err.Thread) return true;  // read in line by FinishReading
   HANDLE left[2] = {out.Thread, err.Thread};
   DWORD count = 2;
@@ -245,7 +239,6 @@ static bool AwaitReaders(PipeReader& out, PipeReader& err, ToolWaitTurn turn, co
       left[woken - WAIT_OBJECT_0] = left[--count];
       continue;
     }
-    HideConsole(run);
     if (turn && !turn()) return false;
   }
   return true;
@@ -296,22 +289,12 @@ int RunAndCapture(const char* application, const char* commandLine, char* output
   RunState run;
   if (!CreatePipe(&run.OutRead, &run.OutWrite, &inheritable, 0)) return -1;
   if (!CreatePipe(&run.ErrRead, &run.ErrWrite, &inheritable, 0)) return EndRun(run, -2);
-  run.Foreground = GetForegroundWindow();
-  run.ConsoleAllocated = AllocConsole();
-  if (run.ConsoleAllocated) run.ConsoleWindow = GetConsoleWindow();
-  HideConsole(run);
-  run.ConsoleIn = GetStdHandle(STD_INPUT_HANDLE);
-  run.ConsoleOut = GetStdHandle(STD_OUTPUT_HANDLE);
-  run.ConsoleErr = GetStdHandle(STD_ERROR_HANDLE);
   // A tool that asks for input reads its end at once instead of waiting for
-  // a console nobody types into.
+  // input nobody types.
   run.NullInput = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
                               0, nullptr);
   if (run.NullInput == INVALID_HANDLE_VALUE) run.NullInput = nullptr;
-  if (run.NullInput) SetStdHandle(STD_INPUT_HANDLE, run.NullInput);
-  if (!SetStdHandle(STD_OUTPUT_HANDLE, run.OutWrite)) return EndRun(run, -3);
   if (!KeepFromChildren(run.OutRead)) return EndRun(run, -4);
-  if (!SetStdHandle(STD_ERROR_HANDLE, run.ErrWrite)) return EndRun(run, -5);
   if (!KeepFromChildren(run.ErrRead)) return EndRun(run, -6);
   PROCESS_INFORMATION process;
   if (!StartInJob(application, line, run, &process)) return EndRun(run, -7);
@@ -319,12 +302,11 @@ int RunAndCapture(const char* application, const char* commandLine, char* output
   PipeReader out{run.OutRead, output, outputCapacity}, err{run.ErrRead, errors, errorCapacity};
   StartReading(out);
   StartReading(err);
-  WaitForStart(process.hProcess, run);
-  GiveBackConsole(run);
+  WaitForStart(process.hProcess);
   // Only the tool holds write ends from now on: the reads end with it.
   bool closedOut = CloseHandle(run.OutWrite), closedErr = CloseHandle(run.ErrWrite);
   run.OutWrite = run.ErrWrite = nullptr;
-  bool goOn = AwaitReaders(out, err, turn, run);
+  bool goOn = AwaitReaders(out, err, turn);
   if (goOn) {
     FinishReading(out);
     FinishReading(err);
