@@ -61,7 +61,8 @@ sleep 0.5
 yoz_type "made.txt"
 yoz_key Return
 yoz_wait_title "Yoz - made.txt"
-expect_same_file "$WORK/sub/made.txt" "$WORK/sub/deep.txt"
+# (written with CRLF line ends, the editor's default)
+cmp -s "$WORK/sub/made.txt" <(printf 'deep text\r\n') || fail "made.txt holds $(od -c "$WORK/sub/made.txt")"
 
 yoz_key alt+f
 sleep 0.5
