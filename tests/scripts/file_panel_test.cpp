@@ -63,6 +63,10 @@ class FilePanel : public ::testing::Test {
     WriteFile(dir + ".hidden", "h\n");
     std::filesystem::create_directories(dir + "b");
     WriteFile(dir + "b/inner.txt", "inner\n");
+    // Two names that part inside one character's bytes.
+    std::filesystem::create_directories(dir + "u");
+    WriteFile(dir + "u/caf\xC3\xA9.c", "");
+    WriteFile(dir + "u/caf\xC3\xA8.c", "");
   }
   // Runs `keys` with the editor on start.txt and its own dialogs.
   RunResult Run(const std::string& keys, Strings options = {}) {
@@ -85,7 +89,7 @@ TEST_F(FilePanel, OpenListsTheFolderOfTheCurrentFileFoldersFirstAndChoosesATyped
   EXPECT_EQ(rows[1].substr(0, 15), " \xBA Open file...");
   for (const std::string& row : rows) EXPECT_EQ(row.size(), rows[0].size()) << row;
   EXPECT_TRUE(EndsWith(dir, LitText(shown))) << LitText(shown);  // the field holds the folder
-  EXPECT_EQ(ListedNames(shown), (Strings{"../", "b/", "alpha.c", "ba.txt", "start.txt"}));
+  EXPECT_EQ(ListedNames(shown), (Strings{"../", "b/", "u/", "alpha.c", "ba.txt", "start.txt"}));
   EXPECT_EQ(ListedNames(r.Dumps[1]), Strings{"alpha.c"});  // only what the typed name begins
   EXPECT_EQ(r.Dumps[2]["mode"], 15);
   EXPECT_EQ(r.Dumps[2]["file"], dir + "alpha.c");
@@ -101,7 +105,7 @@ TEST_F(FilePanel, TabCompletesTheSharedPartOfTheMatchingNames) {
     const char* Field;  // after Tab, after the folder
   } cases[] = {
       {"al", "alpha.c"}, {"b", "b"}, {"ba", "ba.txt"}, {"b/", "b/inner.txt"},
-      {"st", "start.txt"}, {".h", ".hidden"}, {"zz", "zz"}, {"", ""},
+      {"st", "start.txt"}, {".h", ".hidden"}, {"zz", "zz"}, {"", ""}, {"u/c", "u/caf"},
   };
   for (const Case& c : cases) {
     RunResult r = Run(OpenPanel + "type " + c.Typed + "\nframe\nkey Tab\nframe\ndump\n");
@@ -113,6 +117,9 @@ TEST_F(FilePanel, TabCompletesTheSharedPartOfTheMatchingNames) {
   RunResult r = Run(OpenPanel + "type b\nframe\ndump\nkey Tab\nframe\ntype /\nframe\ndump\n");
   EXPECT_EQ(ListedNames(r.Dumps[0]), (Strings{"b/", "ba.txt"}));
   EXPECT_EQ(ListedNames(r.Dumps[1]), (Strings{"../", "inner.txt"}));
+  // UTF-8 names are listed as their CP437 characters.
+  RunResult u = Run(OpenPanel + "type u/\nframe\nframe\ndump\n");
+  EXPECT_EQ(ListedNames(u.Last()), (Strings{"../", "caf\x8A.c", "caf\x82.c"}));
 }
 
 TEST_F(FilePanel, EnterOnAFolderEntersItAndOnDotDotGoesUp) {

@@ -1,6 +1,7 @@
 // File dialogs and message boxes: the editor's own panels, handed over at
 // start-up. Before the first frame and after the last, a message goes to
-// SDL's box and a file dialog says that there is none now.
+// SDL's box and a file dialog says that there is none now (or, when the
+// window is closing, is cancelled).
 #include "platform/platform.h"
 #include "platform/sdl/shell.h"
 
@@ -17,7 +18,9 @@ bool AskOwnQuestion(const char* text, const char* caption, bool* yes) {
 static bool ChooseFile(char* buffer, const char* initialFolder, bool save) {
   bool chosen = false;
   if (Dialogs && Dialogs->ChooseFile(buffer, initialFolder, save, &chosen)) return chosen;
-  PlatformMessageBox("No file can be chosen now: name the file on the command line (yoz FILE).", "Yoz", true);
+  // A window closed while the panel was up cancels it without a word.
+  if (!Shell.QuitSeen)
+    PlatformMessageBox("No file can be chosen now: name the file on the command line (yoz FILE).", "Yoz", true);
   return false;
 }
 
