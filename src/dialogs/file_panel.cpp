@@ -177,7 +177,7 @@ static void Compose() {
   for (int32_t row = 0; row < shape.ListRows; row++) {
     int32_t index = p.Top + row;
     std::string cells;
-    if (index < count) cells = " " + EntryCells(p.Matching[index]);
+    if (index < count) cells.append(1, ' ').append(EntryCells(p.Matching[index]));
     else if (row == 0) cells = p.ListFailed ? " (this folder cannot be read)" : " (no matching names)";
     int32_t start = panel.Row(cells);
     if (index == p.Selected) selectedStart = start;
