@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/modes.h"
+#include "app/own_dialogs.h"
 #include "app/undo.h"
 #include "buildrun/build_and_run.h"
 #include "dialogs/fields.h"
@@ -96,6 +97,7 @@ int EditorStartUp(int argumentCount, char** arguments) {
   Display.FirstHint = 1;
   BuildFontTables();
   PlatformShowPointer(false);
+  EnableOwnDialogs(ModalFrame);
   return 0;
 }
 
@@ -144,7 +146,8 @@ static void DrawWhileBuilding() {
   DrawAndPresentFrame();
 }
 
-void EditorFrame() {
+// One turn of the loop, `keys` taking its KeyEvents.
+static void RunTurn(void (*keys)()) {
   ReadClock();
   AgeStatusMessage(Frame.Clock.Milliseconds);
   Frame.MotionPending = UpdateViewport();
@@ -157,7 +160,7 @@ void EditorFrame() {
     ClearStatusMessage();
     Display.FirstHint = 0;
   }
-  DispatchKeys();
+  keys();
   if (ExitRequested()) return;
   // A key's effect is drawn at once: after taking keys the next turn does
   // not wait.
@@ -168,7 +171,12 @@ void EditorFrame() {
   InputEndFrame();
 }
 
+void EditorFrame() { RunTurn(DispatchKeys); }
+
+void ModalFrame(void (*keys)()) { RunTurn(keys); }
+
 void EditorShutdown() {
+  DisableOwnDialogs();
   // Exit, the window closed, the end of the session: the text goes last.
   KeepRecoveryCopy(CurrentFileName);
   if (Resources.TimerRaised) PlatformTimerResolution(false);

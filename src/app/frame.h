@@ -41,6 +41,10 @@ int EditorStartUp(const char16_t* commandLine);
 // One turn of the loop up to (not including) the message pump: clock,
 // viewport, draw, key handling, the wait for input.
 void EditorFrame();
+// One turn of a panel that runs frames of its own until it is answered (the
+// editor's own message boxes and file dialogs): the same turn, with `keys`
+// taking the turn's KeyEvents.
+void ModalFrame(void (*keys)());
 // The window is being closed or the session ends: keeps a recovery copy of
 // a modified document. Shows nothing; may come any number of times.
 void EditorSessionEnding();

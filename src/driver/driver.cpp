@@ -366,6 +366,9 @@ bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>
     } else if (a == "--read-error-at" && hasValue) {
       // Reads of a loaded file fail as on a failing disk after this many bytes.
       Headless.ReadErrorAt = strtoll(args[++i].c_str(), nullptr, 10);
+    } else if (a == "--own-dialogs") {
+      // Messages and file dialogs are the editor's panels, answered by keys.
+      Headless.UseOwnDialogs = true;
     } else if (a == "--program-dir" && hasValue) {
       Headless.ProgramFolder = args[++i];
       if (Headless.ProgramFolder.empty() || Headless.ProgramFolder.back() != '/') Headless.ProgramFolder += '/';

@@ -185,6 +185,13 @@ bool PlatformCreateFolder(const char* path);
 // pipes are left out. False when the folder cannot be read.
 using FolderVisitor = void (*)(const char* name, void* context);
 bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context);
+// Calls `visit` with the name of every entry of `folder` (with its trailing
+// separator, or empty for the current folder) but "." and "..", and whether
+// it is a folder (a link to a folder counts as one). Regular files and links
+// to them come as files; devices, pipes, sockets and dangling links are left
+// out. False when the folder cannot be read.
+using EntryVisitor = void (*)(const char* name, bool folder, void* context);
+bool PlatformListEntries(const char* folder, EntryVisitor visit, void* context);
 
 // ---- Time ----------------------------------------------------------------
 
@@ -202,6 +209,24 @@ LocalTime PlatformLocalTime();
 // is where the dialog starts. False when the user cancels.
 bool PlatformOpenFileDialog(char* buffer, const char* initialFolder);
 bool PlatformSaveFileDialog(char* buffer, const char* initialFolder);
+
+// ---- The editor's own dialogs --------------------------------------------
+
+// Message boxes, questions and file dialogs drawn by the editor as panels in
+// its own window, for a front end that has no system dialogs of its own.
+// Each returns false when it cannot be shown now (before the first frame,
+// after the last): the platform then answers in its own way.
+struct OwnDialogs {
+  bool (*Message)(const char* text, const char* caption);
+  // *yes: the answer (No unless the user chose Yes).
+  bool (*Question)(const char* text, const char* caption, bool* yes);
+  // As PlatformOpenFileDialog and PlatformSaveFileDialog; *chosen: false
+  // when the user cancelled.
+  bool (*ChooseFile)(char* buffer, const char* initialFolder, bool save, bool* chosen);
+};
+// The core hands its panels over at start-up (nullptr at shutdown); a
+// platform with dialogs of its own keeps using those.
+void PlatformSetOwnDialogs(const OwnDialogs* dialogs);
 
 // ---- Child processes (F5) ------------------------------------------------
 

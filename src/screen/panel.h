@@ -17,6 +17,8 @@ enum class EditorMode : int32_t {
   FindField = 5,
   ChangeFindField = 6,
   ChangeToField = 7,
+  FilePanel = 8,     // the editor's own Open and Save dialog
+  MessagePanel = 9,  // the editor's own message box or question
   InfoPanel = 11,
   MakeOutput = 12,   // the make tool's standard output
   MakeErrors = 13,   // the make tool's standard error

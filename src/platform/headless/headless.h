@@ -25,6 +25,11 @@ struct HeadlessValues {
   // Bytes of a file opened for loading that can be read before its reads
   // fail with EIO, as on a failing disk (-1: no failure).
   int64_t ReadErrorAt = -1;
+  // Messages, questions and file dialogs are the editor's own panels,
+  // answered by the script's keys (`--own-dialogs`), as the Linux program
+  // shows them; else they are answered at once.
+  bool UseOwnDialogs = false;
+  const OwnDialogs* Dialogs = nullptr;  // handed over by the editor
 
   // The pretend system.
   int64_t Clock = 0;  // microseconds

@@ -76,21 +76,30 @@ void ResetHeadless() {
 
 // ---- Messages and window -------------------------------------------------
 
+void PlatformSetOwnDialogs(const OwnDialogs* dialogs) { Headless.Dialogs = dialogs; }
+
+// Whether the editor's own panels take the dialogs now: when the run asks
+// for them, and only within a frame, where the script feeds their turns.
+static bool OwnDialogsNow() { return Headless.UseOwnDialogs && Headless.Dialogs && Headless.PumpWithinFrame; }
+
 void PlatformMessageBox(const char* text, const char* caption, bool) {
   Headless.Messages.emplace_back(caption, text);
   fprintf(Headless.Errors, "message: %s: %s\n", caption, text);
   fflush(Headless.Errors);
+  if (OwnDialogsNow()) Headless.Dialogs->Message(text, caption);
 }
 
-// A question is answered by the script's `question` lines, else with its
-// default, No; it is recorded and echoed as a message with the answer.
+// A question is answered by the script's `question` lines (or its own
+// panel's keys), else with its default, No; it is recorded and echoed as a
+// message with the answer.
 bool PlatformAskYesNo(const char* text, const char* caption) {
   bool yes = false;
-  if (!Headless.QuestionAnswers.empty()) {
+  Headless.Messages.emplace_back(caption, text);
+  bool answered = OwnDialogsNow() && Headless.Dialogs->Question(text, caption, &yes);
+  if (!answered && !Headless.QuestionAnswers.empty()) {
     yes = Headless.QuestionAnswers.front();
     Headless.QuestionAnswers.pop_front();
   }
-  Headless.Messages.emplace_back(caption, text);
   fprintf(Headless.Errors, "question: %s: %s: %s\n", caption, text, yes ? "yes" : "no");
   fflush(Headless.Errors);
   return yes;
@@ -224,8 +233,15 @@ static bool AnswerDialog(char* buffer) {
   return true;
 }
 
-bool PlatformOpenFileDialog(char* buffer, const char*) { return AnswerDialog(buffer); }
-bool PlatformSaveFileDialog(char* buffer, const char*) { return AnswerDialog(buffer); }
+// The editor's own panel when the run asks for it, else the script's answer.
+static bool FileDialog(char* buffer, const char* initialFolder, bool save) {
+  bool chosen = false;
+  if (OwnDialogsNow() && Headless.Dialogs->ChooseFile(buffer, initialFolder, save, &chosen)) return chosen;
+  return AnswerDialog(buffer);
+}
+
+bool PlatformOpenFileDialog(char* buffer, const char* initialFolder) { return FileDialog(buffer, initialFolder, false); }
+bool PlatformSaveFileDialog(char* buffer, const char* initialFolder) { return FileDialog(buffer, initialFolder, true); }
 
 // ---- Programs ------------------------------------------------------------
 

@@ -85,6 +85,23 @@ bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context) {
   return true;
 }
 
+bool PlatformListEntries(const char* folder, EntryVisitor visit, void* context) {
+  std::string path = folder[0] ? folder : "./";
+  DIR* list = opendir(path.c_str());
+  if (!list) return false;
+  while (const dirent* entry = readdir(list)) {
+    const char* name = entry->d_name;
+    if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
+    struct stat info;
+    // What a link names: a link to a folder is entered like one.
+    if (stat((path + name).c_str(), &info) != 0) continue;
+    if (S_ISDIR(info.st_mode)) visit(name, true, context);
+    else if (S_ISREG(info.st_mode)) visit(name, false, context);
+  }
+  closedir(list);
+  return true;
+}
+
 // ---- Small helpers ---------------------------------------------------------
 
 static bool CopyText(char* out, const std::string& text) {

@@ -1,12 +1,28 @@
-// File dialogs. This front end has no panel of its own for choosing a file
-// yet: Open and Save as say so instead of doing nothing.
+// File dialogs and message boxes: the editor's own panels, handed over at
+// start-up. Before the first frame and after the last, a message goes to
+// SDL's box and a file dialog says that there is none now (or, when the
+// window is closing, is cancelled).
 #include "platform/platform.h"
+#include "platform/sdl/shell.h"
 
-static bool NoDialog() {
-  PlatformMessageBox("The Linux program has no file dialog yet: name the file on the command line (yoz FILE).",
-                     "Yoz", true);
+static const OwnDialogs* Dialogs = nullptr;
+
+void PlatformSetOwnDialogs(const OwnDialogs* dialogs) { Dialogs = dialogs; }
+
+bool ShowOwnMessage(const char* text, const char* caption) { return Dialogs && Dialogs->Message(text, caption); }
+
+bool AskOwnQuestion(const char* text, const char* caption, bool* yes) {
+  return Dialogs && Dialogs->Question(text, caption, yes);
+}
+
+static bool ChooseFile(char* buffer, const char* initialFolder, bool save) {
+  bool chosen = false;
+  if (Dialogs && Dialogs->ChooseFile(buffer, initialFolder, save, &chosen)) return chosen;
+  // A window closed while the panel was up cancels it without a word.
+  if (!Shell.QuitSeen)
+    PlatformMessageBox("No file can be chosen now: name the file on the command line (yoz FILE).", "Yoz", true);
   return false;
 }
 
-bool PlatformOpenFileDialog(char*, const char*) { return NoDialog(); }
-bool PlatformSaveFileDialog(char*, const char*) { return NoDialog(); }
+bool PlatformOpenFileDialog(char* buffer, const char* initialFolder) { return ChooseFile(buffer, initialFolder, false); }
+bool PlatformSaveFileDialog(char* buffer, const char* initialFolder) { return ChooseFile(buffer, initialFolder, true); }

@@ -58,3 +58,9 @@ void TranslateEvent(const SDL_Event& event);
 // Records the window's normal rectangle when it is neither maximised nor
 // minimised.
 void RecordWindowRect();
+
+// ---- Dialogs ---------------------------------------------------------------
+
+// The editor's own message box and question, when it can show them now.
+bool ShowOwnMessage(const char* text, const char* caption);
+bool AskOwnQuestion(const char* text, const char* caption, bool* yes);

@@ -40,6 +40,7 @@ static bool ShowWithDialogProgram(const char* text, const char* caption) {
 }
 
 void PlatformMessageBox(const char* text, const char* caption, bool owned) {
+  if (ShowOwnMessage(text, caption)) return;
   // Enter and Esc both answer OK, as a system message box does.
   static const SDL_MessageBoxButtonData ok = {
       SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
@@ -63,6 +64,8 @@ void PlatformMessageBox(const char* text, const char* caption, bool owned) {
 }
 
 bool PlatformAskYesNo(const char* text, const char* caption) {
+  bool yes = false;
+  if (AskOwnQuestion(text, caption, &yes)) return yes;
   // No is the default for Enter and Esc alike: the question guards a loss.
   static const SDL_MessageBoxButtonData buttons[] = {
       {0, 1, "Yes"},

@@ -106,3 +106,7 @@ static bool RunDialog(bool save, char* buffer, const char* initialFolder) {
 
 bool PlatformOpenFileDialog(char* buffer, const char* initialFolder) { return RunDialog(false, buffer, initialFolder); }
 bool PlatformSaveFileDialog(char* buffer, const char* initialFolder) { return RunDialog(true, buffer, initialFolder); }
+
+// The system's own dialogs serve the Windows program: the editor's panels
+// are not taken.
+void PlatformSetOwnDialogs(const OwnDialogs*) {}

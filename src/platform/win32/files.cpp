@@ -348,6 +348,37 @@ bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context) {
   return true;
 }
 
+// Folders (junctions to them included) and plain files; devices are left out.
+static bool IsListedEntry(DWORD attributes) { return !(attributes & FILE_ATTRIBUTE_DEVICE); }
+
+static bool IsDotEntry(const char* name) { return strcmp(name, ".") == 0 || strcmp(name, "..") == 0; }
+
+bool PlatformListEntries(const char* folder, EntryVisitor visit, void* context) {
+  std::string pattern = std::string(folder) + "*";
+  WidePath wide(pattern.c_str(), true);
+  if (wide.Wide) {
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(wide.Chars, &entry);
+    if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    char name[MAX_PATH * 3 + 1];
+    do {
+      if (IsListedEntry(entry.dwFileAttributes) && WideToUtf8(entry.cFileName, name, sizeof name) && !IsDotEntry(name))
+        visit(name, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, context);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return true;
+  }
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    if (IsListedEntry(entry.dwFileAttributes) && !IsDotEntry(entry.cFileName))
+      visit(entry.cFileName, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, context);
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+  return true;
+}
+
 bool PlatformRemoveFile(const char* path) {
   WidePath wide(path);
   if (wide.Wide) return DeleteFileW(wide.Chars) != 0;
