@@ -163,15 +163,15 @@ static void Compose() {
   PanelShape shape = ShapeForWindow();
   const size_t fieldCells = static_cast<size_t>(shape.Interior - 2);
   ScrollIntoView(shape, fieldCells);
-  FramedPanel panel(shape.Interior);
-  panel.Edge(true);
-  panel.Row(p.Save ? "Save file..." : "Open file...");
-  panel.Divider();
+  PanelComposer panel(shape.Interior);
+  panel.Top();
+  RowAfterSpace(panel, p.Save ? "Save file..." : "Open file...");
+  panel.Rule();
   std::string field;
   for (size_t i = p.FieldStart; i < p.Name.size() && field.size() < fieldCells; i++)
     field += static_cast<char>(ShownAs(p.Name[i]));
-  int32_t fieldStart = panel.Row(field);
-  panel.Divider();
+  int32_t fieldStart = RowAfterSpace(panel, field);
+  panel.Rule();
   int32_t count = static_cast<int32_t>(p.Matching.size());
   int32_t selectedStart = -1;
   for (int32_t row = 0; row < shape.ListRows; row++) {
@@ -179,15 +179,15 @@ static void Compose() {
     std::string cells;
     if (index < count) cells.append(1, ' ').append(EntryCells(p.Matching[index]));
     else if (row == 0) cells = p.ListFailed ? " (this folder cannot be read)" : " (no matching names)";
-    int32_t start = panel.Row(cells);
+    int32_t start = RowAfterSpace(panel, cells);
     if (index == p.Selected) selectedStart = start;
   }
-  panel.Divider();
+  panel.Rule();
   std::string hint = "Enter-choose  Tab-complete  Esc-cancel";
   if (count > shape.ListRows) hint += "  (" + std::to_string(count) + " names)";
-  panel.Row(hint);
-  panel.Edge(false);
-  ShowPanel(panel.Text.c_str(), EditorMode::FilePanel);
+  RowAfterSpace(panel, hint);
+  panel.Bottom();
+  ShowPanel(panel.Text(), EditorMode::FilePanel);
   const int32_t interior = shape.Interior - 1;
   if (selectedStart >= 0) {
     // The picked entry has the focus: its row is lit, the field has no caret.

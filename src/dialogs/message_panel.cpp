@@ -83,17 +83,17 @@ static void ComposeMessage() {
   int32_t widest = static_cast<int32_t>(Message.Caption.size());
   for (const std::string& row : rows) widest = std::max(widest, static_cast<int32_t>(row.size()));
   int32_t interior = std::max(NarrowestInterior, std::min(widest, WidestRow) + 2);
-  FramedPanel panel(interior);
-  panel.Edge(true);
-  panel.Row(Message.Caption);
-  panel.Divider();
-  for (const std::string& row : rows) panel.Row(row);
-  panel.Divider();
+  PanelComposer panel(interior);
+  panel.Top();
+  RowAfterSpace(panel, Message.Caption);
+  panel.Rule();
+  for (const std::string& row : rows) RowAfterSpace(panel, row);
+  panel.Rule();
   ButtonRow buttons = Buttons(interior);
-  int32_t first = panel.Row(buttons.Cells);
-  panel.Edge(false);
+  int32_t first = RowAfterSpace(panel, buttons.Cells);
+  panel.Bottom();
   EditorMode mode = EditorMode::MessagePanel;
-  ShowPanel(panel.Text.c_str(), mode);
+  ShowPanel(panel.Text(), mode);
   Panel.FieldRange = {first + buttons.FocusStart, first + buttons.FocusStart + buttons.FocusLength};
 }
 

@@ -2,39 +2,9 @@
 
 #include "platform/cp437_unicode.h"
 
-// The frame's characters in CP437.
-constexpr char TopLeft = '\xC9', TopRight = '\xBB', BottomLeft = '\xC8', BottomRight = '\xBC';
-constexpr char Horizontal = '\xCD', Vertical = '\xBA';
-constexpr char DividerLeft = '\xC7', DividerRight = '\xB6', Thin = '\xC4';
-
-static void PutLine(std::string& text, char left, char fill, char right, int32_t interior) {
-  text += ' ';
-  text += left;
-  text.append(static_cast<size_t>(interior), fill);
-  text += right;
-  text += " \n";
-}
-
-void FramedPanel::Edge(bool top) {
-  PutLine(Text, top ? TopLeft : BottomLeft, Horizontal, top ? TopRight : BottomRight, Interior);
-}
-
-void FramedPanel::Divider() { PutLine(Text, DividerLeft, Thin, DividerRight, Interior); }
-
-int32_t FramedPanel::Row(const std::string& cells) {
-  Text += ' ';
-  Text += Vertical;
-  Text += ' ';
-  int32_t first = static_cast<int32_t>(Text.size());
-  int32_t used = 1;
-  for (char c : cells) {
-    if (c != '\r' && used == Interior) break;
-    Text += c;
-    if (c != '\r') used++;
-  }
-  Text.append(static_cast<size_t>(Interior - used), ' ');
-  Text += Vertical;
-  Text += " \n";
+int32_t RowAfterSpace(PanelComposer& panel, const std::string& cells) {
+  int32_t first = panel.Length() + 3;  // a space, the frame's side and a space
+  panel.Row(" " + cells);
   return first;
 }
 

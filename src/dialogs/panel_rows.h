@@ -1,24 +1,15 @@
-// Building the text of the editor's own message and file panels row by
-// row, and the character conversions their texts need.
+// The rows of the editor's own message and file panels, and the character
+// conversions their texts need.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// A framed panel text: " ╔═…═╗ " edges, " ╟─…─╢ " dividers and " ║ … ║ "
-// rows, each `Interior` cells between the frame's sides.
-struct FramedPanel {
-  explicit FramedPanel(int32_t interior) : Interior(interior) {}
-  int32_t Interior;
-  std::string Text;
+#include "screen/panel_composer.h"
 
-  void Edge(bool top);
-  void Divider();
-  // A row of CP437 cells after one space, cut or padded with spaces to fill
-  // the interior; a carriage return marks the next cell as a hot key and
-  // takes none. Returns the byte index of the row's first cell.
-  int32_t Row(const std::string& cells);
-};
+// Adds a row of CP437 cells after one space to `panel` (see
+// PanelComposer::Row) and returns the byte index of its first cell.
+int32_t RowAfterSpace(PanelComposer& panel, const std::string& cells);
 
 // UTF-8 as code points; a byte that is not part of a valid sequence becomes
 // U+DC80 + byte, so that any name survives the way back.

@@ -36,20 +36,20 @@ TEST(PanelRows, ShownTextIsOneCellPerCharacterAndNeverBreaksARow) {
   for (const Case& c : cases) EXPECT_EQ(ShownText(c.Utf8), c.Cells) << c.Utf8;
 }
 
-TEST(PanelRows, RowsFillTheInteriorWithHotMarksTakingNoCell) {
-  FramedPanel panel(8);
-  panel.Edge(true);
-  int32_t first = panel.Row("\rOK");
-  panel.Row("much too long for it");
-  panel.Divider();
-  panel.Edge(false);
-  EXPECT_EQ(panel.Text,
+TEST(PanelRows, RowsAfterASpaceFillTheInteriorWithHotMarksTakingNoCell) {
+  PanelComposer panel(8);
+  panel.Top();
+  int32_t first = RowAfterSpace(panel, "\rOK");
+  RowAfterSpace(panel, "much too long for it");
+  panel.Rule();
+  panel.Bottom();
+  EXPECT_EQ(std::string(panel.Text()),
             " \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB \n"
             " \xBA \rOK     \xBA \n"
             " \xBA much to\xBA \n"
             " \xC7\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB6 \n"
             " \xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC \n");
-  EXPECT_EQ(panel.Text[first], '\r');
+  EXPECT_EQ(panel.Text()[first], '\r');
 }
 
 }  // namespace
