@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "buildrun/linux_tools.h"
 #include "buildrun/work_buffer.h"
 #include "document/file_io.h"
 #include "document/status_message.h"
@@ -83,6 +84,13 @@ constexpr const char* JavaRows[] = {
 };
 constexpr FixedPanel MakefilePanel = {MakefileRows, static_cast<int32_t>(std::size(MakefileRows)), 3};
 constexpr FixedPanel JavaPanel = {JavaRows, static_cast<int32_t>(std::size(JavaRows)), 1};
+static const FixedPanel GnuMakefilePanel = {GnuMakefileRows, GnuMakefileRowCount, 3};
+static const FixedPanel LinuxJavaPanel = {LinuxJavaRows, LinuxJavaRowCount, 1};
+
+static bool LinuxTools() { return PlatformToolFamily() == ToolFamily::Linux; }
+// The help panels of the tools this platform drives.
+static const FixedPanel& MakeRulesPanel() { return LinuxTools() ? GnuMakefilePanel : MakefilePanel; }
+static const FixedPanel& JavaRulesPanel() { return LinuxTools() ? LinuxJavaPanel : JavaPanel; }
 
 // Shows a fixed help panel: each row one space in from the box's sides;
 // `note`, when given, is one line above the box that says what went wrong.
@@ -275,13 +283,18 @@ static MessagePlace CompilerMessagePlace(const char* cells, int32_t count) {
   return place;
 }
 
-// file:line: message, as the make tool's errors and javac write them.
+// file:line: message, as the make tool's errors and javac write them; with
+// the Linux tools also file:line:column: message, as gcc writes them.
 static MessagePlace ToolMessagePlace(const char* cells, int32_t count) {
   MessagePlace place;
   for (int32_t i = 0; i + 1 < count; ++i) {
     if (cells[i] == ':' && IsDigitAt(cells, count, i + 1)) {
       place.Found = true;
       place.Line = NumberAt(cells, count, i + 1);
+      int32_t after = i + 1;
+      while (IsDigitAt(cells, count, after)) ++after;
+      if (LinuxTools() && after < count && cells[after] == ':' && IsDigitAt(cells, count, after + 1))
+        place.Column = std::max(1, NumberAt(cells, count, after + 1));
       return place;
     }
   }
@@ -296,12 +309,13 @@ static MessagePlace MessagePlaceIn(const char* cells, int32_t count, EditorMode 
 
 // The editor column of a 1-based column that the compiler counted in the
 // saved file. In TAB mode each leading pair of spaces was saved as one TAB,
-// which the compiler counts as one column.
+// which cl counts as one column and gcc as the way to the next multiple of 8.
 static int32_t EditorColumn(int32_t column, int32_t leadingSpaces) {
-  int32_t byte = column - 1;
-  if (SaveFormat.TabMode != 0) return byte;
-  int32_t tabs = leadingSpaces / 2;
-  return byte < tabs ? 2 * byte : byte + tabs;
+  int32_t counted = column - 1;
+  if (SaveFormat.TabMode != 0) return counted;
+  int32_t tabs = leadingSpaces / 2, tabWidth = LinuxTools() ? 8 : 1;
+  if (counted < tabs * tabWidth) return 2 * (counted / tabWidth);
+  return counted - tabs * tabWidth + 2 * tabs;
 }
 
 // Moves the Cursor to the place a message names: the line's first
@@ -514,7 +528,7 @@ static int RunTool(const char* tool, char* output, int32_t outputCapacity, char*
 // when that is what failed).
 static void ShowBuildMessages(const CleanedText& cleaned, EditorMode mode, const char* tool, const ToolExit& exit) {
   if (cleaned.Longest > 0) return ShowNewOutput(cleaned, mode);
-  const FixedPanel& panel = mode == EditorMode::JavaOutput ? JavaPanel : MakefilePanel;
+  const FixedPanel& panel = mode == EditorMode::JavaOutput ? JavaRulesPanel() : MakeRulesPanel();
   if (!exit.Known || exit.Code == 0) return ShowFixedPanel(panel);
   char note[80];
   snprintf(note, sizeof note, "%s ended with exit code %d and printed nothing.", tool, exit.Code);
@@ -524,7 +538,8 @@ static void ShowBuildMessages(const CleanedText& cleaned, EditorMode mode, const
 // The panel of the rules for a tool that is nowhere to be found.
 static void ShowToolMissing(const FixedPanel& panel, const char* tool) {
   char note[80];
-  snprintf(note, sizeof note, "%s was not found in the current folder or on the PATH.", tool);
+  snprintf(note, sizeof note, "%s was not found %s.", tool,
+           LinuxTools() ? "on the PATH" : "in the current folder or on the PATH");
   ShowFixedPanel(panel, note);
 }
 
@@ -585,6 +600,69 @@ static void BuildWithJava() {
   StartJavaProgram();
 }
 
+// ---- The Linux tools
+
+// Starts `arguments` in a terminal window, or says why it cannot be.
+static void StartInTerminalOrSay(const char* const* arguments) {
+  if (!StartInTerminal(arguments))
+    ShowStatusMessage("No terminal to run the program in: install xterm or set TERMINAL");
+}
+
+// `make -f FILE` with the in-line makefile; the exit code tells failure.
+// gcc's and make's messages are on standard error (standard output holds
+// the commands make echoes), read as file:line:column.
+static void BuildWithGnuMake() {
+  char tool[ToolPathBytes];
+  FindOnPath("make", tool, false);
+  if (!tool[0]) return ShowToolMissing(GnuMakefilePanel, "make");
+  FormatCommandLine({{"make", false}, {"-f", false}, {CurrentFileName, true}});
+  char* errors = WorkBuffer + ErrorsAt;
+  ToolExit exit;
+  if (RunTool(tool, WorkBuffer, CaptureBytes, errors, CaptureBytes, &exit) < 0)
+    return ShowFixedPanel(GnuMakefilePanel);
+  if (exit.Stopped) return;
+  LowerPriorityForStart();
+  char* shown = errors[0] ? errors : WorkBuffer;
+  Utf8ToCp437InPlace(shown);
+  CleanedText cleaned = CleanIntoWorkBuffer(shown);
+  if (ExitFailed(exit)) return ShowBuildMessages(cleaned, EditorMode::MakeErrors, "make", exit);
+  if (TextStartsWith("#if 0 //F5NORUN", false)) return;
+  ClosePanel();
+  char program[FileNameBytes];
+  if (!LinuxProgramName(CurrentFileName, program, sizeof program))
+    return ShowStatusMessage("Built; the file's name has no extension, so no program is named after it");
+  const char* arguments[] = {program, nullptr};
+  StartInTerminalOrSay(arguments);
+}
+
+// `javac FILE`, then `java -cp FOLDER CLASS` in a terminal window.
+static void BuildWithLinuxJava() {
+  char tool[ToolPathBytes];
+  FindOnPath("javac", tool, false);
+  if (!tool[0]) return ShowToolMissing(LinuxJavaPanel, "javac");
+  FormatCommandLine({{"javac", false}, {CurrentFileName, true}});
+  char dropped[2];
+  ToolExit exit;
+  if (RunTool(tool, dropped, sizeof dropped, WorkBuffer, WorkBufferBytes, &exit) < 0)
+    return ShowFixedPanel(LinuxJavaPanel);
+  if (exit.Stopped) return;
+  LowerPriorityForStart();
+  Utf8ToCp437InPlace(WorkBuffer);
+  CleanedText cleaned = CleanIntoWorkBuffer(WorkBuffer);
+  if (cleaned.Lines >= 2 || ExitFailed(exit))
+    return ShowBuildMessages(cleaned, EditorMode::JavaOutput, "javac", exit);
+  ClosePanel();
+  char path[FileNameBytes];
+  if (!PlatformFullPath(CurrentFileName, path, sizeof path)) return;
+  char* separator = const_cast<char*>(LastSeparatorOrNull(path));
+  if (!separator) return;
+  char* dot = strrchr(separator, '.');
+  if (dot) *dot = 0;
+  *separator = 0;
+  const char* arguments[] = {"java", "-cp", path[0] ? path : "/", separator + 1, nullptr};
+  StartInTerminalOrSay(arguments);
+}
+
 void BuildAndRunKey(uint32_t) {
   // A new build replaces the messages that F7 and F8 go through.
   BuildRun.OutputMode = EditorMode::Normal;
@@ -593,7 +671,10 @@ void BuildAndRunKey(uint32_t) {
   // file, has told the user so; the build goes on with the file as it is on
   // disk. A document without a name has no file to build.
   if (!SaveCurrentFile() && !CurrentFileName[0]) return;
-  if (IsJavaName(CurrentFileName))
+  bool java = IsJavaName(CurrentFileName);
+  if (LinuxTools())
+    java ? BuildWithLinuxJava() : BuildWithGnuMake();
+  else if (java)
     BuildWithJava();
   else
     BuildWithMake();

@@ -234,8 +234,15 @@ constexpr int ToolPathBytes = 260;
 
 // The full path of the first file called `name` in the current folder, then
 // in each folder of the PATH environment variable; empty when there is none.
-// `out` holds ToolPathBytes bytes.
-void FindOnPath(const char* name, char* out);
+// `out` holds ToolPathBytes bytes. Without `currentFolderFirst` only the
+// folders of PATH are searched.
+void FindOnPath(const char* name, char* out, bool currentFolderFirst = true);
+
+// The build tools F5 drives: the Windows tools (nmake.exe, javac.exe, the
+// built program started on its own) or the Linux tools (GNU make, javac,
+// the built program started in a terminal window).
+enum class ToolFamily { Windows, Linux };
+ToolFamily PlatformToolFamily();
 
 // How a tool's run ended, beside its texts.
 struct ToolExit {

@@ -254,3 +254,10 @@ void SpawnProgram(const char*, const char* const* arguments) {
 }
 
 void PlatformLowerThreadPriority() { Headless.ThreadIdle = true; }
+
+// The Windows tools unless YOZ_TOOL_RULES=linux asks for the Linux program's
+// (so that those rules can be run here with the machine's own make and gcc).
+ToolFamily PlatformToolFamily() {
+  const char* rules = getenv("YOZ_TOOL_RULES");
+  return rules && strcmp(rules, "linux") == 0 ? ToolFamily::Linux : ToolFamily::Windows;
+}

@@ -35,10 +35,11 @@ static bool TakeIfProgram(const std::string& candidate, char* out) {
   return true;
 }
 
-void FindOnPath(const char* name, char* out) {
+void FindOnPath(const char* name, char* out, bool currentFolderFirst) {
   out[0] = 0;
   char folder[PATH_MAX];
-  if (getcwd(folder, sizeof folder) && TakeIfProgram(std::string(folder) + "/" + name, out)) return;
+  if (currentFolderFirst && getcwd(folder, sizeof folder) && TakeIfProgram(std::string(folder) + "/" + name, out))
+    return;
   const char* path = getenv("PATH");
   if (!path) return;
   for (const char* start = path;; ++start) {

@@ -43,6 +43,8 @@ bool PlatformProgramFolder(char* out, size_t capacity) {
   return true;
 }
 
+ToolFamily PlatformToolFamily() { return ToolFamily::Linux; }
+
 // The program is started by a short-lived child of its own, so that it is
 // nobody's child here: it needs no waiting for and leaves no zombie.
 void SpawnProgram(const char* path, const char* const* arguments) {

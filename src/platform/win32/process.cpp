@@ -48,11 +48,12 @@ static std::vector<std::string> PathFolders() {
   }
 }
 
-void FindOnPath(const char* name, char* out) {
+void FindOnPath(const char* name, char* out, bool currentFolderFirst) {
   out[0] = 0;
   std::vector<std::string> candidates;
   std::vector<char> current(WidePathChars);
-  if (CurrentFolderUtf8(current.data(), current.size())) candidates.push_back(InFolder(current.data(), name));
+  if (currentFolderFirst && CurrentFolderUtf8(current.data(), current.size()))
+    candidates.push_back(InFolder(current.data(), name));
   for (const std::string& folder : PathFolders()) candidates.push_back(InFolder(folder, name));
   for (const std::string& candidate : candidates) {
     if (candidate.size() < static_cast<size_t>(ToolPathBytes) && IsFile(candidate)) {
@@ -61,6 +62,8 @@ void FindOnPath(const char* name, char* out) {
     }
   }
 }
+
+ToolFamily PlatformToolFamily() { return ToolFamily::Windows; }
 
 // ============================================================ Starting a process
 
