@@ -202,7 +202,9 @@ LoadResult LoadDocument(const char* path) {
 
 // A buffered writer over a stdio file that remembers any failure. Its
 // blocks of 1 MiB go to the system's write call as they are: the stream
-// itself is unbuffered.
+// itself is unbuffered. The stream's error flag counts as well as the
+// count fwrite returns: some unbuffered streams report a failed write only
+// there.
 struct SaveWriter {
   FILE* File;
   bool Failed;
@@ -211,7 +213,7 @@ struct SaveWriter {
   uint8_t Buffer[1 << 20];
 
   void Flush() {
-    if (Used && !Failed && fwrite(Buffer, 1, Used, File) != Used) Failed = true;
+    if (Used && !Failed && (fwrite(Buffer, 1, Used, File) != Used || ferror(File))) Failed = true;
     Total += static_cast<int64_t>(Used);
     Used = 0;
   }
@@ -222,7 +224,7 @@ struct SaveWriter {
   void Write(const uint8_t* bytes, size_t count) {
     if (count >= sizeof Buffer) {
       Flush();
-      if (!Failed && fwrite(bytes, 1, count, File) != count) Failed = true;
+      if (!Failed && (fwrite(bytes, 1, count, File) != count || ferror(File))) Failed = true;
       Total += static_cast<int64_t>(count);
       return;
     }
