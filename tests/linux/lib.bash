@@ -36,6 +36,11 @@ yoz_start() {
     sleep 0.2
   done
   [ -n "$YOZ_WINDOW" ] || fail "no Yoz window appeared: $(cat "$WORK/yoz.out")"
+  # The first window may still be replaced while the program sets up its
+  # drawing (a slow start shows it): the one standing after a moment counts.
+  sleep 0.5
+  YOZ_WINDOW=$(xdotool search --pid "$YOZ_PID" --name '^Yoz' 2>/dev/null | tail -n 1 || true)
+  [ -n "$YOZ_WINDOW" ] || fail "the Yoz window went away: $(cat "$WORK/yoz.out")"
   xdotool mousemove 1200 1000
   # Keys go to the window with the focus; without a window manager it is
   # given here.
