@@ -321,9 +321,12 @@ static bool IsPlainFile(DWORD attributes) {
   return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
 }
 
-// Lists `pattern` through the wide call when it converts, else the narrow
-// one (whose names are then in the same narrow form as the folder's).
-bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context) {
+// Calls `take` with the UTF-8 name and the attributes of every entry of
+// `folder` (with its trailing separator), through the wide call when the
+// pattern converts, else the narrow one (whose names are then in the same
+// narrow form as the folder's). False when the folder cannot be read.
+template <class Take>
+static bool ForEachEntry(const char* folder, Take take) {
   std::string pattern = std::string(folder) + "*";
   WidePath wide(pattern.c_str(), true);
   if (wide.Wide) {
@@ -332,8 +335,7 @@ bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context) {
     if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
     char name[MAX_PATH * 3 + 1];
     do {
-      if (IsPlainFile(entry.dwFileAttributes) && WideToUtf8(entry.cFileName, name, sizeof name))
-        visit(name, context);
+      if (WideToUtf8(entry.cFileName, name, sizeof name)) take(name, entry.dwFileAttributes);
     } while (FindNextFileW(find, &entry));
     FindClose(find);
     return true;
@@ -341,11 +343,16 @@ bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context) {
   WIN32_FIND_DATAA entry;
   HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-  do {
-    if (IsPlainFile(entry.dwFileAttributes)) visit(entry.cFileName, context);
-  } while (FindNextFileA(find, &entry));
+  do take(entry.cFileName, entry.dwFileAttributes);
+  while (FindNextFileA(find, &entry));
   FindClose(find);
   return true;
+}
+
+bool PlatformListFiles(const char* folder, FolderVisitor visit, void* context) {
+  return ForEachEntry(folder, [&](const char* name, DWORD attributes) {
+    if (IsPlainFile(attributes)) visit(name, context);
+  });
 }
 
 // Folders (junctions to them included) and plain files; devices are left out.
@@ -354,29 +361,9 @@ static bool IsListedEntry(DWORD attributes) { return !(attributes & FILE_ATTRIBU
 static bool IsDotEntry(const char* name) { return strcmp(name, ".") == 0 || strcmp(name, "..") == 0; }
 
 bool PlatformListEntries(const char* folder, EntryVisitor visit, void* context) {
-  std::string pattern = std::string(folder) + "*";
-  WidePath wide(pattern.c_str(), true);
-  if (wide.Wide) {
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(wide.Chars, &entry);
-    if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    char name[MAX_PATH * 3 + 1];
-    do {
-      if (IsListedEntry(entry.dwFileAttributes) && WideToUtf8(entry.cFileName, name, sizeof name) && !IsDotEntry(name))
-        visit(name, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, context);
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-    return true;
-  }
-  WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-  do {
-    if (IsListedEntry(entry.dwFileAttributes) && !IsDotEntry(entry.cFileName))
-      visit(entry.cFileName, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, context);
-  } while (FindNextFileA(find, &entry));
-  FindClose(find);
-  return true;
+  return ForEachEntry(folder, [&](const char* name, DWORD attributes) {
+    if (IsListedEntry(attributes) && !IsDotEntry(name)) visit(name, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, context);
+  });
 }
 
 bool PlatformRemoveFile(const char* path) {
