@@ -81,7 +81,8 @@ static int32_t OffsetOf(int32_t line, int64_t column) {
 
 // Nothing found is said on the status line.
 static int NotFound() {
-  char message[StatusMessageBytes];
+  // Room for the whole search text; the status line cuts what it cannot show.
+  char message[SearchTextBytes + 16];
   snprintf(message, sizeof message, "Not found: %s", SearchText);
   ShowStatusMessage(message);
   return -1;

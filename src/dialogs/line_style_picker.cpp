@@ -18,7 +18,8 @@ static std::string SampleRow(int mode, int row) {
   const auto& drawn = LineDrawTable[mode];
   if (row % 2 == 1) {
     std::string side(1, static_cast<char>(drawn[DirUp | DirDown]));
-    std::string cell = " " + std::to_string(mode) + " ";
+    std::string cell(1, ' ');
+    cell.append(std::to_string(mode)).append(1, ' ');
     return side + cell + side + cell + side;
   }
   // The arms that the edge rows' corners and crossings leave by: the top
@@ -37,7 +38,11 @@ static PanelComposer PickerPanel() {
   panel.Row("  Pick a line-draw mode");
   panel.Rule();
   for (int first : {1, 3})
-    for (int row = 0; row < 5; row++) panel.Row("   " + SampleRow(first, row) + " " + SampleRow(first + 1, row));
+    for (int row = 0; row < 5; row++) {
+      std::string text(3, ' ');
+      text.append(SampleRow(first, row)).append(1, ' ').append(SampleRow(first + 1, row));
+      panel.Row(text);
+    }
   panel.Bottom();
   return panel;
 }
