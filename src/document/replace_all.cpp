@@ -50,7 +50,7 @@ static YOZ_FORCE_INLINE void AddToEntries8(int32_t first, __m128i maskLow, __m12
 // Subtracts `removed` from the entries from `next` on that are at or before
 // `at`; returns the first entry after `at`.
 // `entries` is LineCount + 1.
-static YOZ_FORCE_INLINE int32_t LowerEntriesUpTo(int32_t next, int32_t at, int32_t removed, int32_t entries) {
+static YOZ_FORCE_INLINE int32_t LowerEntriesUpTo(int32_t next, int32_t at, int32_t removed, [[maybe_unused]] int32_t entries) {
 #ifdef YOZ_VECTOR_SSE2
   const __m128i limit = _mm_set1_epi32(at);
   for (; next + 8 <= entries; next += 8) {
@@ -93,7 +93,7 @@ static void RaiseEntries(int32_t first, int32_t count, int32_t by) {
 // at least 16 bytes above the source, 15 bytes may be read before `from`
 // and up to 15 bytes before `to` may be overwritten: they are written again
 // later.
-static void CopyUp(uint8_t* to, const uint8_t* from, int32_t n, bool loose) {
+static void CopyUp(uint8_t* to, const uint8_t* from, int32_t n, [[maybe_unused]] bool loose) {
 #ifdef YOZ_VECTOR_SSE2
   if (loose) {
     for (int32_t i = n; i > 0; i -= 16) Store16(to + i - 16, Load16(from + i - 16));

@@ -127,7 +127,7 @@ static inline void TakeControl(uint8_t b, uint8_t*& out, uint8_t* begin, int32_t
 // bytes are looked at one by one.
 static void Convert(const ClipboardText& text, uint8_t* out, int32_t* starts) {
   uint8_t* begin = out;
-  uint8_t* outEnd = out + text.Width;
+  [[maybe_unused]] uint8_t* outEnd = out + text.Width;
   if (starts) *starts++ = 0;
   const uint8_t *p = text.Bytes, *end = text.Bytes + text.Length;
 #ifdef YOZ_VECTOR_SSE2
