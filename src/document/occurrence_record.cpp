@@ -61,7 +61,7 @@ uint8_t FindSpelling(OccurrenceRecord& record, const uint8_t* held) {
   const size_t length = record.Before.size(), known = length ? record.SpellingTable.size() / length : 0;
   for (size_t i = 0; i < known; i++)
     if (memcmp(record.SpellingTable.data() + i * length, held, length) == 0)
-      return record.LastSpelling = static_cast<uint8_t>(i);
+      return static_cast<uint8_t>(i);
   if (known == 256) {
     record.Failed = true;
     return 0;
@@ -72,14 +72,10 @@ uint8_t FindSpelling(OccurrenceRecord& record, const uint8_t* held) {
     record.Failed = true;
     return 0;
   }
-  return record.LastSpelling = static_cast<uint8_t>(known);
+  return static_cast<uint8_t>(known);
 }
 
-int64_t OccurrenceCount(const OccurrenceRecord& record) {
-  if (record.Chunks.empty()) return 0;
-  return static_cast<int64_t>(record.Chunks.size() - 1) * OccurrenceRecord::ChunkEntries +
-         (record.Next - record.Chunks.back());
-}
+int64_t OccurrenceCount(const OccurrenceRecord& record) { return record.Count; }
 
 int64_t OccurrenceRecordBytes(const OccurrenceRecord& record) {
   // The offsets kept, not the room reserved for them: pages never written
@@ -90,23 +86,23 @@ int64_t OccurrenceRecordBytes(const OccurrenceRecord& record) {
                               record.SpellingTable.size());
 }
 
-// The offset at `index`, by position in the chunks.
-static int32_t& OffsetAt(OccurrenceRecord& record, int64_t index) {
-  return record.Chunks[static_cast<size_t>(index / OccurrenceRecord::ChunkEntries)]
-                      [index % OccurrenceRecord::ChunkEntries];
+// Where occurrence `k` (counted from the start of the text) is kept: the
+// offsets are kept in the order they came.
+static int64_t Slot(const OccurrenceRecord& record, int64_t k) {
+  return record.Falling ? OccurrenceCount(record) - 1 - k : k;
 }
 
-// The spelling number of occurrence `index`.
-static uint8_t& SpellingAt(OccurrenceRecord& record, int64_t index) {
-  return record.SpellingChunks[static_cast<size_t>(index / OccurrenceRecord::ChunkEntries)]
-                              [index % OccurrenceRecord::ChunkEntries];
+// The offset of occurrence `k`.
+static int32_t OffsetAt(const OccurrenceRecord& record, int64_t k) {
+  int64_t slot = Slot(record, k);
+  return record.Chunks[static_cast<size_t>(slot / OccurrenceRecord::ChunkEntries)][slot % OccurrenceRecord::ChunkEntries];
 }
 
-void ReverseOccurrences(OccurrenceRecord& record) {
-  for (int64_t low = 0, high = OccurrenceCount(record) - 1; low < high; low++, high--) {
-    std::swap(OffsetAt(record, low), OffsetAt(record, high));
-    if (record.Spellings) std::swap(SpellingAt(record, low), SpellingAt(record, high));
-  }
+// The spelling number of occurrence `k`.
+static uint8_t SpellingAt(const OccurrenceRecord& record, int64_t k) {
+  int64_t slot = Slot(record, k);
+  return record.SpellingChunks[static_cast<size_t>(slot / OccurrenceRecord::ChunkEntries)]
+                              [slot % OccurrenceRecord::ChunkEntries];
 }
 
 // Bytes each occurrence holds now, and holds in the other state.
@@ -138,9 +134,8 @@ static int64_t StartNow(const OccurrenceRecord& record, int32_t offset, int64_t 
 bool OccurrencesFitText(const OccurrenceRecord& record, int64_t textLength) {
   int64_t count = OccurrenceCount(record);
   if (count == 0) return true;
-  auto& self = const_cast<OccurrenceRecord&>(record);
-  int64_t last = StartNow(record, OffsetAt(self, count - 1), count - 1);
-  return OffsetAt(self, 0) >= 0 && last + HeldNow(record) <= textLength;
+  int64_t last = StartNow(record, OffsetAt(record, count - 1), count - 1);
+  return OffsetAt(record, 0) >= 0 && last + HeldNow(record) <= textLength;
 }
 
 // Adds `shift` times the occurrences that begin before each line start to

@@ -19,6 +19,8 @@ struct OccurrenceRecord {
   int32_t* End = nullptr;         // the end of the last chunk
   bool Failed = false;            // an offset could not be kept
   bool AfterState = true;         // the document holds the new bytes
+  bool Falling = false;           // the offsets were kept from the text's end
+  int64_t Count = 0;              // offsets kept
   std::vector<uint8_t> Before, After;  // the bytes each occurrence held, and holds after
   // With case ignored each occurrence keeps which spelling it held: a byte
   // per occurrence (chunks beside the offsets' chunks) naming one of the
@@ -27,7 +29,6 @@ struct OccurrenceRecord {
   std::vector<uint8_t*> SpellingChunks;
   uint8_t* NextSpelling = nullptr;
   std::vector<uint8_t> SpellingTable;
-  uint8_t LastSpelling = 0;
 };
 
 // A record for replacing `before` by `after`; nullptr without memory.
@@ -43,28 +44,32 @@ bool GrowOccurrenceRecord(OccurrenceRecord& record);
 // set when the table is full or memory short).
 uint8_t FindSpelling(OccurrenceRecord& record, const uint8_t* held);
 
-// The number of the spelling at `held`: mostly the one met last.
+// The number of the spelling at `held`: mostly one of the few met before.
 inline uint8_t SpellingOf(OccurrenceRecord& record, const uint8_t* held) {
-  const size_t length = record.Before.size();
-  if (record.SpellingTable.empty()) return FindSpelling(record, held);
-  // A loop rather than memcmp: the patterns are short and the call would
-  // cost more than the compare.
-  const uint8_t* last = record.SpellingTable.data() + record.LastSpelling * length;
-  for (size_t i = 0; i < length; i++)
-    if (last[i] != held[i]) return FindSpelling(record, held);
-  return record.LastSpelling;
+  const size_t length = record.Before.size(), known = record.SpellingTable.size();
+  // Loops rather than memcmp: the patterns are short and a call would cost
+  // more than the compare.
+  for (size_t start = 0, number = 0; start < known; start += length, number++) {
+    const uint8_t* spelling = record.SpellingTable.data() + start;
+    size_t i = 0;
+    while (i < length && spelling[i] == held[i]) i++;
+    if (i == length) return static_cast<uint8_t>(number);
+  }
+  return FindSpelling(record, held);
 }
 
 // Keeps the offset of one replaced occurrence, in the text before the
 // change (`store` is the text, still holding the occurrence's bytes).
-// Offsets come in order, all rising or all falling (then ReverseOccurrences
-// puts them in rising order once all are in).
+// Offsets come in order, all rising or all falling (then MarkFalling says
+// so once all are in).
 inline void AppendOccurrence(OccurrenceRecord* record, int32_t offset, const uint8_t* store) {
   if (!record || (record->Next == record->End && !GrowOccurrenceRecord(*record))) return;
   if (record->Spellings) *record->NextSpelling++ = SpellingOf(*record, store + offset);
   *record->Next++ = offset;
+  record->Count++;
 }
-void ReverseOccurrences(OccurrenceRecord& record);
+// The offsets came falling: they are read from the last kept to the first.
+inline void MarkFalling(OccurrenceRecord& record) { record.Falling = true; }
 
 int64_t OccurrenceCount(const OccurrenceRecord& record);
 // The memory the record holds, for the history's bound.

@@ -365,7 +365,7 @@ static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text, int64_t* r
   } else {
     WalkOccurrencesBackward(pattern, [&](Occurrence occurrence) { GrowOccurrence(g, occurrence); });
   }
-  if (record) ReverseOccurrences(*record);
+  if (record) MarkFalling(*record);
   EndOccurrenceChange(record);
   return true;
 }
