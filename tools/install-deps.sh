@@ -8,7 +8,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev libpng-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu
-  libsdl2-dev
+  libsdl2-dev make openjdk-17-jdk-headless
   wine wine64 xvfb xdotool imagemagick xclip
   fuse3 python3-fusepy
 )
@@ -24,4 +24,7 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
+# The JDK's packages link their manual pages into place; slim images lack
+# the folder.
+$sudo mkdir -p /usr/share/man/man1
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
