@@ -26,20 +26,34 @@ settings() {
 }
 
 # yoz_start ARG...: starts the program in WORK, waits up to 20 s for its
-# window and puts the pointer outside it.
+# own window (the process and the name must both match) and puts the
+# pointer outside it. A start that finds no display is made once more,
+# saying so: under load the virtual display has now and then refused the
+# program's connection.
 yoz_start() {
-  (cd "$WORK" && exec "$YOZ" "$@") >>"$WORK/yoz.out" 2>&1 &
-  YOZ_PID=$!
-  for _ in $(seq 100); do
-    YOZ_WINDOW=$(xdotool search --pid "$YOZ_PID" --name '^Yoz' 2>/dev/null | head -n 1 || true)
+  local attempt
+  for attempt in 1 2; do
+    (cd "$WORK" && exec "$YOZ" "$@") >>"$WORK/yoz.out" 2>&1 &
+    YOZ_PID=$!
+    YOZ_WINDOW=""
+    for _ in $(seq 100); do
+      YOZ_WINDOW=$(xdotool search --all --pid "$YOZ_PID" --name '^Yoz' 2>/dev/null | head -n 1 || true)
+      [ -n "$YOZ_WINDOW" ] && break
+      kill -0 "$YOZ_PID" 2>/dev/null || break
+      sleep 0.2
+    done
     [ -n "$YOZ_WINDOW" ] && break
-    sleep 0.2
+    wait "$YOZ_PID" 2>/dev/null || true
+    if [ "$attempt" = 1 ] && grep -q "no display" "$WORK/yoz.out"; then
+      echo "note: the program found no display; starting it once more" >&2
+      continue
+    fi
+    fail "no Yoz window appeared: $(cat "$WORK/yoz.out")"
   done
-  [ -n "$YOZ_WINDOW" ] || fail "no Yoz window appeared: $(cat "$WORK/yoz.out")"
   # The first window may still be replaced while the program sets up its
   # drawing (a slow start shows it): the one standing after a moment counts.
   sleep 0.5
-  YOZ_WINDOW=$(xdotool search --pid "$YOZ_PID" --name '^Yoz' 2>/dev/null | tail -n 1 || true)
+  YOZ_WINDOW=$(xdotool search --all --pid "$YOZ_PID" --name '^Yoz' 2>/dev/null | tail -n 1 || true)
   [ -n "$YOZ_WINDOW" ] || fail "the Yoz window went away: $(cat "$WORK/yoz.out")"
   xdotool mousemove 1200 1000
   # Keys go to the window with the focus; without a window manager it is
