@@ -9,7 +9,6 @@
 //   exit:N               ends with code N
 //   read                 reads its standard input to the end, writes "read:N" to standard output
 //   pid:PATH             writes its process id to PATH
-//   box:TEXT             shows TEXT in a message box captioned "Yoz test box" and waits for its OK
 //   start:COMMANDS       starts a copy of itself with COMMANDS (blank-separated), which inherits
 //                        its handles, and goes on without waiting
 #include <windows.h>
@@ -92,7 +91,6 @@ int main() {
     if (verb == L"outfill") Fill(STD_OUTPUT_HANDLE, 'o', std::stoul(value));
     if (verb == L"errfill") Fill(STD_ERROR_HANDLE, 'e', std::stoul(value));
     if (verb == L"sleep") Sleep(std::stoul(value));
-    if (verb == L"box") MessageBoxW(nullptr, value.c_str(), L"Yoz test box", MB_OK);
     if (verb == L"exit") return std::stoi(value);
     if (verb == L"read") {
       char block[4096];
