@@ -9,11 +9,7 @@ export LC_ALL=C.UTF-8
 YOZ_PID=""
 YOZ_WINDOW=""
 
-# fail MESSAGE: ends the script as failed.
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../x_display.bash"
 
 # The roaming application-data folder of the prefix.
 roaming_folder() { echo "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming"; }
@@ -36,17 +32,6 @@ yoz_start() {
   fail "no Yoz window appeared"
 }
 
-# yoz_title: the window's title.
-yoz_title() { xdotool getwindowname "$YOZ_WINDOW"; }
-
-# yoz_wait_title TEXT: waits up to 10 s for the title to read TEXT.
-yoz_wait_title() {
-  for _ in $(seq 50); do
-    [ "$(yoz_title)" = "$1" ] && return 0
-    sleep 0.2
-  done
-  fail "title is '$(yoz_title)', expected '$1'"
-}
 
 # yoz_key KEY...: presses keys (xdotool names: Return, ctrl+c, alt+f, F4).
 yoz_key() { xdotool key --delay 60 "$@"; }

@@ -11,10 +11,7 @@ export XDG_CONFIG_HOME=$WORK/config
 YOZ_PID=""
 YOZ_WINDOW=""
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../x_display.bash"
 
 # settings LINE...: a yoz.ini for the next start: a normal 800 x 600 window
 # at the screen's corner, at scale 1, then the lines given.
@@ -62,16 +59,6 @@ yoz_start() {
   sleep 0.3
 }
 
-yoz_title() { xdotool getwindowname "$YOZ_WINDOW"; }
-
-# yoz_wait_title TEXT: waits up to 10 s for the title to read TEXT.
-yoz_wait_title() {
-  for _ in $(seq 50); do
-    [ "$(yoz_title)" = "$1" ] && return 0
-    sleep 0.2
-  done
-  fail "title is '$(yoz_title)', expected '$1'"
-}
 
 yoz_key() { xdotool key --delay 80 "$@"; }
 yoz_type() { xdotool type --delay 80 "$1"; }

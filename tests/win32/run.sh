@@ -38,14 +38,8 @@ cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  fifo=$(mktemp -u) && mkfifo "$fifo"
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  read -r -t 15 number <"$fifo" || { echo "Xvfb did not start"; exit 1; }
-  rm -f "$fifo"
-  export DISPLAY=:$number
-fi
+. tests/x_display.bash
+start_display || exit 1
 
 passed=0
 failed=0
