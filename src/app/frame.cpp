@@ -120,6 +120,7 @@ static bool EnsureFramebuffer() {
   Framebuffer = {};
   if (width <= 0 || height <= 0) return false;
   uint32_t* pixels = PlatformCreateFramebuffer(width, height);
+  ForgetDrawnFrame();
   if (!pixels) return false;
   Framebuffer = {pixels, width, height};
   return true;
@@ -129,11 +130,17 @@ void DrawAndPresentFrame() {
   if (!EnsureFramebuffer()) return;
   int32_t width = Framebuffer.Width, height = Framebuffer.Height;
   FitVisibleCells(width, height);
-  if (DrawFrame({Framebuffer.Pixels, width, height, width}, {Frame.Clock.Milliseconds, Frame.Clock.Duration}))
-    PlatformPresentFramebuffer(Framebuffer.Pixels, width, height);
+  FrameChange change;
+  if (!DrawChangedFrame({Framebuffer.Pixels, width, height, width}, {Frame.Clock.Milliseconds, Frame.Clock.Duration},
+                        &change))
+    return;
+  PixelBand bands[MaxChangedBands];
+  for (int32_t i = 0; i < change.Count; i++) bands[i] = {change.Bands[i].Top, change.Bands[i].Bottom};
+  PlatformPresentFramebufferBands(Framebuffer.Pixels, width, height, bands, change.Count);
 }
 
 void DeleteFramebuffer() {
+  ForgetDrawnFrame();
   PlatformDeleteFramebuffer();
   Framebuffer = {};
   ReleaseCellGrid();

@@ -8,10 +8,27 @@
 constexpr int CellWidth = 9;
 constexpr int CellHeight = 16;
 
+// One call of DrawCell, FillRect or DrawOverlayText as a frame made it: the
+// pixel rows it reached and a digest of everything it drew, so that the next
+// frame can tell which rows its overlays changed.
+struct OverlayCall {
+  int32_t Top, Bottom;  // pixel rows [Top, Bottom), clipped to the canvas
+  uint64_t Digest;
+};
+struct OverlayLog {
+  OverlayCall* Calls;
+  int32_t Count, Capacity;
+  bool Overflowed;  // more calls came than Capacity holds
+};
+
 struct Canvas {
   uint32_t* Pixels;  // 0x00RRGGBB, top row first
   int32_t Width, Height;
   int32_t Stride;    // pixels from one row to the next
+  // Set: the calls above are recorded there and draw nothing.
+  OverlayLog* Log = nullptr;
+  // Set: they draw only the pixel rows y with Rows[y] != 0.
+  const uint8_t* Rows = nullptr;
 };
 
 // The 16 text-mode colours as 0xRRGGBB.
@@ -33,10 +50,11 @@ void BuildFontTables();
 void DrawCell(const Canvas& canvas, int32_t x, int32_t y, uint8_t character, uint8_t attribute);
 // Fills a rectangle with one colour.
 void FillRect(const Canvas& canvas, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t colour);
-// Writes one pixel row of a run of cells (low byte character, high byte
-// attribute) at `out`, `width` pixels long: glyph row `glyphRow`, the first
-// cell from its pixel column `skip` on. The caller clips.
-void DrawCellRow(uint32_t* out, const uint16_t* cells, int glyphRow, int skip, int width);
+// Writes glyph rows [firstRow, endRow) of a run of cells (low byte
+// character, high byte attribute) with glyph row firstRow at `out`, pixel
+// rows `stride` apart, `width` pixels long, the first cell from its pixel
+// column `skip` on. The caller clips.
+void DrawCellBand(uint32_t* out, int64_t stride, const uint16_t* cells, int firstRow, int endRow, int skip, int width);
 // Draws printf-style text with SmallFont at (x, y). A negative background
 // leaves background pixels alone; a tab draws its glyph and 12 more
 // background columns.

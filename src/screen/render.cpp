@@ -27,31 +27,82 @@ constexpr uint8_t SpookyMap[26] = {
 };
 
 // The cell grid: (rows + 1) rows of GridColumns cells, low byte the
-// character, high byte the attribute, for the canvas of the frame.
-static uint16_t* CellGrid;
-static int64_t CellGridCells;
+// character, high byte the attribute, for the canvas of the frame. Two are
+// kept: the frame being drawn builds one while the other holds the last
+// frame drawn, to compare with.
+static uint16_t* Grids[2];
+static int64_t GridCells;  // of each
+static uint16_t* CellGrid;  // the one being built
 static int32_t GridColumns;
+static int Building;  // the index of CellGrid in Grids
+
+// What the overlays drew, call by call, for the same two frames.
+constexpr int32_t MaxOverlayCalls = 8192;
+static OverlayCall OverlayCalls[2][MaxOverlayCalls];
+static OverlayLog OverlayLogs[2];
+
+// Which rows a frame redraws: one flag a grid row and one a pixel row.
+static uint8_t* DirtyRows;
+static uint8_t* DirtyPixelRows;
+static int64_t DirtyRowsCapacity, DirtyPixelRowsCapacity;
+
+// The last frame drawn into a canvas while remembering: the canvas still
+// shows it, so the next frame there redraws only the rows that differ.
+struct DrawnFrameValues {
+  bool Valid;
+  const uint32_t* Pixels;
+  int32_t Width, Height, Stride;
+  int32_t Columns, Rows, ShiftX, ShiftY;
+};
+static DrawnFrameValues Drawn;
 
 // ============================================================================
 // The grid's memory
 // ============================================================================
 
-// Makes the cell grid large enough for a canvas `width` x `height`; false
-// when there is no memory for it.
+// Makes a flag buffer hold at least `count` flags; false when there is no
+// memory for it.
+static bool EnsureFlags(uint8_t*& flags, int64_t& capacity, int64_t count) {
+  if (count <= capacity) return true;
+  delete[] flags;
+  flags = new (std::nothrow) uint8_t[static_cast<size_t>(count)];
+  capacity = flags ? count : 0;
+  return flags != nullptr;
+}
+
+// Makes the cell grids and the row flags large enough for a canvas
+// `width` x `height`; false when there is no memory for them.
 static bool EnsureCellGrid(int32_t width, int32_t height) {
-  int64_t cells = (static_cast<int64_t>(height) / CellHeight + 2) * (width / CellWidth + 3);
-  if (cells <= CellGridCells) return true;
-  delete[] CellGrid;
-  CellGrid = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
-  CellGridCells = CellGrid ? cells : 0;
-  return CellGrid != nullptr;
+  int64_t rows = static_cast<int64_t>(height) / CellHeight + 2;
+  int64_t cells = rows * (width / CellWidth + 3);
+  if (cells > GridCells) {
+    ReleaseCellGrid();
+    Grids[0] = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
+    Grids[1] = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
+    if (!Grids[0] || !Grids[1]) {
+      ReleaseCellGrid();
+      return false;
+    }
+    GridCells = cells;
+  }
+  return EnsureFlags(DirtyRows, DirtyRowsCapacity, rows) &&
+         EnsureFlags(DirtyPixelRows, DirtyPixelRowsCapacity, height);
 }
 
 void ReleaseCellGrid() {
-  delete[] CellGrid;
+  for (uint16_t*& grid : Grids) {
+    delete[] grid;
+    grid = nullptr;
+  }
+  delete[] DirtyRows;
+  delete[] DirtyPixelRows;
+  DirtyRows = DirtyPixelRows = nullptr;
   CellGrid = nullptr;
-  CellGridCells = 0;
+  GridCells = DirtyRowsCapacity = DirtyPixelRowsCapacity = 0;
+  Drawn = {};
 }
+
+void ForgetDrawnFrame() { Drawn.Valid = false; }
 
 // ============================================================================
 // Building the grid
@@ -142,13 +193,25 @@ static void MarkPointer(const ViewValues& v) {
 // Rasterising
 // ============================================================================
 
-// Draws the whole grid, shifted up and left by the view's fractions.
-static void RasteriseGrid(const Canvas& canvas, const ViewValues& v) {
-  int shiftY = (v.FracY * CellHeight) >> 8, shiftX = (v.FracX * CellWidth) >> 8;
-  for (int32_t y = 0; y < canvas.Height; y++) {
-    int gy = shiftY + y;
-    DrawCellRow(canvas.Pixels + static_cast<int64_t>(y) * canvas.Stride, GridRow(gy / CellHeight), gy % CellHeight,
-                shiftX, canvas.Width);
+// The pixel shift of the grid: up and left by the view's fractions.
+static int32_t ShiftY(const ViewValues& v) { return (v.FracY * CellHeight) >> 8; }
+static int32_t ShiftX(const ViewValues& v) { return (v.FracX * CellWidth) >> 8; }
+
+// The grid rows the canvas shows (from 0).
+static int32_t ShownRows(const Canvas& canvas, const ViewValues& v) {
+  return std::min((canvas.Height - 1 + ShiftY(v)) / CellHeight, v.Rows) + 1;
+}
+
+// Draws the grid rows whose flag is set in `rows` (all of them without),
+// shifted by the view's fractions.
+static void RasteriseGrid(const Canvas& canvas, const ViewValues& v, const uint8_t* rows) {
+  int32_t shiftY = ShiftY(v), shiftX = ShiftX(v), shown = ShownRows(canvas, v);
+  for (int32_t j = 0; j < shown; j++) {
+    if (rows && !rows[j]) continue;
+    int32_t top = std::max(CellHeight * j - shiftY, 0), bottom = std::min(CellHeight * (j + 1) - shiftY, canvas.Height);
+    if (top >= bottom) continue;
+    DrawCellBand(canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride, canvas.Stride, GridRow(j),
+                 top + shiftY - CellHeight * j, bottom + shiftY - CellHeight * j, shiftX, canvas.Width);
   }
 }
 
@@ -221,35 +284,146 @@ static void DrawCursorAndPointer(const Canvas& canvas, const ViewValues& v, int3
   FillRect(canvas, px, py, 1, 1, colour);
 }
 
-// Folds the last frame's duration into FpsAverage and shows its rate.
-static void DrawFpsCounter(const Canvas& canvas, double duration) {
-  Display.FpsAverage += (static_cast<float>(duration) - Display.FpsAverage) * 0.02f;
+// Shows the smoothed frame rate.
+static void DrawFpsCounter(const Canvas& canvas) {
   DrawOverlayText(canvas, 0, canvas.Height - 8, 0xFFFFFF, 0x000000, "%.1f FPS", 1.0 / Display.FpsAverage);
+}
+
+// Everything drawn over the grid, in order: the status line, the panel, the
+// cursor and pointer dot, the FPS counter.
+static void DrawOverlays(const Canvas& canvas, const ViewValues& v, const FrameTime& time) {
+  DrawStatusLine(canvas);
+  bool panelShown = Panel.Buffer[0] != 0;
+  int32_t caretX = 0, caretY = 0;
+  bool caretFound = panelShown && DrawPanel(canvas, &caretX, &caretY);
+  DrawCursorAndPointer(canvas, v, time.Milliseconds, panelShown, caretFound, caretX, caretY);
+  if (Display.ShowFps) DrawFpsCounter(canvas);
 }
 
 // ============================================================================
 // The frame
 // ============================================================================
 
-bool DrawFrame(const Canvas& canvas, const FrameTime& time) {
-  if (!EnsureCellGrid(canvas.Width, canvas.Height)) return false;
-  GridColumns = canvas.Width / CellWidth + 3;
-  ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255,
-               VisibleCellsOf(canvas.Width, canvas.Height).Rows};
-
+// Builds the frame's cell grid into CellGrid.
+static void BuildGrid(const ViewValues& v) {
   for (int32_t j = 0; j <= v.Rows; j++) FillTextRow(GridRow(j), v.Top + j, v.Left);
   FillFirstHint(v);
   MarkHighlight(v);
   MarkPointer(v);
-  RasteriseGrid(canvas, v);
-  DrawStatusLine(canvas);
+}
 
-  bool panelShown = Panel.Buffer[0] != 0;
-  int32_t caretX = 0, caretY = 0;
-  bool caretFound = panelShown && DrawPanel(canvas, &caretX, &caretY);
-  DrawCursorAndPointer(canvas, v, time.Milliseconds, panelShown, caretFound, caretX, caretY);
-  if (Display.ShowFps) DrawFpsCounter(canvas, time.Duration);
+// Flags the grid rows that pixel rows [top, bottom) fall in.
+static void FlagRows(const ViewValues& v, int32_t top, int32_t bottom) {
+  int32_t shiftY = ShiftY(v);
+  for (int32_t j = (top + shiftY) / CellHeight; j <= (bottom - 1 + shiftY) / CellHeight && j <= v.Rows; j++)
+    DirtyRows[j] = 1;
+}
+
+static bool SameCall(const OverlayCall& a, const OverlayCall& b) {
+  return a.Top == b.Top && a.Bottom == b.Bottom && a.Digest == b.Digest;
+}
+
+// Flags the grid rows whose cells changed since the last frame drawn, and
+// those an overlay call reached in either frame where the two frames' calls
+// differ; then the pixel rows of the flagged grid rows.
+static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
+  const uint16_t* last = Grids[Building ^ 1];
+  size_t rowBytes = sizeof(uint16_t) * static_cast<size_t>(GridColumns);
+  for (int32_t j = 0; j <= v.Rows; j++)
+    DirtyRows[j] = memcmp(GridRow(j), last + static_cast<int64_t>(j) * GridColumns, rowBytes) != 0;
+  const OverlayLog &now = OverlayLogs[Building], &before = OverlayLogs[Building ^ 1];
+  for (int32_t i = 0; i < std::max(now.Count, before.Count); i++) {
+    bool inNow = i < now.Count, inBefore = i < before.Count;
+    if (inNow && inBefore && SameCall(now.Calls[i], before.Calls[i])) continue;
+    if (inNow) FlagRows(v, now.Calls[i].Top, now.Calls[i].Bottom);
+    if (inBefore) FlagRows(v, before.Calls[i].Top, before.Calls[i].Bottom);
+  }
+  int32_t shiftY = ShiftY(v);
+  for (int32_t y = 0; y < canvas.Height; y++) DirtyPixelRows[y] = DirtyRows[(y + shiftY) / CellHeight];
+}
+
+// The flagged pixel rows as bands, top to bottom. Where there would be more
+// than MaxChangedBands, the two bands with the smallest gap between them
+// are joined (the gap is presented too, unchanged).
+static void CollectBands(const Canvas& canvas, FrameChange* change) {
+  struct {
+    int32_t Top, Bottom;
+  } bands[MaxChangedBands + 1];
+  int32_t count = 0;
+  for (int32_t y = 0; y < canvas.Height;) {
+    if (!DirtyPixelRows[y]) {
+      y++;
+      continue;
+    }
+    int32_t top = y;
+    while (y < canvas.Height && DirtyPixelRows[y]) y++;
+    bands[count++] = {top, y};
+    if (count <= MaxChangedBands) continue;
+    int32_t joint = 0;  // the band the next one joins
+    for (int32_t i = 1; i < MaxChangedBands; i++)
+      if (bands[i + 1].Top - bands[i].Bottom < bands[joint + 1].Top - bands[joint].Bottom) joint = i;
+    bands[joint].Bottom = bands[joint + 1].Bottom;
+    std::copy(bands + joint + 2, bands + count, bands + joint + 1);
+    count--;
+  }
+  change->Count = count;
+  for (int32_t i = 0; i < count; i++) change->Bands[i] = {bands[i].Top, bands[i].Bottom};
+}
+
+// Draws a frame into `canvas`. Remembering, it compares with the last frame
+// drawn and redraws only the grid rows that changed, and says which pixel
+// rows those are in `change`.
+static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, FrameChange* change) {
+  if (!EnsureCellGrid(canvas.Width, canvas.Height)) return false;
+  GridColumns = canvas.Width / CellWidth + 3;
+  CellGrid = Grids[Building];
+  ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255,
+               VisibleCellsOf(canvas.Width, canvas.Height).Rows};
+  BuildGrid(v);
+  if (Display.ShowFps) Display.FpsAverage += (static_cast<float>(time.Duration) - Display.FpsAverage) * 0.02f;
+
+  if (!remember) {
+    if (canvas.Pixels == Drawn.Pixels) Drawn.Valid = false;  // it no longer shows the remembered frame
+    RasteriseGrid(canvas, v, nullptr);
+    DrawOverlays(canvas, v, time);
+    return true;
+  }
+
+  // The overlays first go to the log, to be compared with the last frame's.
+  OverlayLog& log = OverlayLogs[Building];
+  log = {OverlayCalls[Building], 0, MaxOverlayCalls, false};
+  Canvas recorder = canvas;
+  recorder.Log = &log;
+  DrawOverlays(recorder, v, time);
+
+  DrawnFrameValues now{true, canvas.Pixels, canvas.Width, canvas.Height, canvas.Stride,
+                       GridColumns, v.Rows, ShiftX(v), ShiftY(v)};
+  const DrawnFrameValues& d = Drawn;
+  bool whole = !d.Valid || d.Pixels != now.Pixels || d.Width != now.Width || d.Height != now.Height ||
+               d.Stride != now.Stride || d.Columns != now.Columns || d.Rows != now.Rows || d.ShiftX != now.ShiftX ||
+               d.ShiftY != now.ShiftY || log.Overflowed || OverlayLogs[Building ^ 1].Overflowed;
+  if (whole) {
+    RasteriseGrid(canvas, v, nullptr);
+    DrawOverlays(canvas, v, time);
+    change->Count = 1;
+    change->Bands[0] = {0, canvas.Height};
+  } else {
+    FlagChangedRows(canvas, v);
+    RasteriseGrid(canvas, v, DirtyRows);
+    Canvas painter = canvas;
+    painter.Rows = DirtyPixelRows;
+    DrawOverlays(painter, v, time);
+    CollectBands(canvas, change);
+  }
+  Drawn = now;
+  Building ^= 1;
   return true;
+}
+
+bool DrawFrame(const Canvas& canvas, const FrameTime& time) { return Draw(canvas, time, false, nullptr); }
+
+bool DrawChangedFrame(const Canvas& canvas, const FrameTime& time, FrameChange* change) {
+  return Draw(canvas, time, true, change);
 }
 
 void ResetRenderState() { Display = {}; }

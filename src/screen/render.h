@@ -30,7 +30,25 @@ struct FrameTime {
 // covers the client area. False when nothing could be drawn: the cell grid
 // for a canvas of this size could not be made.
 bool DrawFrame(const Canvas& canvas, const FrameTime& time);
-// Gives back the memory of the cell grid (shutdown).
+
+// The pixel rows a frame changed: bands top to bottom, apart.
+constexpr int32_t MaxChangedBands = 8;
+struct FrameChange {
+  int32_t Count;
+  struct {
+    int32_t Top, Bottom;  // pixel rows [Top, Bottom)
+  } Bands[MaxChangedBands];
+};
+// The same into a canvas that still shows the last frame drawn by this
+// call: only the rows that differ from it are drawn, and `change` says
+// which. The whole frame is drawn when the canvas, its size or the view's
+// fraction changed, or after ForgetDrawnFrame. The pixels are those a whole
+// frame would have.
+bool DrawChangedFrame(const Canvas& canvas, const FrameTime& time, FrameChange* change);
+// The canvas no longer shows the last frame (it was made anew or drawn
+// over): the next DrawChangedFrame draws it whole.
+void ForgetDrawnFrame();
+// Gives back the memory of the cell grids (shutdown).
 void ReleaseCellGrid();
 
 // Whether the first hint is on screen: not yet dismissed, and the document

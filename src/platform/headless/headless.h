@@ -48,6 +48,10 @@ struct HeadlessValues {
   std::vector<std::vector<std::string>> Spawned;
   bool ThreadIdle = false;  // a build lowered the priority
   std::vector<uint32_t> Pixels;
+  // What the window shows: the framebuffer's rows as the presents copied
+  // them, ScreenWidth pixels a row.
+  std::vector<uint32_t> Screen;
+  int ScreenWidth = 0;
   bool NumLock = false;
   // Set by the driver while a frame runs: a pump from within the frame (F5
   // waiting for its tool) runs the script on to its next frame. False when

@@ -142,7 +142,24 @@ void PlatformDeleteFramebuffer() {
   Headless.Pixels.shrink_to_fit();
 }
 
-void PlatformPresentFramebuffer(const uint32_t*, int, int) {}
+void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
+  PixelBand all{0, height};
+  PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
+}
+
+void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int height, const PixelBand* bands,
+                                     int count) {
+  size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (Headless.ScreenWidth != width || Headless.Screen.size() != size) {
+    // A window of another size shows nothing of the old picture.
+    Headless.Screen.assign(size, 0);
+    Headless.ScreenWidth = width;
+  }
+  for (int i = 0; i < count; i++) {
+    size_t from = static_cast<size_t>(bands[i].Top) * width, to = static_cast<size_t>(bands[i].Bottom) * width;
+    std::copy(pixels + from, pixels + to, Headless.Screen.begin() + static_cast<ptrdiff_t>(from));
+  }
+}
 
 // ---- Main loop services --------------------------------------------------
 

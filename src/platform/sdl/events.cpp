@@ -112,6 +112,7 @@ static void OnWindowEvent(const SDL_WindowEvent& window) {
       RecordWindowRect();
       break;
     case SDL_WINDOWEVENT_MOVED: RecordWindowRect(); break;
+    case SDL_WINDOWEVENT_EXPOSED: Shell.Exposed = true; break;
   }
 }
 

@@ -1,5 +1,6 @@
 // The framebuffer in memory, copied once a frame into a streaming texture
 // and shown nearest-neighbour, each pixel as a Scale x Scale block.
+#include <algorithm>
 #include <cstdlib>
 
 #include "input/input.h"
@@ -61,12 +62,28 @@ void PlatformDeleteFramebuffer() {
   Pixels = nullptr;
 }
 
-void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
+void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int height, const PixelBand* bands,
+                                     int count) {
   if (!Shell.Texture || !pixels || width != Shell.TextureWidth || height != Shell.TextureHeight) return;
-  SDL_UpdateTexture(Shell.Texture, nullptr, pixels, width * static_cast<int>(sizeof(uint32_t)));
+  if (count <= 0 && !Shell.Exposed) return;
+  // Only the changed rows travel to the texture; the texture then goes to
+  // the window whole, as a renderer's present needs a whole picture.
+  for (int i = 0; i < count; i++) {
+    int top = std::max(bands[i].Top, 0), bottom = std::min(bands[i].Bottom, height);
+    if (top >= bottom) continue;
+    SDL_Rect rows = {0, top, width, bottom - top};
+    SDL_UpdateTexture(Shell.Texture, &rows, pixels + static_cast<size_t>(top) * width,
+                      width * static_cast<int>(sizeof(uint32_t)));
+  }
+  Shell.Exposed = false;
   SDL_Rect target = {0, 0, width * Shell.Scale, height * Shell.Scale};
   SDL_SetRenderDrawColor(Shell.Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Shell.Renderer);
   SDL_RenderCopy(Shell.Renderer, Shell.Texture, nullptr, &target);
   SDL_RenderPresent(Shell.Renderer);
+}
+
+void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
+  PixelBand all{0, height};
+  PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
 }

@@ -12,6 +12,9 @@ struct SdlShellValues {
   SDL_Renderer* Renderer = nullptr;
   SDL_Texture* Texture = nullptr;  // the framebuffer's copy on the display side
   int TextureWidth = 0, TextureHeight = 0;
+  // The window was uncovered: the next present shows the whole texture
+  // again even when no rows changed.
+  bool Exposed = false;
   // Each of the editor's pixels is shown as Scale x Scale output pixels;
   // pointer positions and motion are divided by it.
   int Scale = 1;

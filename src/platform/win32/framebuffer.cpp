@@ -1,6 +1,7 @@
 // The framebuffer as a 32-bit top-down DIB section, presented with
 // StretchDIBits; on a scaled display through a second frame that holds each
 // pixel as a DisplayScale x DisplayScale block.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/display_scale.h"
@@ -8,6 +9,11 @@
 #include "platform/win32/shell.h"
 
 static HBITMAP Bitmap;
+// The bitmap's pixels and size, for repainting the window from it.
+static struct {
+  const uint32_t* Pixels = nullptr;
+  int Width = 0, Height = 0;
+} Shown;
 
 // The scaled frame: made when the framebuffer is (or at the first present
 // after the scale changed), never per frame.
@@ -51,27 +57,59 @@ uint32_t* PlatformCreateFramebuffer(int width, int height) {
   ReleaseDC(MainWindow, dc);
   if (!Bitmap) return nullptr;
   if (DisplayScale > 1) ReserveScaled(ScaledSize(width, height, DisplayScale));
+  Shown = {static_cast<const uint32_t*>(pixels), width, height};
   return static_cast<uint32_t*>(pixels);
 }
 
 void PlatformDeleteFramebuffer() {
   if (Bitmap) DeleteObject(Bitmap);
   Bitmap = nullptr;
+  Shown = {};
   free(Scaled.Pixels);
   Scaled = {};
 }
 
-void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
-  if (!MainWindow || !pixels || width <= 0 || height <= 0) return;
+// Copies rows [top, bottom) of the framebuffer to the same rows of the
+// client area, through the scaled frame on a scaled display. Each band goes
+// as a picture of its own rows: the source rectangle of a top-down DIB is
+// read from its bottom, which this avoids.
+static void CopyBand(HDC dc, const uint32_t* pixels, int width, int top, int bottom) {
   const int scale = DisplayScale;
-  if (scale > 1 && ReserveScaled(ScaledSize(width, height, scale))) {
-    ScalePixels(pixels, width, height, scale, Scaled.Pixels);
-    pixels = Scaled.Pixels;
-    width *= scale;
-    height *= scale;
+  const uint32_t* from = pixels + static_cast<size_t>(top) * width;
+  int rows = bottom - top;
+  if (scale > 1 && ReserveScaled(ScaledSize(width, rows, scale))) {
+    ScalePixels(from, width, rows, scale, Scaled.Pixels);
+    from = Scaled.Pixels;
+  } else {
+    // Without room for the scaled frame the picture goes 1:1.
+    BITMAPINFO info = Header(width, rows);
+    StretchDIBits(dc, 0, top, width, rows, 0, 0, width, rows, from, &info, DIB_RGB_COLORS, SRCCOPY);
+    return;
   }
+  BITMAPINFO info = Header(width * scale, rows * scale);
+  StretchDIBits(dc, 0, top * scale, width * scale, rows * scale, 0, 0, width * scale, rows * scale, from, &info,
+                DIB_RGB_COLORS, SRCCOPY);
+}
+
+void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int height, const PixelBand* bands,
+                                     int count) {
+  if (!MainWindow || !pixels || width <= 0 || height <= 0 || count <= 0) return;
   HDC dc = GetDC(MainWindow);
-  BITMAPINFO info = Header(width, height);
-  StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+  for (int i = 0; i < count; i++) {
+    int top = std::max(bands[i].Top, 0), bottom = std::min(bands[i].Bottom, height);
+    if (top < bottom) CopyBand(dc, pixels, width, top, bottom);
+  }
   ReleaseDC(MainWindow, dc);
+}
+
+void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
+  PixelBand all{0, height};
+  PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
+}
+
+void RepaintFramebuffer(HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  if (window == MainWindow && Shown.Pixels) CopyBand(dc, Shown.Pixels, Shown.Width, 0, Shown.Height);
+  EndPaint(window, &paint);
 }

@@ -39,6 +39,10 @@ void ReportClientSize();
 
 // ---- The window procedure ------------------------------------------------
 
+// WM_PAINT: shows the framebuffer again where the window was uncovered (the
+// frames present only the rows they change).
+void RepaintFramebuffer(HWND window);
+
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The key code of a key message: scan code, plus 0x80 when extended.
 int KeyCodeFromLParam(LPARAM lParam);

@@ -1,6 +1,7 @@
 // The window procedure: a translator from window messages into the
 // portable input functions and the placement bookkeeping. It allocates
-// nothing and draws nothing. Before the window closes or the session ends
+// nothing and draws nothing new (an uncovered window is shown the last
+// frame again). Before the window closes or the session ends
 // it lets the core keep what it must (the session-ending handler).
 #include "input/input.h"
 #include "platform/platform.h"
@@ -82,6 +83,9 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       break;
     case WM_DPICHANGED:
       OnDpiChanged(window, wParam, lParam);
+      return 0;
+    case WM_PAINT:
+      RepaintFramebuffer(window);
       return 0;
     case WM_CLOSE:
       EndingSession(window);
