@@ -1,5 +1,7 @@
-// DrawFrame of a full-HD window of dense text with a highlight and the
-// quick-help panel open, beside a plain fill of the same framebuffer; and
+// Frames of a full-HD window of dense text with a highlight and the
+// quick-help panel open, beside a plain fill of the same framebuffer: the
+// whole frame drawn anew, a frame whose every row changed (the view moved a
+// line), and the frame after a key changed one cell, beside the whole one; and
 // the present of that frame on a display at scale 2 (3840 x 2160 device
 // pixels) beside a plain copy of the scaled result.
 #include <benchmark/benchmark.h>
@@ -55,10 +57,49 @@ void SetUp() {
   DrawAndPresentFrame();
 }
 
+// The whole frame, as after a resize: nothing of the last one is kept.
+// The frame as the loop draws it, without the present (the headless
+// window's copy of the changed rows is no cost of the renderer's).
+void DrawChanged() {
+  FrameChange change;
+  DrawChangedFrame({Framebuffer.Pixels, Framebuffer.Width, Framebuffer.Height, Framebuffer.Width},
+                   {Frame.Clock.Milliseconds, Frame.Clock.Duration}, &change);
+  benchmark::DoNotOptimize(change);
+}
+
 void DrawFrameFullHd(benchmark::State& state) {
   SetUp();
   for (auto _ : state) {
-    DrawAndPresentFrame();
+    ForgetDrawnFrame();
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+// The view a line further down and back: every row differs from the last
+// frame, and the comparison finds that out first.
+void DrawScrolledFrameFullHd(benchmark::State& state) {
+  SetUp();
+  int32_t step = 256;
+  for (auto _ : state) {
+    ViewOrigin.Line += step;
+    step = -step;
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+// The turn after a typed key: one cell of the text differs.
+void DrawOneCellChangedFullHd(benchmark::State& state) {
+  SetUp();
+  uint8_t* cell = const_cast<uint8_t*>(LineBytes(20)) + 40;
+  for (auto _ : state) {
+    *cell ^= 1;
+    DrawChanged();
     benchmark::DoNotOptimize(Framebuffer.Pixels);
     benchmark::ClobberMemory();
   }
@@ -108,7 +149,12 @@ void PlainCopy4k(benchmark::State& state) {
 
 BENCHMARK(PlainCopy4k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScaledPresentAt2FullHd)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawOneCellChangedFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 // Each run sets the window up itself.
-const BenchProgram ThisBenchmark = {[] {}, {}};
+const BenchProgram ThisBenchmark = {[] {},
+                                    {{"DrawFrameFullHd", "PlainFillFullHd", 1.5},
+                                     {"DrawScrolledFrameFullHd", "PlainFillFullHd", 1.5},
+                                     {"DrawOneCellChangedFullHd", "DrawFrameFullHd", 0.1}}};

@@ -14,18 +14,23 @@
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  std::map<std::string, double> Medians;
+  std::map<std::string, double> Medians;  // in the run's own time unit
+  std::map<std::string, std::string> Units;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         Medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        Units[run.run_name.function_name] = benchmark::GetTimeUnitString(run.time_unit);
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   // Prints "median: NAME t ms, FLOOR f ms, ratio t/f (target <= TARGET)".
   void Ratio(const char* name, const char* floor, double target) {
-    if (!Medians.count(name) || !Medians.count(floor)) return;
+    if (!Medians.count(name) || !Medians.count(floor) || Units[name] != Units[floor]) return;
     double t = Medians[name], f = Medians[floor];
-    printf("median: %s %.2f ms, %s %.2f ms, ratio %.2f (target <= %.1f)\n", name, t, floor, f, t / f, target);
+    const char* unit = Units[name].c_str();
+    printf("median: %s %.2f %s, %s %.2f %s, ratio %.2f (target <= %.1f)\n", name, t, unit, floor, f, unit, t / f,
+           target);
   }
 };
 

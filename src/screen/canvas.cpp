@@ -31,23 +31,6 @@ static void BuildAttributeNibbles() {
         AttributeNibbles[a][n][k] = (n >> k & 1) ? ColourPairs[a].Foreground : ColourPairs[a].Background;
 }
 
-// For every character and glyph row, where in an attribute's nibble table
-// the row's three runs start (in bytes): the band rasteriser adds them to
-// the table's address without shifting the mask.
-struct GlyphRowOffsets {
-  uint16_t Low, High, Ninth;
-};
-static GlyphRowOffsets RowOffsets[256][16];
-
-static void BuildRowOffsets() {
-  for (int c = 0; c < 256; c++)
-    for (int r = 0; r < 16; r++) {
-      uint32_t mask = GlyphMasks[r][c];
-      RowOffsets[c][r] = {static_cast<uint16_t>((mask & 15) * 16), static_cast<uint16_t>((mask >> 4 & 15) * 16),
-                          static_cast<uint16_t>((mask >> 8 & 1) * 16)};
-    }
-}
-
 void BuildFontTables() {
   memset(GlyphMasks, 0, sizeof GlyphMasks);
   for (int r = 0; r < 16; r++) {
@@ -62,7 +45,6 @@ void BuildFontTables() {
   }
   for (int a = 0; a < 256; a++) ColourPairs[a] = {Palette[a >> 4] & 0xFFFFFF, Palette[a & 15] & 0xFFFFFF};
   BuildAttributeNibbles();
-  BuildRowOffsets();
 }
 
 // ============================================================================
@@ -85,31 +67,63 @@ static inline void PaintCell(uint32_t* out, uint32_t mask, uint8_t attribute) {
   out[8] = nibbles[mask >> 8 & 1][0];
 }
 
-// Cell by cell, each cell's glyph rows top to bottom: the attribute's table
-// and the character's offsets are looked up once per cell, not once per
-// pixel row. Partial cells at either end go pixel by pixel.
-void DrawCellBand(uint32_t* out, int64_t stride, const uint16_t* cells, int firstRow, int endRow, int skip, int width) {
-  int rows = endRow - firstRow;
-  auto partial = [&](uint32_t* at, uint16_t cell, int from, int to) {
-    const ColourPair& pair = ColourPairs[cell >> 8];
-    for (int r = 0; r < rows; r++) PaintRun(at + r * stride, GlyphMasks[firstRow + r][cell & 0xFF], pair, from, to);
+// Four cells of one attribute: their glyph rows join into one 36-bit word
+// that goes out as nine runs of four pixels from the attribute's nibble
+// table, nine stores where cell by cell it would be twelve, and none waiting
+// on the one before.
+static inline void PaintFourCells(uint32_t* out, const uint64_t bits, uint8_t attribute) {
+  const uint32_t(*nibbles)[4] = AttributeNibbles[attribute];
+  memcpy(out, nibbles[bits & 15], 16);
+  memcpy(out + 4, nibbles[bits >> 4 & 15], 16);
+  memcpy(out + 8, nibbles[bits >> 8 & 15], 16);
+  memcpy(out + 12, nibbles[bits >> 12 & 15], 16);
+  memcpy(out + 16, nibbles[bits >> 16 & 15], 16);
+  memcpy(out + 20, nibbles[bits >> 20 & 15], 16);
+  memcpy(out + 24, nibbles[bits >> 24 & 15], 16);
+  memcpy(out + 28, nibbles[bits >> 28 & 15], 16);
+  memcpy(out + 32, nibbles[bits >> 32 & 15], 16);
+}
+
+// One pixel row of the whole cells between the partial ends, four cells
+// (36 pixels, nine times 16 bytes) at a time from a cell whose first pixel
+// starts a 16-byte line, so that no store straddles two cache lines.
+static void DrawWholeCells(uint32_t* out, const uint16_t* cells, int count, const uint16_t* masks) {
+  const uint16_t* end = cells + count;
+  auto single = [&] {
+    PaintCell(out, masks[*cells & 0xFF], static_cast<uint8_t>(*cells >> 8));
+    cells++;
+    out += CellWidth;
   };
+  // Each cell moves the pixel's place in its 16-byte line by one (9 = 1
+  // modulo 4).
+  int lead = static_cast<int>((4 - (reinterpret_cast<uintptr_t>(out) >> 2 & 3)) & 3);
+  while (lead-- > 0 && cells < end) single();
+  for (; end - cells >= 4; cells += 4, out += 4 * CellWidth) {
+    uint16_t c0 = cells[0], c1 = cells[1], c2 = cells[2], c3 = cells[3];
+    if (((c0 ^ c1) | (c0 ^ c2) | (c0 ^ c3)) >> 8) {
+      for (int i = 0; i < 4; i++) PaintCell(out + i * CellWidth, masks[cells[i] & 0xFF], static_cast<uint8_t>(cells[i] >> 8));
+      continue;
+    }
+    PaintFourCells(out,
+                   masks[c0 & 0xFF] | static_cast<uint64_t>(masks[c1 & 0xFF]) << 9 |
+                       static_cast<uint64_t>(masks[c2 & 0xFF]) << 18 | static_cast<uint64_t>(masks[c3 & 0xFF]) << 27,
+                   static_cast<uint8_t>(c0 >> 8));
+  }
+  while (cells < end) single();
+}
+
+void DrawCellBand(uint32_t* out, int64_t stride, const uint16_t* cells, int firstRow, int endRow, int skip, int width) {
   int first = std::min(CellWidth - skip, width);
-  partial(out, *cells++, skip, skip + first);
-  int x = first;
-  for (; x + CellWidth <= width; x += CellWidth) {
-    uint16_t cell = *cells++;
-    const char* nibbles = reinterpret_cast<const char*>(AttributeNibbles[cell >> 8]);
-    const GlyphRowOffsets* offsets = RowOffsets[cell & 0xFF] + firstRow;
-    uint32_t* at = out + x;
-    for (int r = 0; r < rows; r++, at += stride) {
-      GlyphRowOffsets o = offsets[r];
-      memcpy(at, nibbles + o.Low, 16);
-      memcpy(at + 4, nibbles + o.High, 16);
-      memcpy(at + 8, nibbles + o.Ninth, 4);
+  int whole = (width - first) / CellWidth, last = width - first - whole * CellWidth;
+  for (int r = firstRow; r < endRow; r++, out += stride) {
+    const uint16_t* masks = GlyphMasks[r];
+    PaintRun(out, masks[cells[0] & 0xFF], ColourPairs[cells[0] >> 8], skip, skip + first);
+    DrawWholeCells(out + first, cells + 1, whole, masks);
+    if (last) {
+      uint16_t cell = cells[1 + whole];
+      PaintRun(out + first + whole * CellWidth, masks[cell & 0xFF], ColourPairs[cell >> 8], 0, last);
     }
   }
-  if (x < width) partial(out + x, *cells, 0, width - x);
 }
 
 // ============================================================================
@@ -133,7 +147,47 @@ static bool Recorded(const Canvas& canvas, int64_t top, int64_t bottom, uint64_t
   return true;
 }
 
-static bool Skipped(const Canvas& canvas, int64_t row) { return canvas.Rows && !canvas.Rows[row]; }
+static bool Skipped(const Canvas& canvas, int64_t row) {
+  return canvas.RowsBefore && canvas.RowsBefore[row + 1] == canvas.RowsBefore[row];
+}
+
+// Whether none of pixel rows [top, bottom) is to be drawn.
+static bool AllSkipped(const Canvas& canvas, int64_t top, int64_t bottom) {
+  return canvas.RowsBefore && canvas.RowsBefore[bottom] == canvas.RowsBefore[top];
+}
+
+// [y, y + height) within the canvas's rows.
+static void ClipRows(const Canvas& canvas, int64_t y, int64_t height, int64_t* top, int64_t* bottom) {
+  *top = std::max<int64_t>(y, 0);
+  *bottom = std::min<int64_t>(y + height, canvas.Height);
+}
+
+bool RecordCall(const Canvas& canvas, int64_t y, int64_t height, uint64_t digest) {
+  if (!canvas.Log) return false;
+  int64_t top, bottom;
+  ClipRows(canvas, y, height, &top, &bottom);
+  if (top < bottom) Recorded(canvas, top, bottom, Mix(digest, static_cast<uint64_t>(y)));
+  return true;
+}
+
+uint64_t DigestBytes(uint64_t seed, const void* bytes, size_t length) {
+  const uint8_t* p = static_cast<const uint8_t*>(bytes);
+  uint64_t digest = Mix(seed, length);
+  for (; length >= 8; p += 8, length -= 8) {
+    uint64_t word;
+    memcpy(&word, p, 8);
+    digest = Mix(digest, word);
+  }
+  uint64_t tail = 0;
+  memcpy(&tail, p, length);
+  return Mix(digest, tail);
+}
+
+bool RowsSkipped(const Canvas& canvas, int64_t y, int64_t height) {
+  int64_t top, bottom;
+  ClipRows(canvas, y, height, &top, &bottom);
+  return top >= bottom || AllSkipped(canvas, top, bottom);
+}
 
 void DrawCell(const Canvas& canvas, int32_t x, int32_t y, uint8_t character, uint8_t attribute) {
   int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(static_cast<int64_t>(x) + CellWidth, canvas.Width);
@@ -141,6 +195,7 @@ void DrawCell(const Canvas& canvas, int32_t x, int32_t y, uint8_t character, uin
   if (x0 >= x1 || y0 >= y1) return;
   if (Recorded(canvas, y0, y1, Mix(Mix(Mix(1, static_cast<uint32_t>(x)), static_cast<uint32_t>(y)), character << 8 | attribute)))
     return;
+  if (AllSkipped(canvas, y0, y1)) return;
   const ColourPair& pair = ColourPairs[attribute];
   bool whole = x1 - x0 == CellWidth;
   for (int64_t py = y0; py < y1; py++) {
@@ -153,12 +208,35 @@ void DrawCell(const Canvas& canvas, int32_t x, int32_t y, uint8_t character, uin
   }
 }
 
+void DrawCells(const Canvas& canvas, int32_t x, int32_t y, const uint16_t* cells, int32_t count) {
+  int64_t right = static_cast<int64_t>(x) + static_cast<int64_t>(CellWidth) * count;
+  int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(right, canvas.Width);
+  int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(static_cast<int64_t>(y) + CellHeight, canvas.Height);
+  if (x0 >= x1 || y0 >= y1) return;
+  if (canvas.Log) {
+    uint64_t digest = Mix(Mix(Mix(4, static_cast<uint32_t>(x)), static_cast<uint32_t>(y)), static_cast<uint32_t>(count));
+    for (int32_t i = 0; i < count; i++) digest = Mix(digest, cells[i]);
+    Recorded(canvas, y0, y1, digest);
+    return;
+  }
+  if (AllSkipped(canvas, y0, y1)) return;
+  int64_t first = (x0 - x) / CellWidth;
+  int skip = static_cast<int>((x0 - x) % CellWidth), width = static_cast<int>(x1 - x0);
+  for (int64_t py = y0; py < y1; py++) {
+    if (Skipped(canvas, py)) continue;
+    int glyphRow = static_cast<int>(py - y);
+    DrawCellBand(canvas.Pixels + py * canvas.Stride + x0, canvas.Stride, cells + first, glyphRow, glyphRow + 1, skip,
+                 width);
+  }
+}
+
 void FillRect(const Canvas& canvas, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t colour) {
   int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(x + width, canvas.Width);
   int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(y + height, canvas.Height);
   if (x0 >= x1 || y0 >= y1) return;
   if (Recorded(canvas, y0, y1, Mix(Mix(Mix(Mix(2, static_cast<uint64_t>(x0)), static_cast<uint64_t>(x1)), colour), 0)))
     return;
+  if (AllSkipped(canvas, y0, y1)) return;
   for (int64_t py = y0; py < y1; py++) {
     if (Skipped(canvas, py)) continue;
     uint32_t* row = canvas.Pixels + py * canvas.Stride;
@@ -182,7 +260,7 @@ void DrawOverlayText(const Canvas& canvas, int32_t x, int32_t y, int32_t foregro
   uint64_t digest = Mix(Mix(Mix(Mix(3, static_cast<uint32_t>(x)), static_cast<uint32_t>(y)), static_cast<uint32_t>(foreground)),
                         static_cast<uint32_t>(background));
   for (const char* p = text; *p; p++) digest = Mix(digest, static_cast<uint8_t>(*p));
-  if (Recorded(canvas, top, bottom, digest)) return;
+  if (Recorded(canvas, top, bottom, digest) || AllSkipped(canvas, top, bottom)) return;
   for (int64_t py = top; py < bottom; py++) {
     if (Skipped(canvas, py)) continue;
     uint32_t* row = canvas.Pixels + py * canvas.Stride;

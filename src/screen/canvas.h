@@ -3,6 +3,7 @@
 // function clips to the canvas once, outside its pixel loops.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int CellWidth = 9;
@@ -27,8 +28,10 @@ struct Canvas {
   int32_t Stride;    // pixels from one row to the next
   // Set: the calls above are recorded there and draw nothing.
   OverlayLog* Log = nullptr;
-  // Set: they draw only the pixel rows y with Rows[y] != 0.
-  const uint8_t* Rows = nullptr;
+  // Set: they draw only some pixel rows. RowsBefore[y] counts those above
+  // row y (Height + 1 entries), so row y is drawn when RowsBefore[y + 1]
+  // > RowsBefore[y], and a call that reaches none of them costs nothing.
+  const int32_t* RowsBefore = nullptr;
 };
 
 // The 16 text-mode colours as 0xRRGGBB.
@@ -48,6 +51,17 @@ void BuildFontTables();
 // Draws one 9 x 16 cell with its top-left pixel at (x, y), background
 // included.
 void DrawCell(const Canvas& canvas, int32_t x, int32_t y, uint8_t character, uint8_t attribute);
+// For drawing that records itself as one call: with a log on the canvas,
+// records a call over pixel rows [y, y + height) with this digest and
+// returns true (nothing is to be drawn); else false.
+bool RecordCall(const Canvas& canvas, int64_t y, int64_t height, uint64_t digest);
+// A digest of `length` bytes, from `seed`.
+uint64_t DigestBytes(uint64_t seed, const void* bytes, size_t length);
+// Whether the canvas draws none of pixel rows [y, y + height).
+bool RowsSkipped(const Canvas& canvas, int64_t y, int64_t height);
+// Draws a row of cells (low byte character, high byte attribute) with the
+// top-left pixel of the first at (x, y).
+void DrawCells(const Canvas& canvas, int32_t x, int32_t y, const uint16_t* cells, int32_t count);
 // Fills a rectangle with one colour.
 void FillRect(const Canvas& canvas, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t colour);
 // Writes glyph rows [firstRow, endRow) of a run of cells (low byte

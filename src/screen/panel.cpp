@@ -51,32 +51,43 @@ static PanelMeasure MeasurePanel() {
   return m;
 }
 
-// Paints the rows of the panel from (x0, y0): the first cell of a row in
-// PanelColour, a character after a carriage return in HotKeyColour, others
-// white on black inside FieldRange.
+// Paints the rows of the panel from (x0, y0), a row of cells at a time:
+// the first cell of a row in PanelColour, a character after a carriage
+// return in HotKeyColour, others white on black inside FieldRange. A
+// recording canvas takes each row as one call, its digest made from the
+// row's text and what colours it.
 static void PaintPanel(const Canvas& canvas, int32_t x0, int32_t y0, int32_t end) {
-  int32_t row = 0, column = 0;
-  bool hot = false;
-  for (int32_t i = 0; i < end; i++) {
-    uint8_t b = static_cast<uint8_t>(Panel.Buffer[i]);
-    if (b == '\n') {
-      row++;
-      column = 0;
-      hot = false;
-      continue;
+  const uint64_t looks[] = {Panel.Colour, Panel.HotKeyColour, static_cast<uint64_t>(Panel.FieldRange.Start),
+                            static_cast<uint64_t>(Panel.FieldRange.End), static_cast<uint64_t>(x0)};
+  uint64_t seed = DigestBytes(5, looks, sizeof looks);
+  uint16_t cells[PanelBufferBytes];
+  int32_t row = 0;
+  for (int32_t start = 0; start < end; row++) {
+    int32_t stop = start;
+    while (stop < end && Panel.Buffer[stop] != '\n') stop++;
+    int32_t y = y0 + CellHeight * row;
+    if (!RecordCall(canvas, y, CellHeight, DigestBytes(seed + static_cast<uint64_t>(start), Panel.Buffer + start,
+                                                        static_cast<size_t>(stop - start))) &&
+        !RowsSkipped(canvas, y, CellHeight)) {
+      int32_t column = 0;
+      bool hot = false;
+      for (int32_t i = start; i < stop; i++) {
+        uint8_t b = static_cast<uint8_t>(Panel.Buffer[i]);
+        if (b == '\r') {
+          hot = true;
+          continue;
+        }
+        uint8_t attribute = Panel.Colour;
+        if (column > 0 && hot)
+          attribute = Panel.HotKeyColour;
+        else if (column > 0 && i >= Panel.FieldRange.Start && i < Panel.FieldRange.End)
+          attribute = 0x0F;
+        hot = false;
+        cells[column++] = static_cast<uint16_t>(attribute << 8 | b);
+      }
+      DrawCells(canvas, x0, y, cells, column);
     }
-    if (b == '\r') {
-      hot = true;
-      continue;
-    }
-    uint8_t attribute = Panel.Colour;
-    if (column > 0 && hot)
-      attribute = Panel.HotKeyColour;
-    else if (column > 0 && i >= Panel.FieldRange.Start && i < Panel.FieldRange.End)
-      attribute = 0x0F;
-    hot = false;
-    DrawCell(canvas, x0 + CellWidth * column, y0 + CellHeight * row, b, attribute);
-    column++;
+    start = stop + 1;
   }
 }
 

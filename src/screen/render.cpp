@@ -6,6 +6,7 @@
 #include <new>
 
 #include "document/file_io.h"
+#include "document/portability.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
@@ -41,9 +42,10 @@ constexpr int32_t MaxOverlayCalls = 8192;
 static OverlayCall OverlayCalls[2][MaxOverlayCalls];
 static OverlayLog OverlayLogs[2];
 
-// Which rows a frame redraws: one flag a grid row and one a pixel row.
+// Which rows a frame redraws: a flag for each grid row, and for the pixel
+// rows the count of those redrawn above each (one entry more than rows).
 static uint8_t* DirtyRows;
-static uint8_t* DirtyPixelRows;
+static int32_t* DirtyPixelRowsBefore;
 static int64_t DirtyRowsCapacity, DirtyPixelRowsCapacity;
 
 // The last frame drawn into a canvas while remembering: the canvas still
@@ -60,14 +62,15 @@ static DrawnFrameValues Drawn;
 // The grid's memory
 // ============================================================================
 
-// Makes a flag buffer hold at least `count` flags; false when there is no
+// Makes a buffer hold at least `count` entries; false when there is no
 // memory for it.
-static bool EnsureFlags(uint8_t*& flags, int64_t& capacity, int64_t count) {
+template <typename T>
+static bool EnsureEntries(T*& entries, int64_t& capacity, int64_t count) {
   if (count <= capacity) return true;
-  delete[] flags;
-  flags = new (std::nothrow) uint8_t[static_cast<size_t>(count)];
-  capacity = flags ? count : 0;
-  return flags != nullptr;
+  delete[] entries;
+  entries = new (std::nothrow) T[static_cast<size_t>(count)];
+  capacity = entries ? count : 0;
+  return entries != nullptr;
 }
 
 // Makes the cell grids and the row flags large enough for a canvas
@@ -85,8 +88,8 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
     }
     GridCells = cells;
   }
-  return EnsureFlags(DirtyRows, DirtyRowsCapacity, rows) &&
-         EnsureFlags(DirtyPixelRows, DirtyPixelRowsCapacity, height);
+  return EnsureEntries(DirtyRows, DirtyRowsCapacity, rows) &&
+         EnsureEntries(DirtyPixelRowsBefore, DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
 }
 
 void ReleaseCellGrid() {
@@ -95,8 +98,9 @@ void ReleaseCellGrid() {
     grid = nullptr;
   }
   delete[] DirtyRows;
-  delete[] DirtyPixelRows;
-  DirtyRows = DirtyPixelRows = nullptr;
+  delete[] DirtyPixelRowsBefore;
+  DirtyRows = nullptr;
+  DirtyPixelRowsBefore = nullptr;
   CellGrid = nullptr;
   GridCells = DirtyRowsCapacity = DirtyPixelRowsCapacity = 0;
   Drawn = {};
@@ -119,20 +123,55 @@ struct ViewValues {
 static uint16_t* GridRow(int64_t row) { return CellGrid + row * GridColumns; }
 
 // Fills grid row j with document line `line` from column `left` on.
+// Cells of one character and attribute, eight at a time where vectors are
+// built.
+static void FillCells(uint16_t* out, int64_t count, uint16_t cell) {
+  int64_t i = 0;
+#ifdef YOZ_VECTOR_SSE2
+  __m128i cells = _mm_set1_epi16(static_cast<short>(cell));
+  for (; i + 8 <= count; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), cells);
+#endif
+  for (; i < count; i++) out[i] = cell;
+}
+
+// Text bytes as cells of one attribute, sixteen at a time where vectors are
+// built.
+static void WidenBytes(uint16_t* out, const uint8_t* bytes, int64_t count, uint16_t attribute) {
+  int64_t i = 0;
+#ifdef YOZ_VECTOR_SSE2
+  __m128i high = _mm_set1_epi16(static_cast<short>(attribute)), zero = _mm_setzero_si128();
+  for (; i + 16 <= count; i += 16) {
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_unpacklo_epi8(b, zero), high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_or_si128(_mm_unpackhi_epi8(b, zero), high));
+  }
+#endif
+  for (; i < count; i++) out[i] = static_cast<uint16_t>(attribute | bytes[i]);
+}
+
 static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
   int32_t count = GridColumns;
-  std::fill(cells, cells + count, BlankCell);
-  if (line < 0 || line >= LineCount) return;
+  if (line < 0 || line >= LineCount) {
+    FillCells(cells, count, BlankCell);
+    return;
+  }
   const uint8_t* bytes = LineBytes(static_cast<int32_t>(line));
   int64_t length = LineLength(static_cast<int32_t>(line));
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
   int64_t shown = std::clamp<int64_t>(length - (left + first), 0, count - first);
   bytes += left + first;
   uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
+  FillCells(cells, first, BlankCell);
+  FillCells(cells + first + shown, count - first - shown, BlankCell);
+  uint16_t* out = cells + first;
+  if (!Display.Spooky) {
+    WidenBytes(out, bytes, shown, attribute);
+    return;
+  }
   for (int64_t i = 0; i < shown; i++) {
     uint8_t b = bytes[i];
-    if (Display.Spooky && ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))) b = SpookyMap[(b & 0x1F) - 1];
-    cells[first + i] = static_cast<uint16_t>(attribute | b);
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) b = SpookyMap[(b & 0x1F) - 1];
+    out[i] = static_cast<uint16_t>(attribute | b);
   }
 }
 
@@ -338,9 +377,15 @@ static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
     if (inNow) FlagRows(v, now.Calls[i].Top, now.Calls[i].Bottom);
     if (inBefore) FlagRows(v, before.Calls[i].Top, before.Calls[i].Bottom);
   }
-  int32_t shiftY = ShiftY(v);
-  for (int32_t y = 0; y < canvas.Height; y++) DirtyPixelRows[y] = DirtyRows[(y + shiftY) / CellHeight];
+  int32_t shiftY = ShiftY(v), above = 0;
+  for (int32_t y = 0; y < canvas.Height; y++) {
+    DirtyPixelRowsBefore[y] = above;
+    above += DirtyRows[(y + shiftY) / CellHeight];
+  }
+  DirtyPixelRowsBefore[canvas.Height] = above;
 }
+
+static bool PixelRowDirty(int32_t y) { return DirtyPixelRowsBefore[y + 1] > DirtyPixelRowsBefore[y]; }
 
 // The flagged pixel rows as bands, top to bottom. Where there would be more
 // than MaxChangedBands, the two bands with the smallest gap between them
@@ -351,12 +396,12 @@ static void CollectBands(const Canvas& canvas, FrameChange* change) {
   } bands[MaxChangedBands + 1];
   int32_t count = 0;
   for (int32_t y = 0; y < canvas.Height;) {
-    if (!DirtyPixelRows[y]) {
+    if (!PixelRowDirty(y)) {
       y++;
       continue;
     }
     int32_t top = y;
-    while (y < canvas.Height && DirtyPixelRows[y]) y++;
+    while (y < canvas.Height && PixelRowDirty(y)) y++;
     bands[count++] = {top, y};
     if (count <= MaxChangedBands) continue;
     int32_t joint = 0;  // the band the next one joins
@@ -411,7 +456,7 @@ static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, Fra
     FlagChangedRows(canvas, v);
     RasteriseGrid(canvas, v, DirtyRows);
     Canvas painter = canvas;
-    painter.Rows = DirtyPixelRows;
+    painter.RowsBefore = DirtyPixelRowsBefore;
     DrawOverlays(painter, v, time);
     CollectBands(canvas, change);
   }
