@@ -1,6 +1,7 @@
 #include "screen/panel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 PanelValues Panel;
@@ -22,6 +23,7 @@ void ClosePanel() { Panel.Buffer[0] = 0; }
 struct PanelMeasure {
   int32_t Rows, Columns;
   int32_t End;  // just past the last line feed: later text is not drawn
+  int32_t NarrowestRow;  // cells of the shortest drawn row
   bool CaretFound;
   int32_t CaretRow, CaretColumn;
 };
@@ -29,7 +31,7 @@ struct PanelMeasure {
 // Counts the rows ended by a line feed and the widest of them (carriage
 // returns take no cell), and finds the caret's cell in those rows.
 static PanelMeasure MeasurePanel() {
-  PanelMeasure m{0, 0, 0, false, 0, 0};
+  PanelMeasure m{0, 0, 0, INT32_MAX, false, 0, 0};
   int32_t cells = 0, caretColumn = -1;
   for (int32_t i = 0; i < PanelBufferBytes && Panel.Buffer[i]; i++) {
     if (i == Panel.Caret) caretColumn = cells;
@@ -40,6 +42,7 @@ static PanelMeasure MeasurePanel() {
         m.CaretColumn = caretColumn;
       }
       m.Columns = std::max(m.Columns, cells);
+      m.NarrowestRow = std::min(m.NarrowestRow, cells);
       m.Rows++;
       m.End = i + 1;
       cells = 0;
@@ -91,12 +94,22 @@ static void PaintPanel(const Canvas& canvas, int32_t x0, int32_t y0, int32_t end
   }
 }
 
+// Centred to the pixel; the shift rounds down for negative values too.
+static int32_t PanelLeft(int32_t width, const PanelMeasure& m) { return (width - CellWidth * m.Columns) >> 1; }
+static int32_t PanelTop(int32_t height, const PanelMeasure& m) { return (height - CellHeight * m.Rows) >> 1; }
+
+PixelRect PanelCover(int32_t width, int32_t height) {
+  if (!Panel.Buffer[0]) return {0, 0, 0, 0};
+  PanelMeasure m = MeasurePanel();
+  if (m.Rows == 0) return {0, 0, 0, 0};
+  int32_t x0 = PanelLeft(width, m), y0 = PanelTop(height, m);
+  return {x0, y0, x0 + CellWidth * m.NarrowestRow, y0 + CellHeight * m.Rows};
+}
+
 bool DrawPanel(const Canvas& canvas, int32_t* caretX, int32_t* caretY) {
   if (!Panel.Buffer[0]) return false;
   PanelMeasure m = MeasurePanel();
-  // Centred to the pixel; the shift rounds down for negative values too.
-  int32_t x0 = (canvas.Width - CellWidth * m.Columns) >> 1;
-  int32_t y0 = (canvas.Height - CellHeight * m.Rows) >> 1;
+  int32_t x0 = PanelLeft(canvas.Width, m), y0 = PanelTop(canvas.Height, m);
   PaintPanel(canvas, x0, y0, m.End);
   if (!m.CaretFound) return false;
   *caretX = x0 + CellWidth * m.CaretColumn;

@@ -50,6 +50,13 @@ void ShowPanel(const char* text, EditorMode mode);
 void ShowInfoPanel(const char* text);
 // Closes the panel: the keys go back to normal editing.
 void ClosePanel();
+// Pixels [Left, Right) x [Top, Bottom); empty when Left >= Right.
+struct PixelRect {
+  int32_t Left, Top, Right, Bottom;
+};
+// The part of a canvas width x height that the shown panel paints over
+// whole (its rows cut to the shortest): what lies beneath is never seen.
+PixelRect PanelCover(int32_t width, int32_t height);
 // Draws the panel centred on the canvas. Returns true with the pixel
 // position of the caret's cell when the caret lies in a drawn row.
 bool DrawPanel(const Canvas& canvas, int32_t* caretX, int32_t* caretY);

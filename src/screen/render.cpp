@@ -241,16 +241,34 @@ static int32_t ShownRows(const Canvas& canvas, const ViewValues& v) {
   return std::min((canvas.Height - 1 + ShiftY(v)) / CellHeight, v.Rows) + 1;
 }
 
+// Draws pixel rows [top, bottom) and columns [left, right) of grid row j.
+static void RasteriseSpan(const Canvas& canvas, const ViewValues& v, int32_t j, int32_t top, int32_t bottom,
+                          int32_t left, int32_t right) {
+  left = std::max(left, 0);
+  right = std::min(right, canvas.Width);
+  if (top >= bottom || left >= right) return;
+  int32_t shiftY = ShiftY(v), column = ShiftX(v) + left;
+  DrawCellBand(canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride + left, canvas.Stride,
+               GridRow(j) + column / CellWidth, top + shiftY - CellHeight * j, bottom + shiftY - CellHeight * j,
+               column % CellWidth, right - left);
+}
+
 // Draws the grid rows whose flag is set in `rows` (all of them without),
-// shifted by the view's fractions.
+// shifted by the view's fractions, but not the pixels that the panel will
+// cover.
 static void RasteriseGrid(const Canvas& canvas, const ViewValues& v, const uint8_t* rows) {
-  int32_t shiftY = ShiftY(v), shiftX = ShiftX(v), shown = ShownRows(canvas, v);
+  int32_t shiftY = ShiftY(v), shown = ShownRows(canvas, v);
+  PixelRect cover = PanelCover(canvas.Width, canvas.Height);
+  if (cover.Left >= cover.Right) cover.Top = cover.Bottom = 0;
   for (int32_t j = 0; j < shown; j++) {
     if (rows && !rows[j]) continue;
     int32_t top = std::max(CellHeight * j - shiftY, 0), bottom = std::min(CellHeight * (j + 1) - shiftY, canvas.Height);
-    if (top >= bottom) continue;
-    DrawCellBand(canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride, canvas.Stride, GridRow(j),
-                 top + shiftY - CellHeight * j, bottom + shiftY - CellHeight * j, shiftX, canvas.Width);
+    // Above, beside and below the cover.
+    int32_t coverTop = std::clamp(cover.Top, top, bottom), coverBottom = std::clamp(cover.Bottom, coverTop, bottom);
+    RasteriseSpan(canvas, v, j, top, coverTop, 0, canvas.Width);
+    RasteriseSpan(canvas, v, j, coverTop, coverBottom, 0, cover.Left);
+    RasteriseSpan(canvas, v, j, coverTop, coverBottom, cover.Right, canvas.Width);
+    RasteriseSpan(canvas, v, j, coverBottom, bottom, 0, canvas.Width);
   }
 }
 
