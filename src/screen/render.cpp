@@ -122,7 +122,6 @@ struct ViewValues {
 
 static uint16_t* GridRow(int64_t row) { return CellGrid + row * GridColumns; }
 
-// Fills grid row j with document line `line` from column `left` on.
 // Cells of one character and attribute, eight at a time where vectors are
 // built.
 static void FillCells(uint16_t* out, int64_t count, uint16_t cell) {
@@ -149,6 +148,7 @@ static void WidenBytes(uint16_t* out, const uint8_t* bytes, int64_t count, uint1
   for (; i < count; i++) out[i] = static_cast<uint16_t>(attribute | bytes[i]);
 }
 
+// Fills grid row j with document line `line` from column `left` on.
 static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
   int32_t count = GridColumns;
   if (line < 0 || line >= LineCount) {
