@@ -85,10 +85,10 @@ void Save(benchmark::State& state) {
     if (!SaveDocument(CurrentFileName)) abort();
 }
 
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(Load)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
+BENCHMARK(Load)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
+BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
+BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
 
 }  // namespace
 
@@ -98,4 +98,4 @@ static void Prepare() {
   SaveFormat.LineEndMode = 1;
 }
 
-const BenchProgram ThisBenchmark = {Prepare, {}};
+const BenchProgram ThisBenchmark = {Prepare, {{"Load", "PlainRead", 1.1}, {"Save", "PlainWrite", 1.1}}};

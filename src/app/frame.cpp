@@ -41,12 +41,16 @@ static ResourceValues Resources;
 constexpr uint32_t LargestStore = 0x10000000, SmallestStore = 0x40000, StoreStep = 0x10000;
 
 // Reserves the document block: 256 MiB, or the largest 64 KiB step below
-// that the system grants, down to 256 KiB.
+// that the system grants, down to 256 KiB. The line table asks for large
+// pages as the block does, loading a large file fills both; its first 2 MiB
+// stay in small pages, so that a small file does not hold a large one.
 static bool ReserveStore() {
   for (uint32_t size = LargestStore; size >= SmallestStore; size -= StoreStep) {
     Resources.StoreBlock = static_cast<uint8_t*>(PlatformAllocateBlock(size));
     if (Resources.StoreBlock) {
       AttachStore(Resources.StoreBlock, size);
+      constexpr int32_t SmallPageLines = 1 << 19;
+      PlatformAdviseLargePages(LineTable + SmallPageLines, sizeof LineTable - sizeof LineTable[0] * SmallPageLines);
       return true;
     }
   }

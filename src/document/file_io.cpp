@@ -18,11 +18,18 @@ static void ShowError(const char* text) { PlatformMessageBox(text, "Yoz", true);
 
 // ============================================================ Loading
 
-// The file is read in blocks into a small staging buffer and each block is
-// turned into document text while it is still in the cache: TABs become two
-// spaces, line ends become LineTable entries, other control bytes are
-// dropped. One pass over the text, and the text can never grow past the
-// TextStore into the ScratchArea.
+// The file is read in blocks straight into the TextStore, at the end of the
+// text so far, and each block is turned into document text in place while
+// it is still in the cache: TABs become two spaces, line ends become
+// LineTable entries, other control bytes are dropped. One pass over the
+// text, and the text can never grow past the TextStore into the ScratchArea.
+constexpr size_t ReadBlockBytes = size_t{1} << 18;
+
+// Where a block's bytes stand when the store has no room for them (the last
+// blocks of a file whose TABs fill the store), and the bytes read after the
+// text is full. Untouched by an ordinary load.
+static uint8_t Staging[ReadBlockBytes];
+
 struct LoadProgress {
   int32_t Input;     // file bytes taken so far
   int32_t Write;     // text bytes written so far
@@ -32,6 +39,14 @@ struct LoadProgress {
   bool Full;         // the text reached the end of the TextStore
   bool TooManyLines;
   bool ReadError;    // a read failed before the end of the file
+};
+
+// The bytes of a block not taken yet: in the TextStore at or above the
+// write position, or in Staging.
+struct BlockBytes {
+  uint8_t* Next;
+  uint8_t* End;
+  bool InStore;
 };
 
 // Ends a line at the current text position; false when the table is full.
@@ -65,45 +80,64 @@ static bool TakeControlByte(LoadProgress& load, uint8_t byte) {
   return true;
 }
 
+// A TAB's two spaces would overwrite the byte after it, which is not taken
+// yet: the rest of the block moves up by its TABs, so that the text can no
+// longer catch up with it, or to Staging when the store has no room for
+// that.
+static void MakeRoomForTabs(BlockBytes& block) {
+  size_t length = static_cast<size_t>(block.End - block.Next);
+  size_t tabs = 0;
+  for (const uint8_t* p = block.Next; p < block.End; p++) tabs += *p == '\t';
+  if (tabs <= static_cast<size_t>(TextStore + TextCapacity - block.End)) {
+    memmove(block.Next + tabs, block.Next, length);
+    block.Next += tabs;
+    block.End += tabs;
+  } else {
+    memcpy(Staging, block.Next, length);
+    block = {Staging, Staging + length, false};
+  }
+}
+
 // Takes the bytes of one block; stops early when the text is full or the
-// file has too many lines.
-static void TakeBlock(LoadProgress& load, const uint8_t* block, size_t length) {
-  const uint8_t* p = block;
-  const uint8_t* end = block + length;
-  while (p < end) {
-    const uint8_t* control = FindControlByte(p, end);
-    size_t run = static_cast<size_t>(control - p);
+// file has too many lines, with `block` at the bytes not taken.
+static void TakeBlock(LoadProgress& load, BlockBytes& block) {
+  while (block.Next < block.End) {
+    uint8_t* control = block.Next + (FindControlByte(block.Next, block.End) - block.Next);
+    size_t run = static_cast<size_t>(control - block.Next);
+    uint8_t* to = TextStore + load.Write;
     if (run) {
       size_t room = static_cast<size_t>(TextCapacity - load.Write);
       if (run > room) {
-        memcpy(TextStore + load.Write, p, room);
+        memmove(to, block.Next, room);
         load.Write += static_cast<int32_t>(room);
         load.Input += static_cast<int32_t>(room);
+        block.Next += room;
         load.Full = true;
         return;
       }
-      memcpy(TextStore + load.Write, p, run);
+      if (to != block.Next) memmove(to, block.Next, run);
       load.Write += static_cast<int32_t>(run);
       load.AfterCr = false;
       load.Input += static_cast<int32_t>(run);
-      p = control;
-      if (p == end) break;
+      block.Next = control;
+      if (control == block.End) break;
+      to += run;
     }
-    if (!TakeControlByte(load, *p)) return;
+    if (*control == '\t' && block.InStore && to == control) MakeRoomForTabs(block);
+    if (!TakeControlByte(load, *block.Next)) return;
     load.Input++;
-    p++;
+    block.Next++;
   }
 }
 
 // Whether a TAB stands among the next `length` file bytes (the rest of the
 // bytes a load reads, after the text is full): the TAB mode counts them.
-static bool TabAmong(FILE* file, const uint8_t* rest, size_t restLength, int64_t length, uint8_t* buffer,
-                     size_t capacity) {
-  if (memchr(rest, '\t', restLength)) return true;
+static bool TabAmong(FILE* file, const BlockBytes& rest, int64_t length) {
+  if (memchr(rest.Next, '\t', static_cast<size_t>(rest.End - rest.Next))) return true;
   while (length > 0) {
-    size_t got = fread(buffer, 1, static_cast<size_t>(std::min<int64_t>(length, static_cast<int64_t>(capacity))), file);
+    size_t got = fread(Staging, 1, static_cast<size_t>(std::min<int64_t>(length, sizeof Staging)), file);
     if (got == 0) return false;
-    if (memchr(buffer, '\t', got)) return true;
+    if (memchr(Staging, '\t', got)) return true;
     length -= static_cast<int64_t>(got);
   }
   return false;
@@ -112,23 +146,25 @@ static bool TabAmong(FILE* file, const uint8_t* rest, size_t restLength, int64_t
 // Reads the whole file (at most TextCapacity bytes of it) into the document.
 // Returns whether the file was too big to load whole.
 static bool ReadDocument(FILE* file, LoadProgress& load) {
-  static uint8_t Staging[1 << 18];
+  // Unbuffered, the stream reads each block straight to where it is asked.
+  setvbuf(file, nullptr, _IONBF, 0);
   LineTable[0] = 0;
   LineCount = 1;
   load = {};
   int64_t read = 0;  // file bytes read
   while (!load.Full && !load.TooManyLines && read < TextCapacity) {
-    size_t want = std::min(sizeof Staging, static_cast<size_t>(TextCapacity - read));
-    size_t got = fread(Staging, 1, want, file);
+    size_t want = std::min(ReadBlockBytes, static_cast<size_t>(TextCapacity - read));
+    bool inStore = want <= static_cast<size_t>(TextCapacity - load.Write);
+    uint8_t* at = inStore ? TextStore + load.Write : Staging;
+    size_t got = fread(at, 1, want, file);
     read += static_cast<int64_t>(got);
     int32_t before = load.Input;
-    TakeBlock(load, Staging, got);
+    BlockBytes block = {at, at + got, inStore};
+    TakeBlock(load, block);
     if (load.TooManyLines) return false;
     if (load.Full) {
       // The text is full, but the TAB mode still counts every TAB read.
-      size_t taken = static_cast<size_t>(load.Input - before);
-      if (load.Tabs == 0 && TabAmong(file, Staging + taken, got - taken, TextCapacity - read, Staging, sizeof Staging))
-        load.Tabs = 1;
+      if (load.Tabs == 0 && TabAmong(file, block, TextCapacity - read)) load.Tabs = 1;
       return true;
     }
     // A short read is the end of the file only when the stream says so: a

@@ -101,6 +101,11 @@ void PlatformRestoreThreadPriority();
 // One memory block for the document; nullptr when it cannot be had.
 void* PlatformAllocateBlock(size_t bytes);
 void PlatformFreeBlock(void* block);
+// Asks for large pages over [start, start + bytes), memory held for the whole
+// run (the line table), so that filling it takes one page fault per large
+// page instead of one per small one. Advice only: nothing where the system
+// has no such pages for a program.
+void PlatformAdviseLargePages(void* start, size_t bytes);
 
 // ---- Pointer -------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -96,34 +97,73 @@ TEST_F(FileIo, LineEndsAcrossReadBlocks) {
   EXPECT_EQ(lines[0].size(), block - 1 + 4);
 }
 
-// The loader against a plain reading of the rules: TABs become two spaces,
-// LF and a CR not followed by LF end lines, other control bytes go, empty
-// lines at the end go.
-Lines ReferenceLoad(const std::string& bytes) {
-  std::string expanded;
-  for (char c : bytes) expanded += c == '\t' ? std::string("  ") : std::string(1, c);
-  Lines lines{""};
-  for (size_t i = 0; i < expanded.size(); i++) {
-    unsigned char c = static_cast<unsigned char>(expanded[i]);
-    bool end = c == '\n' || (c == '\r' && (i + 1 == expanded.size() || expanded[i + 1] != '\n'));
-    if (end)
-      lines.emplace_back();
+// The loader against a plain reading of the rules: at most `capacity` bytes
+// are read and a TAB among them sets the TAB mode; a TAB is two spaces, LF
+// and a CR not followed by LF end lines, other control bytes go; the text
+// stops where the store is full; empty lines at the end go.
+struct Reference {
+  Lines Text{""};
+  bool Cut = false;
+  uint8_t TabMode = 1;
+};
+Reference ReferenceLoad(const std::string& bytes, size_t capacity) {
+  Reference r;
+  size_t read = std::min(bytes.size(), capacity), text = 0;
+  r.Cut = bytes.size() > capacity;
+  if (bytes.find('\t') < read) r.TabMode = 0;
+  for (size_t i = 0; i < read; i++) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    size_t need = c == '\t' ? 2 : c >= 0x20 ? 1 : 0;
+    if (text + need > capacity) {
+      r.Cut = true;
+      break;
+    }
+    text += need;
+    if (c == '\t')
+      r.Text.back() += "  ";
     else if (c >= 0x20)
-      lines.back() += static_cast<char>(c);
+      r.Text.back() += static_cast<char>(c);
+    else if (c == '\n' || (c == '\r' && !(i + 1 < read && bytes[i + 1] == '\n')))
+      r.Text.emplace_back();
   }
-  while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
-  return lines;
+  while (r.Text.size() > 1 && r.Text.back().empty()) r.Text.pop_back();
+  return r;
 }
 
 TEST_F(FileIo, RandomBytesLoadAsTheRulesSay) {
-  UseStore(4 << 20);  // room for the larger rounds, which cross read blocks
+  // The file is read into the store itself: TABs make the text outgrow the
+  // bytes read, in the middle of a large store (the blocks cross) and where
+  // the text reaches the end of a small one, never writing past it.
+  struct Case {
+    size_t Store, Shortest, Longest;
+    const char* Alphabet;
+    int Rounds;
+  } cases[] = {
+      {4 << 20, 0, 64, "ab \t\r\n\x01\x7f\xff", 200},
+      {4 << 20, 500000, 600000, "ab \t\r\n\x01\x7f\xff", 5},
+      {4 << 20, 500000, 600000, "a\t\t\t\n", 5},
+      {1 << 14, 7000, 9000, "ab \t\r\n\x01\x7f\xff", 40},
+      {1 << 14, 3000, 9000, "a\t\t\t\n", 40},
+      {1 << 14, 4000, 9000, "\t\x01", 40},
+  };
+  const std::string tooBig = "WARNING: File is too big, so it will be truncated";
   srand(12345);
-  static const char Alphabet[] = "ab \t\r\n\x01\x7f\xff";
-  for (int round = 0; round < 300; round++) {
-    std::string bytes;
-    size_t length = static_cast<size_t>(rand() % (round < 290 ? 64 : 600000));
-    for (size_t i = 0; i < length; i++) bytes += Alphabet[rand() % (sizeof Alphabet - 1)];
-    ASSERT_EQ(Load(bytes), ReferenceLoad(bytes)) << "round " << round;
+  for (const Case& c : cases) {
+    UseStore(c.Store);
+    size_t letters = strlen(c.Alphabet);
+    for (int round = 0; round < c.Rounds; round++) {
+      std::string bytes;
+      size_t length = c.Shortest + static_cast<size_t>(rand()) % (c.Longest - c.Shortest + 1);
+      for (size_t i = 0; i < length; i++) bytes += c.Alphabet[static_cast<size_t>(rand()) % letters];
+      Reference expected = ReferenceLoad(bytes, static_cast<size_t>(TextCapacity));
+      ASSERT_EQ(Load(bytes), expected.Text) << "store " << c.Store << ", round " << round;
+      std::vector<std::string> messages = MessageTexts();
+      bool warned = !messages.empty() && messages[0] == tooBig;
+      ASSERT_EQ(SaveFormat.TabMode, expected.TabMode) << "store " << c.Store << ", round " << round;
+      ASSERT_EQ(warned, expected.Cut) << "store " << c.Store << ", round " << round;
+      ASSERT_EQ(std::count(ScratchArea, ScratchArea + TextCapacity, 0xEE), TextCapacity) << "the ScratchArea was written";
+      Headless.Messages.clear();
+    }
   }
 }
 

@@ -187,6 +187,7 @@ void* PlatformAllocateBlock(size_t bytes) {
 }
 
 void PlatformFreeBlock(void* block) { PosixFreeBlock(block); }
+void PlatformAdviseLargePages(void* start, size_t bytes) { PosixAdviseHugePages(start, bytes); }
 
 // ---- Pointer -------------------------------------------------------------
 

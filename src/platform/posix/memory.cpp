@@ -39,6 +39,17 @@ void* PosixAllocateBlock(size_t bytes) {
   return block;
 }
 
+void PosixAdviseHugePages(void* start, size_t bytes) {
+  uintptr_t first = (reinterpret_cast<uintptr_t>(start) + HugePage - 1) & ~(HugePage - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(HugePage - 1);
+#ifdef MADV_HUGEPAGE
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+  (void)first;
+  (void)end;
+#endif
+}
+
 void PosixFreeBlock(void* block) {
   if (!block) return;
   for (Mapping& m : Mappings)

@@ -26,3 +26,5 @@ bool PosixWriteAll(int fd, const char* bytes, size_t count);
 // boundary that asks for huge pages; nullptr when it cannot be had.
 void* PosixAllocateBlock(size_t bytes);
 void PosixFreeBlock(void* block);
+// PlatformAdviseLargePages: huge pages for the 2 MiB steps inside the range.
+void PosixAdviseHugePages(void* start, size_t bytes);

@@ -28,6 +28,7 @@ void PlatformRestoreThreadPriority() {}
 
 void* PlatformAllocateBlock(size_t bytes) { return PosixAllocateBlock(bytes); }
 void PlatformFreeBlock(void* block) { PosixFreeBlock(block); }
+void PlatformAdviseLargePages(void* start, size_t bytes) { PosixAdviseHugePages(start, bytes); }
 
 bool PlatformProgramFolder(char* out, size_t capacity) {
   char path[PATH_MAX];

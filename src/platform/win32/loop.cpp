@@ -68,3 +68,6 @@ void* PlatformAllocateBlock(size_t bytes) {
 void PlatformFreeBlock(void* block) {
   if (block) VirtualFree(block, 0, MEM_RELEASE);
 }
+
+// Large pages on Windows need a privilege a user's program does not hold.
+void PlatformAdviseLargePages(void*, size_t) {}
