@@ -259,6 +259,47 @@ TEST_F(ShellWindow, FramebufferIsTopDownAndPresents) {
   PlatformDeleteFramebuffer();
 }
 
+// The frame reads the pointer from the last WM_MOUSEMOVE, not from the
+// window server, until something may have moved it another way; then it
+// asks the system again. (The real pointer is kept away from the position
+// the messages claim, so each answer shows where it came from.)
+TEST_F(ShellWindow, PointerComesFromMouseMovesUntilItMayHaveMoved) {
+  ShowWindow(MainWindow, SW_SHOWNORMAL);
+  POINT real = {7, 5};
+  ClientToScreen(MainWindow, &real);
+  ASSERT_TRUE(SetCursorPos(real.x, real.y));
+  struct Case {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  const Case cases[] = {
+      {"WM_MOUSELEAVE", WM_MOUSELEAVE, 0, 0},         {"WM_NCMOUSEMOVE", WM_NCMOUSEMOVE, HTCAPTION, 0},
+      {"WM_MOVE", WM_MOVE, 0, MAKELPARAM(0, 0)},      {"WM_SIZE", WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200)},
+      {"WM_ACTIVATEAPP", WM_ACTIVATEAPP, TRUE, 0},    {"WM_CAPTURECHANGED", WM_CAPTURECHANGED, 0, 0},
+      {"WM_ENABLE", WM_ENABLE, TRUE, 0},
+  };
+  int x = -1, y = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SendMessageA(MainWindow, WM_MOUSEMOVE, 0, MAKELPARAM(120, 80));
+    PlatformGetPointer(&x, &y);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 80);
+    SendMessageA(MainWindow, c.message, c.wParam, c.lParam);
+    PlatformGetPointer(&x, &y);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 5);
+  }
+  // The editor moving the pointer itself forgets the message's position.
+  SendMessageA(MainWindow, WM_MOUSEMOVE, 0, MAKELPARAM(120, 80));
+  PlatformSetPointer(30, 20);
+  PlatformGetPointer(&x, &y);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 20);
+}
+
 TEST(Dialogs, FilterListHasTwentyFourPairsAndEndsWithTwoZeros) {
   size_t bytes = 0;
   const char* list = DialogFilterList(&bytes);

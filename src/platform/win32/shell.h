@@ -43,6 +43,18 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 // The key code of a key message: scan code, plus 0x80 when extended.
 int KeyCodeFromLParam(LPARAM lParam);
 
+// ---- The pointer -----------------------------------------------------------
+
+// WM_MOUSEMOVE on the main window: the pointer stands at lParam's client
+// position, and a WM_MOUSELEAVE will say when it leaves.
+void PointerMoved(LPARAM lParam);
+// WM_MOUSELEAVE: the pointer left the client area.
+void PointerLeft();
+// The pointer may have moved relative to the client area without a
+// WM_MOUSEMOVE (the window moved, another window took the input, ...): the
+// next read asks the system where it is.
+void ForgetPointer();
+
 // ---- Settings --------------------------------------------------------------
 
 // The outer window rectangle in the normal state.

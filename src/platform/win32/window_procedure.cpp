@@ -71,16 +71,39 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_MOUSEWHEEL:
       InputWheel(static_cast<short>(HIWORD(wParam)));
       break;
+    case WM_MOUSEMOVE:
+      if (window == MainWindow) PointerMoved(lParam);
+      break;
+    case WM_MOUSELEAVE:
+      if (window == MainWindow) PointerLeft();
+      break;
+    // The pointer may now stand elsewhere in the client area without a
+    // WM_MOUSEMOVE having said so.
+    case WM_NCMOUSEMOVE:
+    case WM_NCMOUSELEAVE:
+    case WM_CAPTURECHANGED:
+    case WM_ENABLE:
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_WINDOWPOSCHANGED:
+    case WM_DISPLAYCHANGE:
+      ForgetPointer();
+      break;
     case WM_ACTIVATEAPP:
+      ForgetPointer();
       InputActivate(static_cast<int32_t>(wParam));
       break;
     case WM_SIZE:
+      ForgetPointer();
       OnSize(window, wParam, lParam);
       break;
     case WM_MOVE:
+      ForgetPointer();
       OnMove(window, lParam);
       break;
     case WM_DPICHANGED:
+      ForgetPointer();
       OnDpiChanged(window, wParam, lParam);
       return 0;
     case WM_CLOSE:
