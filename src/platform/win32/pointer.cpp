@@ -1,6 +1,4 @@
 // The system pointer: confinement, position and visibility.
-#include <windowsx.h>
-
 #include "platform/display_scale.h"
 #include "platform/platform.h"
 #include "platform/win32/shell.h"
@@ -8,34 +6,18 @@
 static RECT SavedClip;
 static bool ClipSaved;
 
-// The pointer's client position as the last WM_MOUSEMOVE gave it. While the
-// pointer stays over the client area every move of it sends one, so the
-// frame need not ask the window server where it is; anything that may move
-// it relative to the client area by other ways forgets the position, and
-// the next read asks again.
+// The pointer's client position as last read from the system. It is read
+// again only when something may have moved it since: a mouse message, raw
+// motion, the window moved or resized, the activation or the capture
+// changed, the editor moved or confined it, or a wait ran out with nothing
+// to say (over other windows the pointer moves without telling the
+// editor). A turn that only takes keys asks the window server nothing.
 static struct {
-  bool Known = false;
-  bool LeaveTracked = false;  // a WM_MOUSELEAVE is due when it leaves
-  int X = 0, Y = 0;           // the editor's pixels
-} Moved;
+  bool Stale = true;
+  int X = 0, Y = 0;  // the editor's pixels
+} Read;
 
-void PointerMoved(LPARAM lParam) {
-  if (!Moved.LeaveTracked) {
-    TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, MainWindow, 0};
-    Moved.LeaveTracked = TrackMouseEvent(&track) != 0;
-  }
-  // Without the leave message the position could not be trusted to stay.
-  Moved.Known = Moved.LeaveTracked;
-  Moved.X = DesignFromDevice(GET_X_LPARAM(lParam), DisplayScale);
-  Moved.Y = DesignFromDevice(GET_Y_LPARAM(lParam), DisplayScale);
-}
-
-void PointerLeft() {
-  Moved.LeaveTracked = false;
-  Moved.Known = false;
-}
-
-void ForgetPointer() { Moved.Known = false; }
+void ForgetPointer() { Read.Stale = true; }
 
 void PlatformSaveClip() { ClipSaved = GetClipCursor(&SavedClip) != 0; }
 
@@ -53,16 +35,14 @@ void PlatformFreezePointer() {
 }
 
 void PlatformGetPointer(int* x, int* y) {
-  if (Moved.Known) {
-    *x = Moved.X;
-    *y = Moved.Y;
-    return;
+  if (Read.Stale) {
+    POINT p = {0, 0};
+    GetCursorPos(&p);
+    if (MainWindow) ScreenToClient(MainWindow, &p);
+    Read = {false, DesignFromDevice(p.x, DisplayScale), DesignFromDevice(p.y, DisplayScale)};
   }
-  POINT p = {0, 0};
-  GetCursorPos(&p);
-  if (MainWindow) ScreenToClient(MainWindow, &p);
-  *x = DesignFromDevice(p.x, DisplayScale);
-  *y = DesignFromDevice(p.y, DisplayScale);
+  *x = Read.X;
+  *y = Read.Y;
 }
 
 void PlatformSetPointer(int x, int y) {

@@ -45,14 +45,9 @@ int KeyCodeFromLParam(LPARAM lParam);
 
 // ---- The pointer -----------------------------------------------------------
 
-// WM_MOUSEMOVE on the main window: the pointer stands at lParam's client
-// position, and a WM_MOUSELEAVE will say when it leaves.
-void PointerMoved(LPARAM lParam);
-// WM_MOUSELEAVE: the pointer left the client area.
-void PointerLeft();
-// The pointer may have moved relative to the client area without a
-// WM_MOUSEMOVE (the window moved, another window took the input, ...): the
-// next read asks the system where it is.
+// The pointer may have moved relative to the client area (a mouse message,
+// the window moved, another window took the input, ...): the next read of
+// it asks the system where it is.
 void ForgetPointer();
 
 // ---- Settings --------------------------------------------------------------

@@ -66,21 +66,19 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       InputCharacter(static_cast<uint8_t>(wParam & 0xFF));
       return 0;
     case WM_INPUT:
+      ForgetPointer();
       ReadRawInput(reinterpret_cast<HRAWINPUT>(lParam));
       break;
     case WM_MOUSEWHEEL:
+      ForgetPointer();
       InputWheel(static_cast<short>(HIWORD(wParam)));
       break;
+    // The pointer may now stand elsewhere in the client area.
     case WM_MOUSEMOVE:
-      if (window == MainWindow) PointerMoved(lParam);
-      break;
-    case WM_MOUSELEAVE:
-      if (window == MainWindow) PointerLeft();
-      break;
-    // The pointer may now stand elsewhere in the client area without a
-    // WM_MOUSEMOVE having said so.
     case WM_NCMOUSEMOVE:
+    case WM_MOUSELEAVE:
     case WM_NCMOUSELEAVE:
+    case WM_SETCURSOR:
     case WM_CAPTURECHANGED:
     case WM_ENABLE:
     case WM_ACTIVATE:
