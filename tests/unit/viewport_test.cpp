@@ -105,3 +105,36 @@ TEST_F(ViewportTest, MotionPendingFollowsThePixelNotTheSubCell) {
 }
 
 }  // namespace
+
+// The system pointer is shown, hidden, confined, freed and moved only when
+// its state changes, never as a matter of course each turn: on a real
+// display each of these calls is a round trip to the window server.
+TEST_F(ViewportTest, SystemPointerCallsComeOnlyWithAChange) {
+  struct Step {
+    const char* name;
+    void (*change)();
+    void (*eachTurn)();
+    int calls;  // over five turns
+  };
+  const Step steps[] = {
+      {"resting over the window", [] {}, [] {}, 0},
+      {"moved off the window: shown", [] { Headless.PointerX = -5; }, [] {}, 1},
+      {"back over it: hidden", [] { Headless.PointerX = 400; }, [] {}, 1},
+      {"left button held and moving: confined once",
+       [] { InputRawMouse(true, 0, 0, 0x1); }, [] { InputRawMouse(true, 8, 4, 0); }, 1},
+      {"released: freed and put at the red cell", [] { InputRawMouse(true, 0, 0, 0x2); }, [] {}, 2},
+      {"another program active: shown", [] { InputActivate(0); }, [] {}, 1},
+      {"active again over the window: hidden", [] { InputActivate(1); }, [] {}, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Headless.PointerCalls = 0;
+    step.change();
+    for (int turn = 0; turn < 5; turn++) {
+      step.eachTurn();
+      Turn();
+    }
+    EXPECT_EQ(Headless.PointerCalls, step.calls);
+  }
+}
+

@@ -259,6 +259,65 @@ TEST_F(ShellWindow, FramebufferIsTopDownAndPresents) {
   PlatformDeleteFramebuffer();
 }
 
+// The pointer is asked of the system only when something may have moved
+// it since the last read: the test moves the real pointer behind the
+// code's back, so an answer that did not change shows that no call was made.
+TEST_F(ShellWindow, PointerIsReadAgainOnlyWhenItMayHaveMoved) {
+  ShowWindow(MainWindow, SW_SHOWNORMAL);
+  auto moveTo = [](int x, int y) {
+    POINT p = {x, y};
+    ClientToScreen(MainWindow, &p);
+    ASSERT_TRUE(SetCursorPos(p.x, p.y));
+  };
+  auto pointer = [] {
+    int x = -1, y = -1;
+    PlatformGetPointer(&x, &y);
+    return std::make_pair(x, y);
+  };
+  moveTo(7, 5);
+  SendMessageA(MainWindow, WM_MOUSEMOVE, 0, MAKELPARAM(7, 5));
+  EXPECT_EQ(pointer(), std::make_pair(7, 5));
+  struct Case {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  const Case cases[] = {
+      {"WM_MOUSEMOVE", WM_MOUSEMOVE, 0, 0},           {"WM_NCMOUSEMOVE", WM_NCMOUSEMOVE, HTCAPTION, 0},
+      {"WM_MOUSELEAVE", WM_MOUSELEAVE, 0, 0},         {"WM_MOVE", WM_MOVE, 0, MAKELPARAM(0, 0)},
+      {"WM_SIZE", WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200)},
+      {"WM_ACTIVATEAPP", WM_ACTIVATEAPP, TRUE, 0},    {"WM_CAPTURECHANGED", WM_CAPTURECHANGED, 0, 0},
+      {"WM_ENABLE", WM_ENABLE, TRUE, 0},              {"WM_MOUSEWHEEL", WM_MOUSEWHEEL, 0, 0},
+  };
+  int step = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto before = pointer();
+    step++;
+    moveTo(20 + step, 10 + step);
+    EXPECT_EQ(pointer(), before);
+    SendMessageA(MainWindow, c.message, c.wParam, c.lParam);
+    EXPECT_EQ(pointer(), std::make_pair(20 + step, 10 + step));
+  }
+  // The editor moving the pointer itself.
+  PlatformSetPointer(30, 20);
+  EXPECT_EQ(pointer(), std::make_pair(30, 20));
+  // A wait that runs out with nothing to say: the pointer may have moved
+  // over other windows. The wait of the turn after keys does not wait.
+  // (The messages of this move go past the editor's procedure, so that
+  // only the waits can tell it.)
+  moveTo(40, 25);
+  auto procedure = SetWindowLongPtrA(MainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  SetWindowLongPtrA(MainWindow, GWLP_WNDPROC, procedure);
+  PlatformWaitForInput(0);
+  EXPECT_EQ(pointer(), std::make_pair(30, 20));
+  PlatformWaitForInput(20);
+  EXPECT_EQ(pointer(), std::make_pair(40, 25));
+}
+
 TEST(Dialogs, FilterListHasTwentyFourPairsAndEndsWithTwoZeros) {
   size_t bytes = 0;
   const char* list = DialogFilterList(&bytes);

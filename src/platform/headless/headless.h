@@ -40,6 +40,7 @@ struct HeadlessValues {
   int PointerX = 0, PointerY = 0;
   int PointerShowCount = 0;  // ShowCursor's display counter
   bool PointerFrozen = false;
+  int PointerCalls = 0;  // calls that show, hide, confine, free or move the pointer
   bool HasClipboard = false;
   std::string Clipboard;
   std::deque<std::string> Answers;  // "" stands for cancel

@@ -192,8 +192,14 @@ void PlatformAdviseLargePages(void* start, size_t bytes) { PosixAdviseHugePages(
 // ---- Pointer -------------------------------------------------------------
 
 void PlatformSaveClip() {}
-void PlatformRestoreClip() { Headless.PointerFrozen = false; }
-void PlatformFreezePointer() { Headless.PointerFrozen = true; }
+void PlatformRestoreClip() {
+  Headless.PointerFrozen = false;
+  Headless.PointerCalls++;
+}
+void PlatformFreezePointer() {
+  Headless.PointerFrozen = true;
+  Headless.PointerCalls++;
+}
 
 void PlatformGetPointer(int* x, int* y) {
   *x = Headless.PointerX;
@@ -203,9 +209,13 @@ void PlatformGetPointer(int* x, int* y) {
 void PlatformSetPointer(int x, int y) {
   Headless.PointerX = x;
   Headless.PointerY = y;
+  Headless.PointerCalls++;
 }
 
-void PlatformShowPointer(bool show) { Headless.PointerShowCount += show ? 1 : -1; }
+void PlatformShowPointer(bool show) {
+  Headless.PointerShowCount += show ? 1 : -1;
+  Headless.PointerCalls++;
+}
 
 // ---- Clipboard -----------------------------------------------------------
 

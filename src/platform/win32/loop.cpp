@@ -6,6 +6,7 @@
 
 #include "input/input.h"
 #include "platform/platform.h"
+#include "platform/win32/shell.h"
 
 void PlatformTimerResolution(bool raise) {
   if (raise)
@@ -38,7 +39,11 @@ constexpr DWORD WakeMask = QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_PAINT;
 static_assert(WakeMask == 0x27, "the input wait's wake mask");
 
 void PlatformWaitForInput(int milliseconds) {
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds), WakeMask);
+  DWORD result = MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds), WakeMask);
+  // Time passed without a word from the mouse: the pointer may have moved
+  // over other windows. (The turn right after keys waits for nothing and
+  // keeps the pointer as read.)
+  if (milliseconds > 0 && result == WAIT_TIMEOUT) ForgetPointer();
 }
 
 int64_t PlatformCounter() {

@@ -6,11 +6,28 @@
 static RECT SavedClip;
 static bool ClipSaved;
 
+// The pointer's client position as last read from the system. It is read
+// again only when something may have moved it since: a mouse message, raw
+// motion, the window moved or resized, the activation or the capture
+// changed, the editor moved or confined it, or a wait ran out with nothing
+// to say (over other windows the pointer moves without telling the
+// editor). A turn that only takes keys asks the window server nothing.
+static struct {
+  bool Stale = true;
+  int X = 0, Y = 0;  // the editor's pixels
+} Read;
+
+void ForgetPointer() { Read.Stale = true; }
+
 void PlatformSaveClip() { ClipSaved = GetClipCursor(&SavedClip) != 0; }
 
-void PlatformRestoreClip() { ClipCursor(ClipSaved ? &SavedClip : nullptr); }
+void PlatformRestoreClip() {
+  ClipCursor(ClipSaved ? &SavedClip : nullptr);
+  ForgetPointer();
+}
 
 void PlatformFreezePointer() {
+  ForgetPointer();
   POINT p;
   if (!GetCursorPos(&p)) return;
   RECT spot = {p.x, p.y, p.x + 1, p.y + 1};
@@ -18,14 +35,18 @@ void PlatformFreezePointer() {
 }
 
 void PlatformGetPointer(int* x, int* y) {
-  POINT p = {0, 0};
-  GetCursorPos(&p);
-  if (MainWindow) ScreenToClient(MainWindow, &p);
-  *x = DesignFromDevice(p.x, DisplayScale);
-  *y = DesignFromDevice(p.y, DisplayScale);
+  if (Read.Stale) {
+    POINT p = {0, 0};
+    GetCursorPos(&p);
+    if (MainWindow) ScreenToClient(MainWindow, &p);
+    Read = {false, DesignFromDevice(p.x, DisplayScale), DesignFromDevice(p.y, DisplayScale)};
+  }
+  *x = Read.X;
+  *y = Read.Y;
 }
 
 void PlatformSetPointer(int x, int y) {
+  ForgetPointer();
   POINT p = {x * DisplayScale, y * DisplayScale};
   if (MainWindow) ClientToScreen(MainWindow, &p);
   SetCursorPos(p.x, p.y);

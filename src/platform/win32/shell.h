@@ -47,6 +47,13 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 // The key code of a key message: scan code, plus 0x80 when extended.
 int KeyCodeFromLParam(LPARAM lParam);
 
+// ---- The pointer -----------------------------------------------------------
+
+// The pointer may have moved relative to the client area (a mouse message,
+// the window moved, another window took the input, ...): the next read of
+// it asks the system where it is.
+void ForgetPointer();
+
 // ---- Settings --------------------------------------------------------------
 
 // The outer window rectangle in the normal state.

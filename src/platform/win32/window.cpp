@@ -23,7 +23,7 @@ bool PlatformAskYesNo(const char* text, const char* caption) {
 
 static bool RegisterWindowClass() {
   WNDCLASSA windowClass = {};
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
   windowClass.lpfnWndProc = WindowProcedure;
   windowClass.hInstance = Instance;
   windowClass.hIcon = LoadIconA(Instance, MAKEINTRESOURCEA(IconResource));

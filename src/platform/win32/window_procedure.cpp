@@ -67,21 +67,42 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       InputCharacter(static_cast<uint8_t>(wParam & 0xFF));
       return 0;
     case WM_INPUT:
+      ForgetPointer();
       ReadRawInput(reinterpret_cast<HRAWINPUT>(lParam));
       break;
     case WM_MOUSEWHEEL:
+      ForgetPointer();
       InputWheel(static_cast<short>(HIWORD(wParam)));
       break;
+    // The pointer may now stand elsewhere in the client area.
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_NCMOUSELEAVE:
+    case WM_SETCURSOR:
+    case WM_CAPTURECHANGED:
+    case WM_ENABLE:
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_WINDOWPOSCHANGED:
+    case WM_DISPLAYCHANGE:
+      ForgetPointer();
+      break;
     case WM_ACTIVATEAPP:
+      ForgetPointer();
       InputActivate(static_cast<int32_t>(wParam));
       break;
     case WM_SIZE:
+      ForgetPointer();
       OnSize(window, wParam, lParam);
       break;
     case WM_MOVE:
+      ForgetPointer();
       OnMove(window, lParam);
       break;
     case WM_DPICHANGED:
+      ForgetPointer();
       OnDpiChanged(window, wParam, lParam);
       return 0;
     case WM_PAINT:
