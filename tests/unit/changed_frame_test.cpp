@@ -42,7 +42,7 @@ TEST_F(ChangedFrames, EveryPresentLeavesTheWindowAsAWholeFrameWouldDrawIt) {
   for (int step = 0; step < 1500; step++) {
     switch (pick(16)) {
       case 0: TypeCharacter(static_cast<uint8_t>('a' + pick(26))); break;
-      case 1: Cursor = {pick(8), pick(40)}; break;
+      case 1: Cursor = {pick(LineCount), pick(40)}; break;  // the cursor stays within the lines
       case 2: ViewOrigin = {pick(6) * 256, pick(4) * 256}; break;
       case 3: ViewOrigin = {pick(6 * 256), pick(4 * 256)}; break;  // a glide between cells
       case 4: Highlight = {{pick(6), pick(30)}, {pick(6), pick(30)}, HighlightFixed, static_cast<uint8_t>(pick(2))}; break;
