@@ -139,7 +139,10 @@ void DrawAndPresentFrame() {
                         &change))
     return;
   PixelBand bands[MaxChangedBands];
-  for (int32_t i = 0; i < change.Count; i++) bands[i] = {change.Bands[i].Top, change.Bands[i].Bottom};
+  for (int32_t i = 0; i < change.Count; i++) {
+    const FrameChange::Band& band = change.Bands[i];
+    bands[i] = {band.Top, band.Bottom, band.Left, band.Right};
+  }
   PlatformPresentFramebufferBands(Framebuffer.Pixels, width, height, bands, change.Count);
 }
 

@@ -73,12 +73,12 @@ uint32_t* PlatformCreateFramebuffer(int width, int height);
 void PlatformDeleteFramebuffer();
 // Copies the framebuffer 1:1 to the window's client area.
 void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height);
-// Pixel rows [Top, Bottom) of the framebuffer.
+// Pixel rows [Top, Bottom) of the framebuffer, columns [Left, Right).
 struct PixelBand {
-  int32_t Top, Bottom;
+  int32_t Top, Bottom, Left, Right;
 };
-// Copies only these rows of the framebuffer (bands top to bottom, apart) to
-// the window; the rest of the window keeps what it shows. No bands: nothing
+// Copies only these parts of the framebuffer (bands of rows top to bottom,
+// apart) to the window; the rest of the window keeps what it shows. No bands: nothing
 // is copied, though a window that was uncovered meanwhile is shown again.
 void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int height, const PixelBand* bands,
                                      int count);

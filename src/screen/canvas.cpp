@@ -136,12 +136,16 @@ static uint64_t Mix(uint64_t digest, uint64_t value) {
 }
 
 // With a log on the canvas, records a call that reaches pixel rows
-// [top, bottom) and returns true: the call draws nothing.
-static bool Recorded(const Canvas& canvas, int64_t top, int64_t bottom, uint64_t digest) {
+// [top, bottom) and columns [left, right) and returns true: the call draws
+// nothing.
+static bool Recorded(const Canvas& canvas, int64_t top, int64_t bottom, int64_t left, int64_t right, uint64_t digest) {
   OverlayLog* log = canvas.Log;
   if (!log) return false;
+  left = std::clamp<int64_t>(left, 0, canvas.Width);
+  right = std::clamp<int64_t>(right, left, canvas.Width);
   if (log->Count < log->Capacity)
-    log->Calls[log->Count++] = {static_cast<int32_t>(top), static_cast<int32_t>(bottom), digest};
+    log->Calls[log->Count++] = {static_cast<int32_t>(top), static_cast<int32_t>(bottom), static_cast<int32_t>(left),
+                                static_cast<int32_t>(right), digest};
   else
     log->Overflowed = true;
   return true;
@@ -162,11 +166,11 @@ static void ClipRows(const Canvas& canvas, int64_t y, int64_t height, int64_t* t
   *bottom = std::min<int64_t>(y + height, canvas.Height);
 }
 
-bool RecordCall(const Canvas& canvas, int64_t y, int64_t height, uint64_t digest) {
+bool RecordCall(const Canvas& canvas, int64_t x, int64_t y, int64_t width, int64_t height, uint64_t digest) {
   if (!canvas.Log) return false;
   int64_t top, bottom;
   ClipRows(canvas, y, height, &top, &bottom);
-  if (top < bottom) Recorded(canvas, top, bottom, Mix(digest, static_cast<uint64_t>(y)));
+  if (top < bottom) Recorded(canvas, top, bottom, x, x + width, Mix(Mix(digest, static_cast<uint64_t>(y)), static_cast<uint64_t>(x)));
   return true;
 }
 
@@ -193,7 +197,8 @@ void DrawCell(const Canvas& canvas, int32_t x, int32_t y, uint8_t character, uin
   int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(static_cast<int64_t>(x) + CellWidth, canvas.Width);
   int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(static_cast<int64_t>(y) + CellHeight, canvas.Height);
   if (x0 >= x1 || y0 >= y1) return;
-  if (Recorded(canvas, y0, y1, Mix(Mix(Mix(1, static_cast<uint32_t>(x)), static_cast<uint32_t>(y)), character << 8 | attribute)))
+  if (Recorded(canvas, y0, y1, x0, x1,
+               Mix(Mix(Mix(1, static_cast<uint32_t>(x)), static_cast<uint32_t>(y)), character << 8 | attribute)))
     return;
   if (AllSkipped(canvas, y0, y1)) return;
   const ColourPair& pair = ColourPairs[attribute];
@@ -216,7 +221,7 @@ void DrawCells(const Canvas& canvas, int32_t x, int32_t y, const uint16_t* cells
   if (canvas.Log) {
     uint64_t digest = Mix(Mix(Mix(4, static_cast<uint32_t>(x)), static_cast<uint32_t>(y)), static_cast<uint32_t>(count));
     for (int32_t i = 0; i < count; i++) digest = Mix(digest, cells[i]);
-    Recorded(canvas, y0, y1, digest);
+    Recorded(canvas, y0, y1, x0, x1, digest);
     return;
   }
   if (AllSkipped(canvas, y0, y1)) return;
@@ -234,7 +239,7 @@ void FillRect(const Canvas& canvas, int64_t x, int64_t y, int64_t width, int64_t
   int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(x + width, canvas.Width);
   int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(y + height, canvas.Height);
   if (x0 >= x1 || y0 >= y1) return;
-  if (Recorded(canvas, y0, y1, Mix(Mix(Mix(Mix(2, static_cast<uint64_t>(x0)), static_cast<uint64_t>(x1)), colour), 0)))
+  if (Recorded(canvas, y0, y1, x0, x1, Mix(Mix(Mix(2, static_cast<uint64_t>(x0)), static_cast<uint64_t>(x1)), colour)))
     return;
   if (AllSkipped(canvas, y0, y1)) return;
   for (int64_t py = y0; py < y1; py++) {
@@ -260,7 +265,11 @@ void DrawOverlayText(const Canvas& canvas, int32_t x, int32_t y, int32_t foregro
   uint64_t digest = Mix(Mix(Mix(Mix(3, static_cast<uint32_t>(x)), static_cast<uint32_t>(y)), static_cast<uint32_t>(foreground)),
                         static_cast<uint32_t>(background));
   for (const char* p = text; *p; p++) digest = Mix(digest, static_cast<uint8_t>(*p));
-  if (Recorded(canvas, top, bottom, digest) || AllSkipped(canvas, top, bottom)) return;
+  // The pen's reach: six pixels a character and twelve more after a tab.
+  int64_t reach = 0;
+  for (const char* p = text; *p; p++) reach += *p == '\t' ? 18 : 6;
+  if (Recorded(canvas, top, bottom, x, static_cast<int64_t>(x) + reach, digest) || AllSkipped(canvas, top, bottom))
+    return;
   for (int64_t py = top; py < bottom; py++) {
     if (Skipped(canvas, py)) continue;
     uint32_t* row = canvas.Pixels + py * canvas.Stride;

@@ -14,6 +14,7 @@ constexpr int CellHeight = 16;
 // frame can tell which rows its overlays changed.
 struct OverlayCall {
   int32_t Top, Bottom;  // pixel rows [Top, Bottom), clipped to the canvas
+  int32_t Left, Right;  // pixel columns [Left, Right), likewise
   uint64_t Digest;
 };
 struct OverlayLog {
@@ -52,9 +53,9 @@ void BuildFontTables();
 // included.
 void DrawCell(const Canvas& canvas, int32_t x, int32_t y, uint8_t character, uint8_t attribute);
 // For drawing that records itself as one call: with a log on the canvas,
-// records a call over pixel rows [y, y + height) with this digest and
-// returns true (nothing is to be drawn); else false.
-bool RecordCall(const Canvas& canvas, int64_t y, int64_t height, uint64_t digest);
+// records a call over the pixels [x, x + width) x [y, y + height) with this
+// digest and returns true (nothing is to be drawn); else false.
+bool RecordCall(const Canvas& canvas, int64_t x, int64_t y, int64_t width, int64_t height, uint64_t digest);
 // A digest of `length` bytes, from `seed`.
 uint64_t DigestBytes(uint64_t seed, const void* bytes, size_t length);
 // Whether the canvas draws none of pixel rows [y, y + height).

@@ -69,7 +69,7 @@ static void PaintPanel(const Canvas& canvas, int32_t x0, int32_t y0, int32_t end
     int32_t stop = start;
     while (stop < end && Panel.Buffer[stop] != '\n') stop++;
     int32_t y = y0 + CellHeight * row;
-    if (!RecordCall(canvas, y, CellHeight, DigestBytes(seed + static_cast<uint64_t>(start), Panel.Buffer + start,
+    if (!RecordCall(canvas, x0, y, static_cast<int64_t>(CellWidth) * (stop - start), CellHeight, DigestBytes(seed + static_cast<uint64_t>(start), Panel.Buffer + start,
                                                         static_cast<size_t>(stop - start))) &&
         !RowsSkipped(canvas, y, CellHeight)) {
       int32_t column = 0;

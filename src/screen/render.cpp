@@ -42,9 +42,12 @@ constexpr int32_t MaxOverlayCalls = 8192;
 static OverlayCall OverlayCalls[2][MaxOverlayCalls];
 static OverlayLog OverlayLogs[2];
 
-// Which rows a frame redraws: a flag for each grid row, and for the pixel
+// Which rows a frame redraws: a flag for each grid row with the pixel
+// columns [DirtyLeft, DirtyRight) that changed in it, and for the pixel
 // rows the count of those redrawn above each (one entry more than rows).
 static uint8_t* DirtyRows;
+static int32_t *DirtyLeft, *DirtyRight;
+static int64_t DirtyLeftCapacity, DirtyRightCapacity;
 static int32_t* DirtyPixelRowsBefore;
 static int64_t DirtyRowsCapacity, DirtyPixelRowsCapacity;
 
@@ -88,7 +91,8 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
     }
     GridCells = cells;
   }
-  return EnsureEntries(DirtyRows, DirtyRowsCapacity, rows) &&
+  return EnsureEntries(DirtyRows, DirtyRowsCapacity, rows) && EnsureEntries(DirtyLeft, DirtyLeftCapacity, rows) &&
+         EnsureEntries(DirtyRight, DirtyRightCapacity, rows) &&
          EnsureEntries(DirtyPixelRowsBefore, DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
 }
 
@@ -98,11 +102,14 @@ void ReleaseCellGrid() {
     grid = nullptr;
   }
   delete[] DirtyRows;
+  delete[] DirtyLeft;
+  delete[] DirtyRight;
   delete[] DirtyPixelRowsBefore;
   DirtyRows = nullptr;
+  DirtyLeft = DirtyRight = nullptr;
   DirtyPixelRowsBefore = nullptr;
   CellGrid = nullptr;
-  GridCells = DirtyRowsCapacity = DirtyPixelRowsCapacity = 0;
+  GridCells = DirtyRowsCapacity = DirtyLeftCapacity = DirtyRightCapacity = DirtyPixelRowsCapacity = 0;
   Drawn = {};
 }
 
@@ -369,33 +376,47 @@ static void BuildGrid(const ViewValues& v) {
   MarkPointer(v);
 }
 
-// Flags the grid rows that pixel rows [top, bottom) fall in.
-static void FlagRows(const ViewValues& v, int32_t top, int32_t bottom) {
+// Flags the grid rows that pixel rows [top, bottom) fall in, and widens
+// their changed columns to [left, right).
+static void FlagRows(const ViewValues& v, int32_t top, int32_t bottom, int32_t left, int32_t right) {
   int32_t shiftY = ShiftY(v);
-  for (int32_t j = (top + shiftY) / CellHeight; j <= (bottom - 1 + shiftY) / CellHeight && j <= v.Rows; j++)
+  for (int32_t j = (top + shiftY) / CellHeight; j <= (bottom - 1 + shiftY) / CellHeight && j <= v.Rows; j++) {
+    DirtyLeft[j] = DirtyRows[j] ? std::min(DirtyLeft[j], left) : left;
+    DirtyRight[j] = DirtyRows[j] ? std::max(DirtyRight[j], right) : right;
     DirtyRows[j] = 1;
+  }
 }
 
 static bool SameCall(const OverlayCall& a, const OverlayCall& b) {
-  return a.Top == b.Top && a.Bottom == b.Bottom && a.Digest == b.Digest;
+  return a.Top == b.Top && a.Bottom == b.Bottom && a.Left == b.Left && a.Right == b.Right && a.Digest == b.Digest;
 }
 
-// Flags the grid rows whose cells changed since the last frame drawn, and
-// those an overlay call reached in either frame where the two frames' calls
-// differ; then the pixel rows of the flagged grid rows.
+// Flags the grid rows whose cells changed since the last frame drawn, with
+// the pixel columns of the cells that differ, and those an overlay call
+// reached in either frame where the two frames' calls differ; then the
+// pixel rows of the flagged grid rows.
 static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
   const uint16_t* last = Grids[Building ^ 1];
   size_t rowBytes = sizeof(uint16_t) * static_cast<size_t>(GridColumns);
-  for (int32_t j = 0; j <= v.Rows; j++)
-    DirtyRows[j] = memcmp(GridRow(j), last + static_cast<int64_t>(j) * GridColumns, rowBytes) != 0;
+  int32_t shiftX = ShiftX(v), shiftY = ShiftY(v);
+  for (int32_t j = 0; j <= v.Rows; j++) {
+    const uint16_t *now = GridRow(j), *before = last + static_cast<int64_t>(j) * GridColumns;
+    DirtyRows[j] = memcmp(now, before, rowBytes) != 0;
+    if (!DirtyRows[j]) continue;
+    int32_t first = 0, end = GridColumns;
+    while (now[first] == before[first]) first++;
+    while (now[end - 1] == before[end - 1]) end--;
+    DirtyLeft[j] = std::clamp(CellWidth * first - shiftX, 0, canvas.Width);
+    DirtyRight[j] = std::clamp(CellWidth * end - shiftX, 0, canvas.Width);
+  }
   const OverlayLog &now = OverlayLogs[Building], &before = OverlayLogs[Building ^ 1];
   for (int32_t i = 0; i < std::max(now.Count, before.Count); i++) {
     bool inNow = i < now.Count, inBefore = i < before.Count;
     if (inNow && inBefore && SameCall(now.Calls[i], before.Calls[i])) continue;
-    if (inNow) FlagRows(v, now.Calls[i].Top, now.Calls[i].Bottom);
-    if (inBefore) FlagRows(v, before.Calls[i].Top, before.Calls[i].Bottom);
+    for (const OverlayCall* call : {inNow ? &now.Calls[i] : nullptr, inBefore ? &before.Calls[i] : nullptr})
+      if (call) FlagRows(v, call->Top, call->Bottom, call->Left, call->Right);
   }
-  int32_t shiftY = ShiftY(v), above = 0;
+  int32_t above = 0;
   for (int32_t y = 0; y < canvas.Height; y++) {
     DirtyPixelRowsBefore[y] = above;
     above += DirtyRows[(y + shiftY) / CellHeight];
@@ -403,34 +424,37 @@ static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
   DirtyPixelRowsBefore[canvas.Height] = above;
 }
 
-static bool PixelRowDirty(int32_t y) { return DirtyPixelRowsBefore[y + 1] > DirtyPixelRowsBefore[y]; }
-
-// The flagged pixel rows as bands, top to bottom. Where there would be more
-// than MaxChangedBands, the two bands with the smallest gap between them
-// are joined (the gap is presented too, unchanged).
-static void CollectBands(const Canvas& canvas, FrameChange* change) {
-  struct {
-    int32_t Top, Bottom;
-  } bands[MaxChangedBands + 1];
-  int32_t count = 0;
-  for (int32_t y = 0; y < canvas.Height;) {
-    if (!PixelRowDirty(y)) {
-      y++;
-      continue;
+// The flagged grid rows as bands of pixels, top to bottom, each as wide as
+// the columns that changed in its rows. Where there would be more than
+// MaxChangedBands, the two bands with the smallest gap between them are
+// joined (the gap is presented too, unchanged).
+static void CollectBands(const Canvas& canvas, const ViewValues& v, FrameChange* change) {
+  FrameChange::Band bands[MaxChangedBands + 1];
+  int32_t count = 0, shiftY = ShiftY(v), shown = ShownRows(canvas, v);
+  auto add = [&](const FrameChange::Band& band) {
+    // A grid row that follows the last band on joins it.
+    if (count > 0 && bands[count - 1].Bottom == band.Top) {
+      FrameChange::Band& b = bands[count - 1];
+      b = {b.Top, band.Bottom, std::min(b.Left, band.Left), std::max(b.Right, band.Right)};
+      return;
     }
-    int32_t top = y;
-    while (y < canvas.Height && PixelRowDirty(y)) y++;
-    bands[count++] = {top, y};
-    if (count <= MaxChangedBands) continue;
+    bands[count++] = band;
+    if (count <= MaxChangedBands) return;
     int32_t joint = 0;  // the band the next one joins
     for (int32_t i = 1; i < MaxChangedBands; i++)
       if (bands[i + 1].Top - bands[i].Bottom < bands[joint + 1].Top - bands[joint].Bottom) joint = i;
-    bands[joint].Bottom = bands[joint + 1].Bottom;
+    FrameChange::Band &a = bands[joint], &b = bands[joint + 1];
+    a = {a.Top, b.Bottom, std::min(a.Left, b.Left), std::max(a.Right, b.Right)};
     std::copy(bands + joint + 2, bands + count, bands + joint + 1);
     count--;
+  };
+  for (int32_t j = 0; j < shown; j++) {
+    if (!DirtyRows[j]) continue;
+    int32_t top = std::max(CellHeight * j - shiftY, 0), bottom = std::min(CellHeight * (j + 1) - shiftY, canvas.Height);
+    if (top < bottom && DirtyLeft[j] < DirtyRight[j]) add({top, bottom, DirtyLeft[j], DirtyRight[j]});
   }
   change->Count = count;
-  for (int32_t i = 0; i < count; i++) change->Bands[i] = {bands[i].Top, bands[i].Bottom};
+  std::copy(bands, bands + count, change->Bands);
 }
 
 // Draws a frame into `canvas`. Remembering, it compares with the last frame
@@ -469,14 +493,14 @@ static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, Fra
     RasteriseGrid(canvas, v, nullptr);
     DrawOverlays(canvas, v, time);
     change->Count = 1;
-    change->Bands[0] = {0, canvas.Height};
+    change->Bands[0] = {0, canvas.Height, 0, canvas.Width};
   } else {
     FlagChangedRows(canvas, v);
     RasteriseGrid(canvas, v, DirtyRows);
     Canvas painter = canvas;
     painter.RowsBefore = DirtyPixelRowsBefore;
     DrawOverlays(painter, v, time);
-    CollectBands(canvas, change);
+    CollectBands(canvas, v, change);
   }
   Drawn = now;
   Building ^= 1;

@@ -31,12 +31,14 @@ struct FrameTime {
 // for a canvas of this size could not be made.
 bool DrawFrame(const Canvas& canvas, const FrameTime& time);
 
-// The pixel rows a frame changed: bands top to bottom, apart.
+// The pixels a frame changed: bands of rows top to bottom, apart, each
+// cut to the columns that changed in it.
 constexpr int32_t MaxChangedBands = 8;
 struct FrameChange {
   int32_t Count;
-  struct {
+  struct Band {
     int32_t Top, Bottom;  // pixel rows [Top, Bottom)
+    int32_t Left, Right;  // pixel columns [Left, Right)
   } Bands[MaxChangedBands];
 };
 // The same into a canvas that still shows the last frame drawn by this

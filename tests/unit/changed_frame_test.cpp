@@ -93,12 +93,19 @@ TEST_F(ChangedFrames, AKeyRedrawsItsOwnRowAndTheStatusLineAndAnUnchangedFrameNot
   TypeCharacter('x');
   ASSERT_TRUE(DrawChangedFrame(FrameCanvas(), time, &change));
   ASSERT_EQ(change.Count, 2);
-  EXPECT_EQ(change.Bands[0].Top, 16);  // the line typed in
+  // The line typed in, from the new character to the line's end ("secxond
+  // line"), the cursor's old and new cells inside that.
+  EXPECT_EQ(change.Bands[0].Top, 16);
   EXPECT_EQ(change.Bands[0].Bottom, 32);
+  EXPECT_EQ(change.Bands[0].Left, 3 * 9);
+  EXPECT_EQ(change.Bands[0].Right, 12 * 9);
   // The status line's column moved: the bottom row stands across two grid
   // rows of a window 67.5 cells high.
   EXPECT_EQ(change.Bands[1].Top, 1056);
   EXPECT_EQ(change.Bands[1].Bottom, 1080);
+  // Only a few cells of the status text, which stands at the right.
+  EXPECT_GT(change.Bands[1].Left, 1600);
+  EXPECT_LE(change.Bands[1].Right - change.Bands[1].Left, 4 * 9);
 
   // Another canvas, a forgotten frame, a glide between cells: all of it.
   ViewOrigin = {40, 0};

@@ -143,7 +143,7 @@ void PlatformDeleteFramebuffer() {
 }
 
 void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
-  PixelBand all{0, height};
+  PixelBand all{0, height, 0, width};
   PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
 }
 
@@ -156,8 +156,12 @@ void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int heig
     Headless.ScreenWidth = width;
   }
   for (int i = 0; i < count; i++) {
-    size_t from = static_cast<size_t>(bands[i].Top) * width, to = static_cast<size_t>(bands[i].Bottom) * width;
-    std::copy(pixels + from, pixels + to, Headless.Screen.begin() + static_cast<ptrdiff_t>(from));
+    const PixelBand& band = bands[i];
+    for (int y = band.Top; y < band.Bottom; y++) {
+      size_t row = static_cast<size_t>(y) * static_cast<size_t>(width);
+      std::copy(pixels + row + band.Left, pixels + row + band.Right,
+                Headless.Screen.begin() + static_cast<ptrdiff_t>(row + static_cast<size_t>(band.Left)));
+    }
   }
 }
 

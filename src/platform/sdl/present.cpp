@@ -66,13 +66,14 @@ void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int heig
                                      int count) {
   if (!Shell.Texture || !pixels || width != Shell.TextureWidth || height != Shell.TextureHeight) return;
   if (count <= 0 && !Shell.Exposed) return;
-  // Only the changed rows travel to the texture; the texture then goes to
+  // Only the changed parts travel to the texture; the texture then goes to
   // the window whole, as a renderer's present needs a whole picture.
   for (int i = 0; i < count; i++) {
     int top = std::max(bands[i].Top, 0), bottom = std::min(bands[i].Bottom, height);
-    if (top >= bottom) continue;
-    SDL_Rect rows = {0, top, width, bottom - top};
-    SDL_UpdateTexture(Shell.Texture, &rows, pixels + static_cast<size_t>(top) * width,
+    int left = std::max(bands[i].Left, 0), right = std::min(bands[i].Right, width);
+    if (top >= bottom || left >= right) continue;
+    SDL_Rect part = {left, top, right - left, bottom - top};
+    SDL_UpdateTexture(Shell.Texture, &part, pixels + static_cast<size_t>(top) * width + left,
                       width * static_cast<int>(sizeof(uint32_t)));
   }
   Shell.Exposed = false;
@@ -84,6 +85,6 @@ void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int heig
 }
 
 void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
-  PixelBand all{0, height};
+  PixelBand all{0, height, 0, width};
   PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
 }

@@ -69,26 +69,24 @@ void PlatformDeleteFramebuffer() {
   Scaled = {};
 }
 
-// Copies rows [top, bottom) of the framebuffer to the same rows of the
-// client area, through the scaled frame on a scaled display. Each band goes
-// as a picture of its own rows: the source rectangle of a top-down DIB is
-// read from its bottom, which this avoids.
-static void CopyBand(HDC dc, const uint32_t* pixels, int width, int top, int bottom) {
+// Copies rows [top, bottom), columns [left, right) of the framebuffer to
+// the same place in the client area, through the scaled frame on a scaled
+// display. Each band goes as a picture of its own rows: the source
+// rectangle of a top-down DIB is read from its bottom, which this avoids.
+static void CopyBand(HDC dc, const uint32_t* pixels, int width, int top, int bottom, int left, int right) {
   const int scale = DisplayScale;
   const uint32_t* from = pixels + static_cast<size_t>(top) * width;
-  int rows = bottom - top;
+  int rows = bottom - top, columns = right - left;
   if (scale > 1 && ReserveScaled(ScaledSize(width, rows, scale))) {
     ScalePixels(from, width, rows, scale, Scaled.Pixels);
-    from = Scaled.Pixels;
-  } else {
-    // Without room for the scaled frame the picture goes 1:1.
-    BITMAPINFO info = Header(width, rows);
-    StretchDIBits(dc, 0, top, width, rows, 0, 0, width, rows, from, &info, DIB_RGB_COLORS, SRCCOPY);
+    BITMAPINFO info = Header(width * scale, rows * scale);
+    StretchDIBits(dc, left * scale, top * scale, columns * scale, rows * scale, left * scale, 0, columns * scale,
+                  rows * scale, Scaled.Pixels, &info, DIB_RGB_COLORS, SRCCOPY);
     return;
   }
-  BITMAPINFO info = Header(width * scale, rows * scale);
-  StretchDIBits(dc, 0, top * scale, width * scale, rows * scale, 0, 0, width * scale, rows * scale, from, &info,
-                DIB_RGB_COLORS, SRCCOPY);
+  // Without room for the scaled frame the picture goes 1:1.
+  BITMAPINFO info = Header(width, rows);
+  StretchDIBits(dc, left, top, columns, rows, left, 0, columns, rows, from, &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int height, const PixelBand* bands,
@@ -97,19 +95,20 @@ void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int heig
   HDC dc = GetDC(MainWindow);
   for (int i = 0; i < count; i++) {
     int top = std::max(bands[i].Top, 0), bottom = std::min(bands[i].Bottom, height);
-    if (top < bottom) CopyBand(dc, pixels, width, top, bottom);
+    int left = std::max(bands[i].Left, 0), right = std::min(bands[i].Right, width);
+    if (top < bottom && left < right) CopyBand(dc, pixels, width, top, bottom, left, right);
   }
   ReleaseDC(MainWindow, dc);
 }
 
 void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
-  PixelBand all{0, height};
+  PixelBand all{0, height, 0, width};
   PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
 }
 
 void RepaintFramebuffer(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  if (window == MainWindow && Shown.Pixels) CopyBand(dc, Shown.Pixels, Shown.Width, 0, Shown.Height);
+  if (window == MainWindow && Shown.Pixels) CopyBand(dc, Shown.Pixels, Shown.Width, 0, Shown.Height, 0, Shown.Width);
   EndPaint(window, &paint);
 }
