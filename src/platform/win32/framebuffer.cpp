@@ -94,9 +94,12 @@ void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int heig
   if (!MainWindow || !pixels || width <= 0 || height <= 0 || count <= 0) return;
   HDC dc = GetDC(MainWindow);
   for (int i = 0; i < count; i++) {
+    // Each band goes the whole width: under Wine a part of the rows (a
+    // source rectangle that starts past column 0) reached the screen later
+    // than the whole rows did (key to screen 1.8-2.2 ms against 2.5-2.9 ms
+    // at 1920 x 1080).
     int top = std::max(bands[i].Top, 0), bottom = std::min(bands[i].Bottom, height);
-    int left = std::max(bands[i].Left, 0), right = std::min(bands[i].Right, width);
-    if (top < bottom && left < right) CopyBand(dc, pixels, width, top, bottom, left, right);
+    if (top < bottom) CopyBand(dc, pixels, width, top, bottom, 0, width);
   }
   ReleaseDC(MainWindow, dc);
 }
