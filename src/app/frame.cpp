@@ -138,12 +138,7 @@ void DrawAndPresentFrame() {
   if (!DrawChangedFrame({Framebuffer.Pixels, width, height, width}, {Frame.Clock.Milliseconds, Frame.Clock.Duration},
                         &change))
     return;
-  PixelBand bands[MaxChangedBands];
-  for (int32_t i = 0; i < change.Count; i++) {
-    const FrameChange::Band& band = change.Bands[i];
-    bands[i] = {band.Top, band.Bottom, band.Left, band.Right};
-  }
-  PlatformPresentFramebufferBands(Framebuffer.Pixels, width, height, bands, change.Count);
+  PlatformPresentFramebufferBands(Framebuffer.Pixels, width, height, change.Bands, change.Count);
 }
 
 void DeleteFramebuffer() {

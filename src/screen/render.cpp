@@ -57,7 +57,7 @@ struct DrawnFrameValues {
   bool Valid;
   const uint32_t* Pixels;
   int32_t Width, Height, Stride;
-  int32_t Columns, Rows, ShiftX, ShiftY;
+  int32_t ShiftX, ShiftY;  // the grid's size follows from Width and Height
 };
 static DrawnFrameValues Drawn;
 
@@ -429,12 +429,12 @@ static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
 // MaxChangedBands, the two bands with the smallest gap between them are
 // joined (the gap is presented too, unchanged).
 static void CollectBands(const Canvas& canvas, const ViewValues& v, FrameChange* change) {
-  FrameChange::Band bands[MaxChangedBands + 1];
+  PixelBand bands[MaxChangedBands + 1];
   int32_t count = 0, shiftY = ShiftY(v), shown = ShownRows(canvas, v);
-  auto add = [&](const FrameChange::Band& band) {
+  auto add = [&](const PixelBand& band) {
     // A grid row that follows the last band on joins it.
     if (count > 0 && bands[count - 1].Bottom == band.Top) {
-      FrameChange::Band& b = bands[count - 1];
+      PixelBand& b = bands[count - 1];
       b = {b.Top, band.Bottom, std::min(b.Left, band.Left), std::max(b.Right, band.Right)};
       return;
     }
@@ -443,7 +443,7 @@ static void CollectBands(const Canvas& canvas, const ViewValues& v, FrameChange*
     int32_t joint = 0;  // the band the next one joins
     for (int32_t i = 1; i < MaxChangedBands; i++)
       if (bands[i + 1].Top - bands[i].Bottom < bands[joint + 1].Top - bands[joint].Bottom) joint = i;
-    FrameChange::Band &a = bands[joint], &b = bands[joint + 1];
+    PixelBand &a = bands[joint], &b = bands[joint + 1];
     a = {a.Top, b.Bottom, std::min(a.Left, b.Left), std::max(a.Right, b.Right)};
     std::copy(bands + joint + 2, bands + count, bands + joint + 1);
     count--;
@@ -484,11 +484,11 @@ static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, Fra
   DrawOverlays(recorder, v, time);
 
   DrawnFrameValues now{true, canvas.Pixels, canvas.Width, canvas.Height, canvas.Stride,
-                       GridColumns, v.Rows, ShiftX(v), ShiftY(v)};
+                       ShiftX(v), ShiftY(v)};
   const DrawnFrameValues& d = Drawn;
   bool whole = !d.Valid || d.Pixels != now.Pixels || d.Width != now.Width || d.Height != now.Height ||
-               d.Stride != now.Stride || d.Columns != now.Columns || d.Rows != now.Rows || d.ShiftX != now.ShiftX ||
-               d.ShiftY != now.ShiftY || log.Overflowed || OverlayLogs[Building ^ 1].Overflowed;
+               d.Stride != now.Stride || d.ShiftX != now.ShiftX || d.ShiftY != now.ShiftY || log.Overflowed ||
+               OverlayLogs[Building ^ 1].Overflowed;
   if (whole) {
     RasteriseGrid(canvas, v, nullptr);
     DrawOverlays(canvas, v, time);

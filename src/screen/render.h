@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
 #include "screen/canvas.h"
 #include "screen/viewport.h"
 
@@ -36,10 +37,7 @@ bool DrawFrame(const Canvas& canvas, const FrameTime& time);
 constexpr int32_t MaxChangedBands = 8;
 struct FrameChange {
   int32_t Count;
-  struct Band {
-    int32_t Top, Bottom;  // pixel rows [Top, Bottom)
-    int32_t Left, Right;  // pixel columns [Left, Right)
-  } Bands[MaxChangedBands];
+  PixelBand Bands[MaxChangedBands];
 };
 // The same into a canvas that still shows the last frame drawn by this
 // call: only the rows that differ from it are drawn, and `change` says
