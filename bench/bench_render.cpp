@@ -18,6 +18,7 @@
 #include "editing/cursor.h"
 #include "platform/display_scale.h"
 #include "platform/headless/headless.h"
+#include "screen/canvas.h"
 #include "screen/panel.h"
 #include "screen/panel_texts.h"
 #include "screen/render.h"
@@ -75,6 +76,20 @@ void DrawFrameFullHd(benchmark::State& state) {
     benchmark::DoNotOptimize(Framebuffer.Pixels);
     benchmark::ClobberMemory();
   }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+// The same on a processor without 32-byte vectors: cells four at a time.
+void DrawFrameNarrowCellsFullHd(benchmark::State& state) {
+  SetUp();
+  UseWideCells(false);
+  for (auto _ : state) {
+    ForgetDrawnFrame();
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  UseWideCells(true);
   state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
 
@@ -151,6 +166,7 @@ BENCHMARK(PlainCopy4k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScaledPresentAt2FullHd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawFrameNarrowCellsFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawOneCellChangedFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 // Each run sets the window up itself.

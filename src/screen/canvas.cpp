@@ -5,7 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "document/portability.h"
 #include "screen/fonts.h"
+
+// Processors with 32-byte vectors draw whole cells eight at a time; the
+// choice is made once, when the tables are built.
+#if defined(YOZ_VECTOR_SSE2) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define YOZ_WIDE_CELLS 1
+#endif
 
 uint16_t GlyphMasks[16][256];
 ColourPair ColourPairs[256];
@@ -23,6 +31,10 @@ constexpr uint32_t Palette[16] = {
 // stands for: the rasteriser copies whole runs instead of choosing pixel
 // by pixel.
 alignas(16) static uint32_t AttributeNibbles[256][16][4];
+
+#ifdef YOZ_WIDE_CELLS
+static bool WideCells;
+#endif
 
 static void BuildAttributeNibbles() {
   for (int a = 0; a < 256; a++)
@@ -45,6 +57,21 @@ void BuildFontTables() {
   }
   for (int a = 0; a < 256; a++) ColourPairs[a] = {Palette[a >> 4] & 0xFFFFFF, Palette[a & 15] & 0xFFFFFF};
   BuildAttributeNibbles();
+#ifdef YOZ_WIDE_CELLS
+  __builtin_cpu_init();
+  WideCells = __builtin_cpu_supports("avx2");
+#endif
+}
+
+bool UseWideCells(bool wide) {
+#ifdef YOZ_WIDE_CELLS
+  if (!__builtin_cpu_supports("avx2")) return false;
+  WideCells = wide;
+  return true;
+#else
+  (void)wide;
+  return false;
+#endif
 }
 
 // ============================================================================
@@ -112,13 +139,100 @@ static void DrawWholeCells(uint32_t* out, const uint16_t* cells, int count, cons
   while (cells < end) single();
 }
 
+#ifdef YOZ_WIDE_CELLS
+#define YOZ_WIDE __attribute__((target("avx2"), always_inline)) inline
+
+// Eight pixels from eight bits of `word`, those `shift` bits up: lane k
+// takes the foreground when its bit is set.
+template <bool Aligned>
+YOZ_WIDE static void PaintEightPixels(uint32_t* at, const __m256i& word, int shift, const __m256i& background,
+                                      const __m256i& flip) {
+  const __m256i bit = _mm256_slli_epi32(_mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128), shift);
+  const __m256i on = _mm256_cmpeq_epi32(_mm256_and_si256(word, bit), bit);
+  const __m256i pixels = _mm256_xor_si256(background, _mm256_and_si256(flip, on));
+  if (Aligned)
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), pixels);
+  else
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), pixels);
+}
+
+// The colours of the attribute the last group had, as vectors.
+struct WideColours {
+  uint16_t Attribute = 0x100;  // none yet
+  __m256i Background{}, Flip{};
+};
+
+// Eight cells, 72 pixels, as nine 32-byte stores when they share one
+// attribute: their glyph rows join into one 72-bit word. False, drawing
+// nothing, when their attributes differ.
+template <bool Aligned>
+YOZ_WIDE static bool PaintEightCells(uint32_t* out, const uint16_t* cells, const uint16_t* masks, WideColours& colours) {
+  const __m128i attributes = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells)), 8);
+  const uint16_t a = cells[0] >> 8;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(attributes, _mm_set1_epi16(static_cast<int16_t>(a)))) != 0xFFFF) return false;
+  if (a != colours.Attribute) {
+    colours.Attribute = a;
+    colours.Background = _mm256_set1_epi32(static_cast<int>(ColourPairs[a].Background));
+    colours.Flip = _mm256_set1_epi32(static_cast<int>(ColourPairs[a].Foreground ^ ColourPairs[a].Background));
+  }
+  auto mask = [&](int i) { return static_cast<uint64_t>(masks[cells[i] & 0xFF]); };
+  const uint64_t last = mask(7);
+  const uint64_t low = mask(0) | mask(1) << 9 | mask(2) << 18 | mask(3) << 27 | mask(4) << 36 | mask(5) << 45 |
+                       mask(6) << 54 | last << 63;
+  const __m256i first = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(low)));
+  const __m256i second = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(low >> 32)));
+  const __m256i third = _mm256_set1_epi32(static_cast<int>(last >> 1));
+  const __m256i &background = colours.Background, &flip = colours.Flip;
+  PaintEightPixels<Aligned>(out, first, 0, background, flip);
+  PaintEightPixels<Aligned>(out + 8, first, 8, background, flip);
+  PaintEightPixels<Aligned>(out + 16, first, 16, background, flip);
+  PaintEightPixels<Aligned>(out + 24, first, 24, background, flip);
+  PaintEightPixels<Aligned>(out + 32, second, 0, background, flip);
+  PaintEightPixels<Aligned>(out + 40, second, 8, background, flip);
+  PaintEightPixels<Aligned>(out + 48, second, 16, background, flip);
+  PaintEightPixels<Aligned>(out + 56, second, 24, background, flip);
+  PaintEightPixels<Aligned>(out + 64, third, 0, background, flip);
+  return true;
+}
+
+// DrawWholeCells for processors with 32-byte vectors: eight cells of one
+// attribute at a time from a cell whose first pixel starts a 32-byte line,
+// other groups four cells at a time as before. The cells before the first
+// such line and after the last whole group are drawn as a group of eight
+// that overlaps its neighbour: drawing a cell twice leaves the same pixels.
+__attribute__((target("avx2"))) static void DrawWholeCellsWide(uint32_t* out, const uint16_t* cells, int count,
+                                                               const uint16_t* masks) {
+  if (count < 8) {
+    DrawWholeCells(out, cells, count, masks);
+    return;
+  }
+  WideColours colours;
+  const uint16_t* end = cells + count;
+  uint32_t* const endOut = out + count * CellWidth;
+  int lead = static_cast<int>((8 - (reinterpret_cast<uintptr_t>(out) >> 2 & 7)) & 7);
+  if (lead && !PaintEightCells<false>(out, cells, masks, colours)) DrawWholeCells(out, cells, lead, masks);
+  cells += lead;
+  out += lead * CellWidth;
+  for (; end - cells >= 8; cells += 8, out += 8 * CellWidth)
+    if (!PaintEightCells<true>(out, cells, masks, colours)) DrawWholeCells(out, cells, 8, masks);
+  if (cells == end) return;
+  if (!PaintEightCells<false>(endOut - 8 * CellWidth, end - 8, masks, colours))
+    DrawWholeCells(out, cells, static_cast<int>(end - cells), masks);
+}
+#endif
+
 void DrawCellBand(uint32_t* out, int64_t stride, const uint16_t* cells, int firstRow, int endRow, int skip, int width) {
   int first = std::min(CellWidth - skip, width);
   int whole = (width - first) / CellWidth, last = width - first - whole * CellWidth;
   for (int r = firstRow; r < endRow; r++, out += stride) {
     const uint16_t* masks = GlyphMasks[r];
     PaintRun(out, masks[cells[0] & 0xFF], ColourPairs[cells[0] >> 8], skip, skip + first);
-    DrawWholeCells(out + first, cells + 1, whole, masks);
+#ifdef YOZ_WIDE_CELLS
+    if (WideCells)
+      DrawWholeCellsWide(out + first, cells + 1, whole, masks);
+    else
+#endif
+      DrawWholeCells(out + first, cells + 1, whole, masks);
     if (last) {
       uint16_t cell = cells[1 + whole];
       PaintRun(out + first + whole * CellWidth, masks[cell & 0xFF], ColourPairs[cell >> 8], 0, last);

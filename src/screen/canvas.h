@@ -46,8 +46,12 @@ struct ColourPair {
 // Both colours of every attribute byte (background high nibble).
 extern ColourPair ColourPairs[256];
 
-// Builds GlyphMasks from CellFont and ColourPairs from Palette (start-up).
+// Builds GlyphMasks from CellFont and ColourPairs from Palette (start-up),
+// and chooses the widest cell drawing the processor has.
 void BuildFontTables();
+// Tests: draws whole cells with 32-byte vectors (true) or 16-byte ones.
+// Returns whether the processor has them; without, the call changes nothing.
+bool UseWideCells(bool wide);
 
 // Draws one 9 x 16 cell with its top-left pixel at (x, y), background
 // included.

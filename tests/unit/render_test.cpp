@@ -139,6 +139,52 @@ TEST_F(Render, OnlyTheLineCharactersThatReachTheRightEdgeFillTheNinthColumn) {
   for (int y = 0; y < 16; y++) EXPECT_EQ(Pixel(17, y), Black) << y;
 }
 
+// Rows of cells drawn at any offset and length, by every cell drawing the
+// processor has: each pixel is its glyph bit's colour, and nothing outside
+// the cells or the canvas is touched.
+TEST_F(Render, CellRowsMatchTheirGlyphsAtEveryOffset) {
+  constexpr int32_t Width = 437, Stride = 443, Height = 16;
+  std::vector<uint32_t> pixels(Stride * Height);
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  const bool wideToo = UseWideCells(true);
+  for (int trial = 0; trial < 400; trial++) {
+    int32_t count = static_cast<int32_t>(next(60)), x = static_cast<int32_t>(next(80)) - 30;
+    std::vector<uint16_t> cells(static_cast<size_t>(count));
+    uint16_t attribute = 0x07;
+    for (int32_t i = 0; i < count; i++) {
+      if (next(9) == 0) attribute = static_cast<uint16_t>(next(256));  // runs of one attribute, mostly
+      cells[static_cast<size_t>(i)] = static_cast<uint16_t>(attribute << 8 | next(256));
+    }
+    for (bool wide : {false, true}) {
+      if (wide && !wideToo) continue;
+      UseWideCells(wide);
+      SCOPED_TRACE(testing::Message() << "trial " << trial << " x " << x << " count " << count << " wide " << wide);
+      std::fill(pixels.begin(), pixels.end(), 0xDEADBEEFu);
+      DrawCells({pixels.data(), Width, Height, Stride}, x, 0, cells.data(), count);
+      int bad = 0;
+      for (int32_t y = 0; y < Height; y++) {
+        for (int32_t px = 0; px < Stride; px++) {
+          uint32_t want = 0xDEADBEEFu;
+          int64_t i = (static_cast<int64_t>(px) - x) / CellWidth, k = (static_cast<int64_t>(px) - x) % CellWidth;
+          if (px < Width && px >= x && i < count) {
+            uint16_t cell = cells[static_cast<size_t>(i)];
+            const ColourPair& pair = ColourPairs[cell >> 8];
+            want = GlyphMasks[y][cell & 0xFF] >> k & 1 ? pair.Foreground : pair.Background;
+          }
+          if (pixels[static_cast<size_t>(y * Stride + px)] != want && bad++ < 3)
+            ADD_FAILURE() << "pixel " << px << "," << y;
+        }
+      }
+      ASSERT_EQ(bad, 0);
+    }
+  }
+  UseWideCells(true);
+}
+
 // Each arm of a line character meets its cell edge on exactly its lines, so
 // any two neighbours whose arms face each other join.
 TEST_F(Render, LineCharactersJoinTheirNeighbours) {
