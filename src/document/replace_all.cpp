@@ -329,9 +329,9 @@ static void GrowOccurrence(Growth& g, Occurrence occurrence) {
 
 // A counting walk from the end gives where the text will end; then every
 // byte moves once, from the end towards the start. The counting walk keeps
-// the occurrences at the top of the free room while they leave room for
-// the grown text below them, so that the second pass need not find them
-// again.
+// the occurrences' starts at the top of the free room while they leave room
+// for the grown text below them, so that the second pass need not find them
+// again (their lines it finds again: four bytes an occurrence fewer to keep).
 // `kept`: the change is kept for undo, `byOccurrences` by its occurrences.
 static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text, int64_t* replaced, bool kept,
                           bool byOccurrences) {
@@ -344,8 +344,8 @@ static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text, int64_t* r
     if (count == 0) lastLine = occurrence.Line;
     firstLine = occurrence.Line;
     count++;
-    allKept = allKept && total + count * (grow + int64_t{sizeof(Occurrence)}) <= TextCapacity;
-    if (allKept) memcpy(top - count * int64_t{sizeof(Occurrence)}, &occurrence, sizeof occurrence);
+    allKept = allKept && total + count * (grow + int64_t{sizeof(int32_t)}) <= TextCapacity;
+    if (allKept) memcpy(top - count * int64_t{sizeof(int32_t)}, &occurrence.At, sizeof(int32_t));
   });
   if (count == 0) return true;
   if (!RoomForEdit(count * grow, 0)) return false;
@@ -357,10 +357,12 @@ static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text, int64_t* r
     RecordChange(firstLine, lastLine - firstLine + 1);
   Growth g{TextStore, Padded(text), pattern.Length, grow, static_cast<int32_t>(count * grow), total, LineCount, record};
   if (allKept) {
+    // Only the starts were kept: each one's line is found again going down
+    // from the last, over entries the rewrite has not raised yet.
     for (int64_t k = 1; k <= count; k++) {
-      Occurrence occurrence;
-      memcpy(&occurrence, top - k * int64_t{sizeof(Occurrence)}, sizeof occurrence);
-      GrowOccurrence(g, occurrence);
+      int32_t at;
+      memcpy(&at, top - k * int64_t{sizeof(int32_t)}, sizeof at);
+      GrowOccurrence(g, Occurrence{at, LineDownTo(g.Done, at)});
     }
   } else {
     WalkOccurrencesBackward(pattern, [&](Occurrence occurrence) { GrowOccurrence(g, occurrence); });

@@ -34,6 +34,7 @@ int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
 // sub-cell views, the highlight, the pointer, panels, messages, the blink,
 // the modes and display toggles, and now and then another window size.
 TEST_F(ChangedFrames, EveryPresentLeavesTheWindowAsAWholeFrameWouldDrawIt) {
+  Headless.KeepScreen = true;
   SetLines({"int main(void) {", "  return 0;", "}", "\xDA\xC4\xC4\xBF box", std::string(120, 'w')});
   std::mt19937 random(29);
   auto pick = [&](int n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };

@@ -50,7 +50,9 @@ struct HeadlessValues {
   bool ThreadIdle = false;  // a build lowered the priority
   std::vector<uint32_t> Pixels;
   // What the window shows: the framebuffer's rows as the presents copied
-  // them, ScreenWidth pixels a row.
+  // them, ScreenWidth pixels a row. Kept only when KeepScreen is set (the
+  // tests that check the presents): a frame's worth of memory otherwise.
+  bool KeepScreen = false;
   std::vector<uint32_t> Screen;
   int ScreenWidth = 0;
   bool NumLock = false;

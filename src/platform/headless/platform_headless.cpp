@@ -149,6 +149,7 @@ void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
 
 void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int height, const PixelBand* bands,
                                      int count) {
+  if (!Headless.KeepScreen) return;
   size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (Headless.ScreenWidth != width || Headless.Screen.size() != size) {
     // A window of another size shows nothing of the old picture.
