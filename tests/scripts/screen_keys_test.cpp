@@ -72,7 +72,10 @@ TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
   // The last row names the recovery folder (here the driver's settings folder).
   std::string recovery = rows[25].substr(3, 98);
   EXPECT_EQ(recovery.substr(0, 12), "Recovery .. ");
-  EXPECT_NE(recovery.find("recovery/ "), std::string::npos) << recovery;
+  // (A folder too long for the row is cut at its start: the row always
+  // ends in it.)
+  std::string shown = recovery.substr(0, recovery.find_last_not_of(' ') + 1);
+  EXPECT_TRUE(shown.ends_with("recovery/")) << recovery;
   EXPECT_EQ(Composed(ComposeQuickHelp).find('\r'), std::string::npos);
 }
 
