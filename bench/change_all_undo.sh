@@ -7,17 +7,7 @@ set -euo pipefail
 headless=${1:-build/native/yoz-headless}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 - "$work/big.c" <<'PY'
-import sys
-lines = ["static int ComputeTotal(int value, int other, const char* name, struct Table* table)", "{",
-         "    int total = value * 3 + other; /* running sum of the values: foo */",
-         "    for (int index = 0; index < total; index++) {",
-         "      total -= HelperFunction(index, \"some text here\", table->Entries[index]);", "    }",
-         "    // The sum grows with each value; Foo takes away what the caller asked for.",
-         "    return total + (int)strlen(name);", "}", "x"]
-block = ("\r\n".join(lines) + "\r\n").encode()
-open(sys.argv[1], "wb").write(block * ((100 << 20) // len(block)))
-PY
+python3 "$(dirname "$0")/c_file.py" "$work/big.c" --foo
 cp "$work/big.c" "$work/original.c"
 printf '%s\n' frame 'key Alt+s' frame 'key c' frame 'type foo' 'key Enter' frame 'type quux' 'key Enter' frame \
   'key a' frame 'key Ctrl+s' frame 'key Ctrl+z' frame 'key Ctrl+s' frame >"$work/script"

@@ -3,8 +3,6 @@
 # (open, Ctrl+S, one frame) beside the C floor of bench/load_save_floor.c
 # and, where it is installed, vim. Runs are interleaved; the medians are
 # printed with their ratios, and the editor's peak memory beside the file.
-# The file ends in a line of text: the editor drops empty lines at the end,
-# and the saved file must equal the original byte for byte.
 # Usage: bench/open_save.sh [build/native/yoz-headless] [runs]
 set -euo pipefail
 headless=$(realpath "${1:-build/native/yoz-headless}")
@@ -13,17 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 gcc -O2 -o "$work/floor" "$here/load_save_floor.c"
-python3 - "$work/big.c" <<'PY'
-import sys
-lines = ["static int ComputeTotal(int value, int other, const char* name, struct Table* table)", "{",
-         "    int total = value * 3 + other; /* running sum of the values */",
-         "    for (int index = 0; index < total; index++) {",
-         "      total -= HelperFunction(index, \"some text here\", table->Entries[index]);", "    }",
-         "    // The sum grows with each value; HelperFunction takes away what the caller asked for.",
-         "    return total + (int)strlen(name);", "}", "x"]
-block = ("\r\n".join(lines) + "\r\n").encode()
-open(sys.argv[1], "wb").write(block * ((100 << 20) // len(block)))
-PY
+python3 "$here/c_file.py" "$work/big.c"
 cp "$work/big.c" "$work/original.c"
 printf '%s\n' 'key Ctrl+s' frame >"$work/script"
 
