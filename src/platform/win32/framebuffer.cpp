@@ -92,14 +92,23 @@ static void CopyBand(HDC dc, const uint32_t* pixels, int width, int top, int bot
 void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int height, const PixelBand* bands,
                                      int count) {
   if (!MainWindow || !pixels || width <= 0 || height <= 0 || count <= 0) return;
+  // Bands further apart than this are sent on one at a time: sending the
+  // rows between them costs more than one more trip to the display.
+  constexpr int ApartRows = 32;
   HDC dc = GetDC(MainWindow);
+  int lastBottom = -1;
   for (int i = 0; i < count; i++) {
     // Each band goes the whole width: under Wine a part of the rows (a
     // source rectangle that starts past column 0) reached the screen later
     // than the whole rows did (key to screen 1.8-2.2 ms against 2.5-2.9 ms
     // at 1920 x 1080).
     int top = std::max(bands[i].Top, 0), bottom = std::min(bands[i].Bottom, height);
-    if (top < bottom) CopyBand(dc, pixels, width, top, bottom, 0, width);
+    if (top >= bottom) continue;
+    // A typed key changes its row and the status line: together, under Wine,
+    // they went as one picture of nearly the whole window.
+    if (lastBottom >= 0 && top - lastBottom > ApartRows) SendDrawnPixels();
+    CopyBand(dc, pixels, width, top, bottom, 0, width);
+    lastBottom = bottom;
   }
   ReleaseDC(MainWindow, dc);
 }

@@ -38,6 +38,10 @@ bool PlatformPumpMessages() {
 constexpr DWORD WakeMask = QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_PAINT;
 static_assert(WakeMask == 0x27, "the input wait's wake mask");
 
+// A wait of no time with the input wait's own mask: an idle point that
+// leaves the queue as it is.
+void SendDrawnPixels() { MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, WakeMask); }
+
 void PlatformWaitForInput(int milliseconds) {
   DWORD result = MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds), WakeMask);
   // Time passed without a word from the mouse: the pointer may have moved

@@ -37,6 +37,15 @@ void UpdateDisplayScale(int dpi);
 void ReportClientSize(int width, int height);
 void ReportClientSize();
 
+// ---- The picture ---------------------------------------------------------
+
+// Sends what was drawn into the window so far on to the screen now, as the
+// thread's next wait would. Under Wine a window's drawing goes to the X
+// server at each wait as one rectangle around all of it, so bands far apart
+// are sent one by one; on Windows this is a system call that shows nothing
+// new.
+void SendDrawnPixels();
+
 // ---- The window procedure ------------------------------------------------
 
 // WM_PAINT: shows the framebuffer again where the window was uncovered (the
