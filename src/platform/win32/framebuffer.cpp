@@ -96,7 +96,6 @@ void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int heig
   // rows between them costs more than one more trip to the display.
   constexpr int ApartRows = 32;
   HDC dc = GetDC(MainWindow);
-  int lastBottom = -1;
   for (int i = 0; i < count; i++) {
     // Each band goes the whole width: under Wine a part of the rows (a
     // source rectangle that starts past column 0) reached the screen later
@@ -106,9 +105,12 @@ void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int heig
     if (top >= bottom) continue;
     // A typed key changes its row and the status line: together, under Wine,
     // they went as one picture of nearly the whole window.
-    if (lastBottom >= 0 && top - lastBottom > ApartRows) SendDrawnPixels();
+    UnsentRowsValues& unsent = UnsentRows;
+    if (unsent.Top < unsent.Bottom && (top - unsent.Bottom > ApartRows || unsent.Top - bottom > ApartRows))
+      SendDrawnPixels();
     CopyBand(dc, pixels, width, top, bottom, 0, width);
-    lastBottom = bottom;
+    unsent = unsent.Top < unsent.Bottom ? UnsentRowsValues{std::min(unsent.Top, top), std::max(unsent.Bottom, bottom)}
+                                        : UnsentRowsValues{top, bottom};
   }
   ReleaseDC(MainWindow, dc);
 }
@@ -121,6 +123,9 @@ void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
 void RepaintFramebuffer(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  if (window == MainWindow && Shown.Pixels) CopyBand(dc, Shown.Pixels, Shown.Width, 0, Shown.Height, 0, Shown.Width);
+  if (window == MainWindow && Shown.Pixels) {
+    CopyBand(dc, Shown.Pixels, Shown.Width, 0, Shown.Height, 0, Shown.Width);
+    UnsentRows = {0, Shown.Height};
+  }
   EndPaint(window, &paint);
 }

@@ -39,11 +39,16 @@ void ReportClientSize();
 
 // ---- The picture ---------------------------------------------------------
 
-// Sends what was drawn into the window so far on to the screen now, as the
-// thread's next wait would. Under Wine a window's drawing goes to the X
-// server at each wait as one rectangle around all of it, so bands far apart
-// are sent one by one; on Windows this is a system call that shows nothing
-// new.
+// The rows copied into the window since the thread was last idle, [Top,
+// Bottom) of the framebuffer (none when Top >= Bottom). Under Wine a
+// window's drawing goes on to the X server when its thread next waits, as
+// one rectangle around all of it: rows far apart are better sent one by one.
+struct UnsentRowsValues {
+  int Top = 0, Bottom = 0;
+};
+extern UnsentRowsValues UnsentRows;
+// Sends the unsent rows on to the screen now: a wait of no time that leaves
+// the queue as it is (on Windows a system call that shows nothing new).
 void SendDrawnPixels();
 
 // ---- The window procedure ------------------------------------------------
