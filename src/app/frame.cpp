@@ -161,6 +161,8 @@ static void DrawWhileBuilding() {
 // both cost a typed key a frame (a present and a trip to the display) of
 // the time it takes to show.
 static bool KeysBeforePicture = false;
+// The last turn took keys.
+static bool TurnTookKeys = false;
 
 // One turn of the loop, `keys` taking its KeyEvents.
 static void RunTurn(void (*keys)()) {
@@ -182,6 +184,7 @@ static void RunTurn(void (*keys)()) {
   // A key's effect is drawn at once: after taking keys the next turn does
   // not wait.
   bool tookKeys = Input.KeyQueue.Read != readBefore;
+  TurnTookKeys = tookKeys;
   // Keys left waiting: the turn waits, and not before its picture is shown.
   if (!drawn && !tookKeys) DrawAndPresentFrame();
   int wait = tookKeys ? 0 : Frame.MotionPending ? 10 : 128;
@@ -217,9 +220,11 @@ static int RunFrom(int status) {
   }
   KeysBeforePicture = true;
   if (PlatformPumpMessages()) {
+    // The turn after one that took keys follows without a pump, to show
+    // them the sooner; what came meanwhile waits for the pump after it.
     do {
       EditorFrame();
-    } while (!ExitRequested() && PlatformPumpMessages());
+    } while (!ExitRequested() && (TurnTookKeys || PlatformPumpMessages()));
   }
   KeysBeforePicture = false;
   EditorShutdown();
