@@ -157,9 +157,8 @@ static void DrawWhileBuilding() {
 
 // The program's own loop, not the scripted driver's turns (which always
 // draw first): a turn that finds keys waiting leaves its picture to the
-// turn after, which follows at once and shows what the keys did. Drawing
-// both cost a typed key a frame (a present and a trip to the display) of
-// the time it takes to show.
+// turn after, which follows at once and shows what the keys did. A picture
+// drawn in both put a present and a trip to the display before each key.
 static bool KeysBeforePicture = false;
 // The last turn took keys.
 static bool TurnTookKeys = false;
