@@ -155,15 +155,24 @@ static void DrawWhileBuilding() {
   DrawAndPresentFrame();
 }
 
+// The program's own loop, not the scripted driver's turns (which always
+// draw first): a turn that finds keys waiting leaves its picture to the
+// turn after, which follows at once and shows what the keys did. A picture
+// drawn in both put a present and a trip to the display before each key.
+static bool KeysBeforePicture = false;
+// The last turn took keys.
+static bool TurnTookKeys = false;
+
 // One turn of the loop, `keys` taking its KeyEvents.
 static void RunTurn(void (*keys)()) {
   ReadClock();
   AgeStatusMessage(Frame.Clock.Milliseconds);
   Frame.MotionPending = UpdateViewport();
   InputClearMouseSums();
-  DrawAndPresentFrame();
-  RestorePriorityAfterBuild();
   int32_t readBefore = Input.KeyQueue.Read;
+  bool drawn = !(KeysBeforePicture && readBefore != Input.KeyQueue.ReadLimit);
+  if (drawn) DrawAndPresentFrame();
+  RestorePriorityAfterBuild();
   // The next key ends a status message; what this turn's keys report stays.
   if (readBefore != Input.KeyQueue.ReadLimit) {
     ClearStatusMessage();
@@ -174,6 +183,9 @@ static void RunTurn(void (*keys)()) {
   // A key's effect is drawn at once: after taking keys the next turn does
   // not wait.
   bool tookKeys = Input.KeyQueue.Read != readBefore;
+  TurnTookKeys = tookKeys;
+  // Keys left waiting: the turn waits, and not before its picture is shown.
+  if (!drawn && !tookKeys) DrawAndPresentFrame();
   int wait = tookKeys ? 0 : Frame.MotionPending ? 10 : 128;
   Frame.MotionPending = false;
   PlatformWaitForInput(wait);
@@ -205,11 +217,15 @@ static int RunFrom(int status) {
     EditorShutdown();
     return status;
   }
+  KeysBeforePicture = true;
   if (PlatformPumpMessages()) {
+    // The turn after one that took keys follows without a pump, to show
+    // them the sooner; what came meanwhile waits for the pump after it.
     do {
       EditorFrame();
-    } while (!ExitRequested() && PlatformPumpMessages());
+    } while (!ExitRequested() && (TurnTookKeys || PlatformPumpMessages()));
   }
+  KeysBeforePicture = false;
   EditorShutdown();
   return 0;
 }

@@ -259,6 +259,44 @@ TEST_F(ShellWindow, FramebufferIsTopDownAndPresents) {
   PlatformDeleteFramebuffer();
 }
 
+// Bands far apart are sent on to the screen one by one (under Wine the
+// drawing left unsent goes as one rectangle around all of it), bands close
+// together as one; every band reaches the window either way.
+TEST_F(ShellWindow, BandsFarApartAreSentOneByOne) {
+  constexpr int Width = 40, Height = 120;
+  uint32_t* pixels = PlatformCreateFramebuffer(Width, Height);
+  ASSERT_NE(pixels, nullptr);
+  ShowWindow(MainWindow, SW_SHOWNORMAL);
+  std::fill(pixels, pixels + Width * Height, 0x000000FF);
+  PlatformPresentFramebuffer(pixels, Width, Height);
+  PlatformWaitForInput(0);
+  EXPECT_GE(UnsentRows.Top, UnsentRows.Bottom) << "the wait sent the whole frame";
+
+  struct Case {
+    const char* name;
+    PixelBand bands[2];
+    UnsentRowsValues left;  // what the present leaves to the next wait
+  };
+  const Case cases[] = {
+      {"far apart", {{0, 4, 0, Width}, {100, 110, 0, Width}}, {100, 110}},
+      {"close together", {{20, 24, 0, Width}, {40, 44, 0, Width}}, {20, 44}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const PixelBand& band : c.bands)
+      std::fill(pixels + band.Top * Width, pixels + band.Bottom * Width, 0x00FF0000);
+    PlatformPresentFramebufferBands(pixels, Width, Height, c.bands, 2);
+    EXPECT_EQ(UnsentRows.Top, c.left.Top);
+    EXPECT_EQ(UnsentRows.Bottom, c.left.Bottom);
+    HDC dc = GetDC(MainWindow);
+    for (const PixelBand& band : c.bands) EXPECT_EQ(GetPixel(dc, 5, band.Top + 1), RGB(255, 0, 0));
+    ReleaseDC(MainWindow, dc);
+    PlatformWaitForInput(0);
+    EXPECT_GE(UnsentRows.Top, UnsentRows.Bottom);
+  }
+  PlatformDeleteFramebuffer();
+}
+
 // The pointer is asked of the system only when something may have moved
 // it since the last read: the test moves the real pointer behind the
 // code's back, so an answer that did not change shows that no call was made.

@@ -92,6 +92,9 @@ static void CopyBand(HDC dc, const uint32_t* pixels, int width, int top, int bot
 void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int height, const PixelBand* bands,
                                      int count) {
   if (!MainWindow || !pixels || width <= 0 || height <= 0 || count <= 0) return;
+  // Bands further apart than this are sent on one at a time: sending the
+  // rows between them costs more than one more trip to the display.
+  constexpr int ApartRows = 32;
   HDC dc = GetDC(MainWindow);
   for (int i = 0; i < count; i++) {
     // Each band goes the whole width: under Wine a part of the rows (a
@@ -99,7 +102,15 @@ void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int heig
     // than the whole rows did (key to screen 1.8-2.2 ms against 2.5-2.9 ms
     // at 1920 x 1080).
     int top = std::max(bands[i].Top, 0), bottom = std::min(bands[i].Bottom, height);
-    if (top < bottom) CopyBand(dc, pixels, width, top, bottom, 0, width);
+    if (top >= bottom) continue;
+    // A typed key changes its row and the status line: together, under Wine,
+    // they went as one picture of nearly the whole window.
+    UnsentRowsValues& unsent = UnsentRows;
+    if (unsent.Top < unsent.Bottom && (top - unsent.Bottom > ApartRows || unsent.Top - bottom > ApartRows))
+      SendDrawnPixels();
+    CopyBand(dc, pixels, width, top, bottom, 0, width);
+    unsent = unsent.Top < unsent.Bottom ? UnsentRowsValues{std::min(unsent.Top, top), std::max(unsent.Bottom, bottom)}
+                                        : UnsentRowsValues{top, bottom};
   }
   ReleaseDC(MainWindow, dc);
 }
@@ -112,6 +123,9 @@ void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
 void RepaintFramebuffer(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  if (window == MainWindow && Shown.Pixels) CopyBand(dc, Shown.Pixels, Shown.Width, 0, Shown.Height, 0, Shown.Width);
+  if (window == MainWindow && Shown.Pixels) {
+    CopyBand(dc, Shown.Pixels, Shown.Width, 0, Shown.Height, 0, Shown.Width);
+    UnsentRows = {0, Shown.Height};
+  }
   EndPaint(window, &paint);
 }

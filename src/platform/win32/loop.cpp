@@ -38,7 +38,21 @@ bool PlatformPumpMessages() {
 constexpr DWORD WakeMask = QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_PAINT;
 static_assert(WakeMask == 0x27, "the input wait's wake mask");
 
+UnsentRowsValues UnsentRows;
+
+// No wake mask: right after the pump took the messages (the usual case)
+// the queue's masks are already clear, and the wait costs one request to
+// the Wine server instead of two.
+void SendDrawnPixels() {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, 0);
+  UnsentRows = {};
+}
+
 void PlatformWaitForInput(int milliseconds) {
+  // The wait of no time after a turn that took keys: its only use is as an
+  // idle point, and then only when something is left to send.
+  if (milliseconds == 0 && UnsentRows.Top >= UnsentRows.Bottom) return;
+  UnsentRows = {};
   DWORD result = MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds), WakeMask);
   // Time passed without a word from the mouse: the pointer may have moved
   // over other windows. (The turn right after keys waits for nothing and

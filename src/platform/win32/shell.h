@@ -37,6 +37,20 @@ void UpdateDisplayScale(int dpi);
 void ReportClientSize(int width, int height);
 void ReportClientSize();
 
+// ---- The picture ---------------------------------------------------------
+
+// The rows copied into the window since the thread was last idle, [Top,
+// Bottom) of the framebuffer (none when Top >= Bottom). Under Wine a
+// window's drawing goes on to the X server when its thread next waits, as
+// one rectangle around all of it: rows far apart are better sent one by one.
+struct UnsentRowsValues {
+  int Top = 0, Bottom = 0;
+};
+extern UnsentRowsValues UnsentRows;
+// Sends the unsent rows on to the screen now: a wait of no time that leaves
+// the queue as it is (on Windows a system call that shows nothing new).
+void SendDrawnPixels();
+
 // ---- The window procedure ------------------------------------------------
 
 // WM_PAINT: shows the framebuffer again where the window was uncovered (the
