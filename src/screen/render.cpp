@@ -409,13 +409,21 @@ static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
     DirtyLeft[j] = std::clamp(CellWidth * first - shiftX, 0, canvas.Width);
     DirtyRight[j] = std::clamp(CellWidth * end - shiftX, 0, canvas.Width);
   }
+  // The calls both frames begin and end with are the same calls in the same
+  // order; the ones between (a blink's cursor that one frame has and the
+  // other not) flag their rows in both frames. A row that none of those
+  // reaches gets the same calls in the same order, so the same pixels.
   const OverlayLog &now = OverlayLogs[Building], &before = OverlayLogs[Building ^ 1];
-  for (int32_t i = 0; i < std::max(now.Count, before.Count); i++) {
-    bool inNow = i < now.Count, inBefore = i < before.Count;
-    if (inNow && inBefore && SameCall(now.Calls[i], before.Calls[i])) continue;
-    for (const OverlayCall* call : {inNow ? &now.Calls[i] : nullptr, inBefore ? &before.Calls[i] : nullptr})
-      if (call) FlagRows(v, call->Top, call->Bottom, call->Left, call->Right);
-  }
+  int32_t head = 0, tail = 0;
+  while (head < now.Count && head < before.Count && SameCall(now.Calls[head], before.Calls[head])) head++;
+  while (tail < now.Count - head && tail < before.Count - head &&
+         SameCall(now.Calls[now.Count - 1 - tail], before.Calls[before.Count - 1 - tail]))
+    tail++;
+  for (const OverlayLog* log : {&now, &before})
+    for (int32_t i = head; i < log->Count - tail; i++) {
+      const OverlayCall& call = log->Calls[i];
+      FlagRows(v, call.Top, call.Bottom, call.Left, call.Right);
+    }
   int32_t above = 0;
   for (int32_t y = 0; y < canvas.Height; y++) {
     DirtyPixelRowsBefore[y] = above;

@@ -117,6 +117,28 @@ TEST_F(ChangedFrames, AKeyRedrawsItsOwnRowAndTheStatusLineAndAnUnchangedFrameNot
   EXPECT_EQ(PresentedRows(change), 1080);
 }
 
+// The cursor's blink shows and hides one overlay call: only the cursor's
+// row is presented, not the pointer dot or the FPS counter drawn after it.
+TEST_F(ChangedFrames, ABlinkPresentsOnlyTheCursorsRow) {
+  SetLines({"first line", "second line", "third line"});
+  Cursor = {2, 4};
+  PointerPos = {100 * 256, 40 * 256};  // the dot in grid row 40
+  Display.ShowFps = true;
+  Frame.Clock = {1.0, 0, 0.016};
+  Draw(1920, 1080);
+  FrameChange change{};
+  Display.FpsAverage = 0.016f;
+  ASSERT_TRUE(DrawChangedFrame(FrameCanvas(), {0, 0.016}, &change));  // the counter's figure settles
+  for (int32_t milliseconds : {128, 256, 384, 512}) {
+    SCOPED_TRACE(milliseconds);
+    Display.FpsAverage = 0.016f;  // the counter shows the same figure
+    ASSERT_TRUE(DrawChangedFrame(FrameCanvas(), {milliseconds, 0.016}, &change));
+    ASSERT_EQ(change.Count, 1);
+    EXPECT_EQ(change.Bands[0].Top, 2 * 16);
+    EXPECT_EQ(change.Bands[0].Bottom, 3 * 16);
+  }
+}
+
 // Far more changed rows than bands: the bands are joined over the smallest
 // gaps, and every changed row stays inside one.
 TEST_F(ChangedFrames, ManyChangedRowsJoinIntoAtMostEightBandsThatCoverThemAll) {
