@@ -378,10 +378,12 @@ void DrawOverlayText(const Canvas& canvas, int32_t x, int32_t y, int32_t foregro
   if (top >= bottom) return;
   uint64_t digest = Mix(Mix(Mix(Mix(3, static_cast<uint32_t>(x)), static_cast<uint32_t>(y)), static_cast<uint32_t>(foreground)),
                         static_cast<uint32_t>(background));
-  for (const char* p = text; *p; p++) digest = Mix(digest, static_cast<uint8_t>(*p));
   // The pen's reach: six pixels a character and twelve more after a tab.
   int64_t reach = 0;
-  for (const char* p = text; *p; p++) reach += *p == '\t' ? 18 : 6;
+  for (const char* p = text; *p; p++) {
+    digest = Mix(digest, static_cast<uint8_t>(*p));
+    reach += *p == '\t' ? 18 : 6;
+  }
   if (Recorded(canvas, top, bottom, x, static_cast<int64_t>(x) + reach, digest) || AllSkipped(canvas, top, bottom))
     return;
   for (int64_t py = top; py < bottom; py++) {

@@ -43,11 +43,14 @@ static OverlayCall OverlayCalls[2][MaxOverlayCalls];
 static OverlayLog OverlayLogs[2];
 
 // Which rows a frame redraws: a flag for each grid row with the pixel
-// columns [DirtyLeft, DirtyRight) that changed in it, and for the pixel
+// columns [Left, Right) that changed in it, and for the pixel
 // rows the count of those redrawn above each (one entry more than rows).
 static uint8_t* DirtyRows;
-static int32_t *DirtyLeft, *DirtyRight;
-static int64_t DirtyLeftCapacity, DirtyRightCapacity;
+struct ColumnSpan {
+  int32_t Left, Right;
+};
+static ColumnSpan* DirtyColumns;
+static int64_t DirtyColumnsCapacity;
 static int32_t* DirtyPixelRowsBefore;
 static int64_t DirtyRowsCapacity, DirtyPixelRowsCapacity;
 
@@ -91,8 +94,8 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
     }
     GridCells = cells;
   }
-  return EnsureEntries(DirtyRows, DirtyRowsCapacity, rows) && EnsureEntries(DirtyLeft, DirtyLeftCapacity, rows) &&
-         EnsureEntries(DirtyRight, DirtyRightCapacity, rows) &&
+  return EnsureEntries(DirtyRows, DirtyRowsCapacity, rows) &&
+         EnsureEntries(DirtyColumns, DirtyColumnsCapacity, rows) &&
          EnsureEntries(DirtyPixelRowsBefore, DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
 }
 
@@ -102,14 +105,13 @@ void ReleaseCellGrid() {
     grid = nullptr;
   }
   delete[] DirtyRows;
-  delete[] DirtyLeft;
-  delete[] DirtyRight;
+  delete[] DirtyColumns;
   delete[] DirtyPixelRowsBefore;
   DirtyRows = nullptr;
-  DirtyLeft = DirtyRight = nullptr;
+  DirtyColumns = nullptr;
   DirtyPixelRowsBefore = nullptr;
   CellGrid = nullptr;
-  GridCells = DirtyRowsCapacity = DirtyLeftCapacity = DirtyRightCapacity = DirtyPixelRowsCapacity = 0;
+  GridCells = DirtyRowsCapacity = DirtyColumnsCapacity = DirtyPixelRowsCapacity = 0;
   Drawn = {};
 }
 
@@ -381,8 +383,8 @@ static void BuildGrid(const ViewValues& v) {
 static void FlagRows(const ViewValues& v, int32_t top, int32_t bottom, int32_t left, int32_t right) {
   int32_t shiftY = ShiftY(v);
   for (int32_t j = (top + shiftY) / CellHeight; j <= (bottom - 1 + shiftY) / CellHeight && j <= v.Rows; j++) {
-    DirtyLeft[j] = DirtyRows[j] ? std::min(DirtyLeft[j], left) : left;
-    DirtyRight[j] = DirtyRows[j] ? std::max(DirtyRight[j], right) : right;
+    ColumnSpan& span = DirtyColumns[j];
+    span = DirtyRows[j] ? ColumnSpan{std::min(span.Left, left), std::max(span.Right, right)} : ColumnSpan{left, right};
     DirtyRows[j] = 1;
   }
 }
@@ -406,8 +408,8 @@ static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
     int32_t first = 0, end = GridColumns;
     while (now[first] == before[first]) first++;
     while (now[end - 1] == before[end - 1]) end--;
-    DirtyLeft[j] = std::clamp(CellWidth * first - shiftX, 0, canvas.Width);
-    DirtyRight[j] = std::clamp(CellWidth * end - shiftX, 0, canvas.Width);
+    DirtyColumns[j] = {std::clamp(CellWidth * first - shiftX, 0, canvas.Width),
+                       std::clamp(CellWidth * end - shiftX, 0, canvas.Width)};
   }
   // The calls both frames begin and end with are the same calls in the same
   // order; the ones between (a blink's cursor that one frame has and the
@@ -459,7 +461,8 @@ static void CollectBands(const Canvas& canvas, const ViewValues& v, FrameChange*
   for (int32_t j = 0; j < shown; j++) {
     if (!DirtyRows[j]) continue;
     int32_t top = std::max(CellHeight * j - shiftY, 0), bottom = std::min(CellHeight * (j + 1) - shiftY, canvas.Height);
-    if (top < bottom && DirtyLeft[j] < DirtyRight[j]) add({top, bottom, DirtyLeft[j], DirtyRight[j]});
+    const ColumnSpan& span = DirtyColumns[j];
+    if (top < bottom && span.Left < span.Right) add({top, bottom, span.Left, span.Right});
   }
   change->Count = count;
   std::copy(bands, bands + count, change->Bands);

@@ -69,24 +69,26 @@ void PlatformDeleteFramebuffer() {
   Scaled = {};
 }
 
-// Copies rows [top, bottom), columns [left, right) of the framebuffer to
-// the same place in the client area, through the scaled frame on a scaled
-// display. Each band goes as a picture of its own rows: the source
-// rectangle of a top-down DIB is read from its bottom, which this avoids.
-static void CopyBand(HDC dc, const uint32_t* pixels, int width, int top, int bottom, int left, int right) {
+// Copies rows [top, bottom) of the framebuffer to the same rows of the
+// client area, through the scaled frame on a scaled display. Each band goes
+// as a picture of its own rows: the source rectangle of a top-down DIB is
+// read from its bottom, which this avoids.
+static void CopyBand(HDC dc, const uint32_t* pixels, int width, int top, int bottom) {
   const int scale = DisplayScale;
   const uint32_t* from = pixels + static_cast<size_t>(top) * width;
-  int rows = bottom - top, columns = right - left;
+  int rows = bottom - top;
   if (scale > 1 && ReserveScaled(ScaledSize(width, rows, scale))) {
     ScalePixels(from, width, rows, scale, Scaled.Pixels);
-    BITMAPINFO info = Header(width * scale, rows * scale);
-    StretchDIBits(dc, left * scale, top * scale, columns * scale, rows * scale, left * scale, 0, columns * scale,
-                  rows * scale, Scaled.Pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+    from = Scaled.Pixels;
+  } else {
+    // Without room for the scaled frame the picture goes 1:1.
+    BITMAPINFO info = Header(width, rows);
+    StretchDIBits(dc, 0, top, width, rows, 0, 0, width, rows, from, &info, DIB_RGB_COLORS, SRCCOPY);
     return;
   }
-  // Without room for the scaled frame the picture goes 1:1.
-  BITMAPINFO info = Header(width, rows);
-  StretchDIBits(dc, left, top, columns, rows, left, 0, columns, rows, from, &info, DIB_RGB_COLORS, SRCCOPY);
+  BITMAPINFO info = Header(width * scale, rows * scale);
+  StretchDIBits(dc, 0, top * scale, width * scale, rows * scale, 0, 0, width * scale, rows * scale, from, &info,
+                DIB_RGB_COLORS, SRCCOPY);
 }
 
 void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int height, const PixelBand* bands,
@@ -108,7 +110,7 @@ void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int heig
     UnsentRowsValues& unsent = UnsentRows;
     if (unsent.Top < unsent.Bottom && (top - unsent.Bottom > ApartRows || unsent.Top - bottom > ApartRows))
       SendDrawnPixels();
-    CopyBand(dc, pixels, width, top, bottom, 0, width);
+    CopyBand(dc, pixels, width, top, bottom);
     unsent = unsent.Top < unsent.Bottom ? UnsentRowsValues{std::min(unsent.Top, top), std::max(unsent.Bottom, bottom)}
                                         : UnsentRowsValues{top, bottom};
   }
@@ -124,7 +126,7 @@ void RepaintFramebuffer(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   if (window == MainWindow && Shown.Pixels) {
-    CopyBand(dc, Shown.Pixels, Shown.Width, 0, Shown.Height, 0, Shown.Width);
+    CopyBand(dc, Shown.Pixels, Shown.Width, 0, Shown.Height);
     UnsentRows = {0, Shown.Height};
   }
   EndPaint(window, &paint);
