@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev make openjdk-17-jdk-headless
   wine wine64 xvfb xdotool imagemagick xclip
   fuse3 python3-fusepy
+  xfonts-unifont attr acl
 )
 
 missing=()
