@@ -91,7 +91,7 @@ static void LoadCommandLineFile(int argumentCount, char* firstArgument) {
   bool at = argumentCount == 1 && TakeFilePosition(firstArgument, &position);
   if (argumentCount == 1 && PlatformFullPath(firstArgument, CurrentFileName, FileNameBytes)) {
     memcpy(PreviousFileName, CurrentFileName, sizeof PreviousFileName);
-    bool opened = OpenCurrentFile();
+    bool opened = OpenCurrentFileWhereLeft();
     // A folder (said so) leaves the empty document without a name.
     if (!opened && PlatformIsFolder(CurrentFileName)) CurrentFileName[0] = PreviousFileName[0] = 0;
     if (opened && at) GoToFilePosition(position);

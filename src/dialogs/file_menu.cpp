@@ -124,7 +124,9 @@ static bool LoadCurrentFile(const char* leaving, bool keptPlace) {
   return true;
 }
 
-bool OpenCurrentFile() { return LoadCurrentFile("", true); }
+bool OpenCurrentFile() { return LoadCurrentFile("", false); }
+
+bool OpenCurrentFileWhereLeft() { return LoadCurrentFile("", true); }
 
 // The name part of a path.
 static const char* NameOf(const char* path) {

@@ -24,6 +24,8 @@ const char* SaveFileDialog();
 // Cursor comes inside the new text and the title names the file. False
 // when the file could not be opened (nothing changed).
 bool OpenCurrentFile();
+// The same, and the Cursor and the view go where the file was left.
+bool OpenCurrentFileWhereLeft();
 // Remembers the current folder as the one the dialogs start in (start-up).
 void RecordStartFolder();
 // The menu's Exit was chosen: the main loop ends and shutdown follows.

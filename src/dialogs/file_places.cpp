@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 
 struct PlaceEntry {
   std::string Path;

@@ -9,7 +9,7 @@
 #include "dialogs/panel_rows.h"
 #include "document/status_message.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 #include "screen/canvas.h"
 #include "screen/panel.h"
 
