@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "document/edit.h"
 #include "document/file_io.h"
-#include "document/history.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
@@ -194,8 +194,7 @@ static void NewEntry() {
   CurrentFileName[0] = 0;
   DocumentFile = {};
   UpdateTitle(false);
-  ResetDocument();
-  ClearHistory();
+  StartEmptyDocument();
   // The old Highlight would point into lines that are gone.
   ClearHighlight();
   PutView({0, 0});
