@@ -16,6 +16,7 @@
 #include "dialogs/find.h"
 #include "document/file_io.h"
 #include "document/history.h"
+#include "document/line_changes.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
@@ -53,8 +54,7 @@ static bool ReserveStore() {
     Resources.StoreBlock = static_cast<uint8_t*>(PlatformAllocateBlock(size));
     if (Resources.StoreBlock) {
       AttachStore(Resources.StoreBlock, size);
-      constexpr int32_t SmallPageLines = 1 << 19;
-      PlatformAdviseLargePages(LineTable + SmallPageLines, sizeof LineTable - sizeof LineTable[0] * SmallPageLines);
+      AdviseLargeLineTable();
       return true;
     }
   }
@@ -287,6 +287,7 @@ void ResetAllState() {
   ResetRecentFiles();
   ResetBuildRun();
   ResetDocument();
+  ResetLineChanges();
   ResetHistory();
   ResetRecovery();
   ResetStatusMessage();
