@@ -6,6 +6,7 @@
 // frames, so every one of them has new pixels to send.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,12 +43,15 @@ static bool OpenWindow() {
 
 static void PlainFill(benchmark::State& state) {
   std::vector<uint32_t> frame(static_cast<size_t>(Width) * Height);
-  uint32_t colour = 0;
+  uint8_t colour = 0;
   for (auto _ : state) {
-    std::fill(frame.begin(), frame.end(), ++colour);
+    // memset: the fastest fill the C library has, whatever the compiler
+    // makes of a loop here (it has kept one to a word a step before).
+    memset(frame.data(), ++colour, frame.size() * sizeof(uint32_t));
     benchmark::DoNotOptimize(frame.data());
     benchmark::ClobberMemory();
   }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame.size() * sizeof(uint32_t)));
 }
 BENCHMARK(PlainFill)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
