@@ -18,7 +18,7 @@ LAYERS = [
     ["dialogs", "buildrun"],
     ["screen"],
     ["editing"],
-    ["document", "eval"],
+    ["document", "eval", "syntax"],
     ["platform"],
     ["input"],
 ]
