@@ -23,6 +23,7 @@
 #include "platform/front_end.h"
 #include "platform/services.h"
 #include "screen/canvas.h"
+#include "screen/colouring.h"
 #include "screen/panel.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
@@ -244,6 +245,7 @@ void ResetAllState() {
   ResetEditingState();
   ResetInternalBuffer();
   ResetRenderState();
+  ResetColouring();
   ResetViewport();
   ResetPanels();
   ResetFindState();

@@ -11,6 +11,7 @@
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
+#include "screen/colouring.h"
 #include "screen/panel.h"
 #include "screen/viewport.h"
 
@@ -54,6 +55,11 @@ static int64_t DirtyColumnsCapacity;
 static int32_t* DirtyPixelRowsBefore;
 static int64_t DirtyRowsCapacity, DirtyPixelRowsCapacity;
 
+// The colours of the row being filled, a cell each: the text's attributes
+// where the document has a language.
+static uint8_t* RowColours;
+static int64_t RowColoursCapacity;
+
 // The last frame drawn into a canvas while remembering: the canvas still
 // shows it, so the next frame there redraws only the rows that differ.
 struct DrawnFrameValues {
@@ -94,7 +100,8 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
     }
     GridCells = cells;
   }
-  return EnsureEntries(DirtyRows, DirtyRowsCapacity, rows) &&
+  return EnsureEntries(RowColours, RowColoursCapacity, width / CellWidth + 3) &&
+         EnsureEntries(DirtyRows, DirtyRowsCapacity, rows) &&
          EnsureEntries(DirtyColumns, DirtyColumnsCapacity, rows) &&
          EnsureEntries(DirtyPixelRowsBefore, DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
 }
@@ -107,6 +114,9 @@ void ReleaseCellGrid() {
   delete[] DirtyRows;
   delete[] DirtyColumns;
   delete[] DirtyPixelRowsBefore;
+  delete[] RowColours;
+  RowColours = nullptr;
+  RowColoursCapacity = 0;
   DirtyRows = nullptr;
   DirtyColumns = nullptr;
   DirtyPixelRowsBefore = nullptr;
@@ -157,8 +167,13 @@ static void WidenBytes(uint16_t* out, const uint8_t* bytes, int64_t count, uint1
   for (; i < count; i++) out[i] = static_cast<uint16_t>(attribute | bytes[i]);
 }
 
-// Fills grid row j with document line `line` from column `left` on.
-static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
+static void SetAttribute(uint16_t* cell, uint8_t attribute) {
+  *cell = static_cast<uint16_t>((*cell & 0xFF) | attribute << 8);
+}
+
+// Fills grid row j with document line `line` from column `left` on; with
+// `colours`, the row's text cells take their attributes from it.
+static void FillTextRow(uint16_t* cells, int64_t line, int64_t left, const uint8_t* colours) {
   int32_t count = GridColumns;
   if (line < 0 || line >= LineCount) {
     FillCells(cells, count, BlankCell);
@@ -175,6 +190,8 @@ static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
   uint16_t* out = cells + first;
   if (!Display.Spooky) {
     WidenBytes(out, bytes, shown, attribute);
+    if (colours)
+      for (int64_t i = first; i < first + shown; i++) SetAttribute(cells + i, colours[i]);
     return;
   }
   for (int64_t i = 0; i < shown; i++) {
@@ -182,10 +199,6 @@ static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
     if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) b = SpookyMap[(b & 0x1F) - 1];
     out[i] = static_cast<uint16_t>(attribute | b);
   }
-}
-
-static void SetAttribute(uint16_t* cell, uint8_t attribute) {
-  *cell = static_cast<uint16_t>((*cell & 0xFF) | attribute << 8);
 }
 
 // Marks the Highlight's cells in the grid: a column block, whole lines, or
@@ -372,7 +385,17 @@ static void DrawOverlays(const Canvas& canvas, const ViewValues& v, const FrameT
 
 // Builds the frame's cell grid into CellGrid.
 static void BuildGrid(const ViewValues& v) {
-  for (int32_t j = 0; j <= v.Rows; j++) FillTextRow(GridRow(j), v.Top + j, v.Left);
+  FollowDocument();
+  // The line-length band and Spooky keep their own looks.
+  bool coloured = ColouringLanguage() >= 0 && !Display.ShowLineLength && !Display.Spooky;
+  int64_t firstLine = std::clamp<int64_t>(v.Top, 0, LineCount);
+  LineState state = coloured && firstLine < LineCount ? ColourStateAt(static_cast<int32_t>(firstLine)) : StartState;
+  for (int32_t j = 0; j <= v.Rows; j++) {
+    int64_t line = v.Top + j;
+    bool colourRow = coloured && line >= 0 && line < LineCount;
+    if (colourRow) state = ColourLine(static_cast<int32_t>(line), state, v.Left, GridColumns, RowColours);
+    FillTextRow(GridRow(j), line, v.Left, colourRow ? RowColours : nullptr);
+  }
   FillFirstHint(v);
   MarkHighlight(v);
   MarkPointer(v);
