@@ -415,7 +415,7 @@ static bool SameIgnoringCase(const char* a, const char* b, size_t count) {
 static bool TextStartsWith(const char* marker, bool anyCase) {
   constexpr int32_t MarkerBytes = 15;
   if (TextLength() < MarkerBytes) return false;
-  const char* text = reinterpret_cast<const char*>(TextStore);
+  const char* text = reinterpret_cast<const char*>(TextBytes());
   return anyCase ? SameIgnoringCase(text, marker, MarkerBytes) : memcmp(text, marker, MarkerBytes) == 0;
 }
 
