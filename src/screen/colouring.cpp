@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "document/file_names.h"
-#include "document/history.h"
 #include "document/text_store.h"
 #include "syntax/languages.h"
 #include "syntax/line_states.h"
@@ -17,15 +16,21 @@ int32_t ColouringLanguage() { return Colouring.On ? Colouring.Language : -1; }
 
 void FollowDocument() {
   ColouringValues& c = Colouring;
-  uint64_t changes = DocumentChangeCount();
-  bool renamed = strcmp(c.FileName, CurrentFileName) != 0;
-  if (!renamed && changes == c.SeenChanges) return;
-  // Until the document says which lines changed, a change forgets all.
-  c.SeenChanges = changes;
+  LineChanges changes = TakeLineChanges(c.Changes);
+  // A new name, or a new first line (its `#!`), may name a new language.
+  if (strcmp(c.FileName, CurrentFileName) == 0 && changes.FirstLine > 0) {
+    if (changes.Any()) ForgetStatesFrom(changes.FirstLine);
+    return;
+  }
   memcpy(c.FileName, CurrentFileName, sizeof c.FileName);
   std::string_view first(reinterpret_cast<const char*>(LineBytes(0)), static_cast<size_t>(LineLength(0)));
-  c.Language = DetectLanguage(CurrentFileName, first);
-  SetStatesLanguage(c.Language);
+  int32_t language = DetectLanguage(CurrentFileName, first);
+  if (language != c.Language) {
+    c.Language = language;
+    SetStatesLanguage(language);
+  } else {
+    ForgetStatesFrom(0);
+  }
 }
 
 LineState ColourStateAt(int32_t line) { return StateAtLine(line, ReadDocumentLine); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "document/line_changes.h"
 #include "syntax/lexer.h"
 
 struct ColouringValues {
@@ -11,7 +12,7 @@ struct ColouringValues {
   // The language of the document, found from its name (and first line).
   int32_t Language = -1;
   char FileName[260] = "";
-  uint64_t SeenChanges = ~uint64_t{0};
+  ChangeReader Changes;  // the document's changes since the last frame
 };
 extern ColouringValues Colouring;
 
