@@ -28,6 +28,7 @@
 #include "platform/front_end.h"
 #include "platform/services.h"
 #include "screen/canvas.h"
+#include "screen/colouring.h"
 #include "screen/panel.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
@@ -279,6 +280,7 @@ void ResetAllState() {
   ResetEditingState();
   ResetInternalBuffer();
   ResetRenderState();
+  ResetColouring();
   ResetViewport();
   ResetPanels();
   ResetFindState();
