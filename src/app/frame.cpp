@@ -130,11 +130,13 @@ int EditorStartUp(int argumentCount, char** arguments) {
   Resources.StartCounter = PlatformCounter();
   Resources.CounterPeriod = 1.0 / static_cast<double>(PlatformCounterFrequency());
   ShowProgramTitle();
+  BuildFontTables();
+  // What the load says (a folder, a file too big) is then shown in the
+  // window, drawn, by a front end without system message boxes.
+  EnableOwnDialogs(ModalFrame);
   LoadCommandLineFile(argumentCount, argumentCount > 0 ? arguments[0] : nullptr);
   Display.FirstHint = 1;
-  BuildFontTables();
   PlatformShowPointer(false);
-  EnableOwnDialogs(ModalFrame);
   return 0;
 }
 

@@ -86,7 +86,12 @@ static void AddEntry(const char* name, bool folder, void* context) {
   static_cast<std::vector<FolderEntry>*>(context)->push_back({name, folder});
 }
 
-static char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// A name's byte for ordering: ASCII letters without their case, and the
+// bytes of other letters (UTF-8, from 0x80) after every ASCII one.
+static uint8_t FoldCase(char c) {
+  uint8_t b = static_cast<uint8_t>(c);
+  return b >= 'A' && b <= 'Z' ? static_cast<uint8_t>(b - 'A' + 'a') : b;
+}
 
 // Folders before files, each in name order without regard to case.
 static bool ListedBefore(const FolderEntry& a, const FolderEntry& b) {
