@@ -1,6 +1,6 @@
 #include "document/text_store.h"
 
-#include "platform/platform.h"
+#include "platform/services.h"
 
 uint8_t* TextStore;
 uint8_t* ScratchArea;
