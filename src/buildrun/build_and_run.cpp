@@ -17,6 +17,7 @@
 #include "editing/cursor.h"
 #include "input/input.h"
 #include "platform/front_end.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/windows_arguments.h"
 #include "screen/panel.h"
@@ -426,10 +427,8 @@ static bool IsJavaName(const char* name) {
 
 // The part of `path` after its last folder separator.
 static const char* LastSeparatorOrNull(const char* path) {
-  const char* last = nullptr;
-  for (const char* p = path; *p; ++p)
-    if (IsFolderSeparator(*p)) last = p;
-  return last;
+  size_t folder = FolderPartLength(path);
+  return folder ? path + folder - 1 : nullptr;
 }
 
 static void LowerPriorityForStart() {

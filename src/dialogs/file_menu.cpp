@@ -14,6 +14,7 @@
 #include "editing/cursor.h"
 #include "input/input.h"
 #include "platform/front_end.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "screen/panel.h"
 #include "screen/panel_composer.h"
@@ -128,19 +129,11 @@ bool OpenCurrentFile() { return LoadCurrentFile("", false); }
 
 bool OpenCurrentFileWhereLeft() { return LoadCurrentFile("", true); }
 
-// The name part of a path.
-static const char* NameOf(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; p++)
-    if (IsFolderSeparator(*p)) name = p + 1;
-  return name;
-}
-
 // Loads CurrentFileName; when the file cannot be opened, everything the
 // switch changed goes back, so the document keeps the name it came from.
 static bool LoadOrUndo(const FileSwitchUndo& undo, bool keptPlace = true) {
   if (LoadCurrentFile(undo.Current, keptPlace)) return true;
-  std::string message = std::string("Could not open ") + NameOf(CurrentFileName);
+  std::string message = std::string("Could not open ") + NamePartOf(CurrentFileName);
   RestoreFiles(undo);
   ShowStatusMessage(message);
   return false;
@@ -338,7 +331,7 @@ void FileMenuKeys() {
 // "Reloaded NAME"; a message this key already gave (the recovery copy of
 // the text left) is kept behind it.
 static void SayReloaded() {
-  std::string message = std::string("Reloaded ") + NameOf(CurrentFileName);
+  std::string message = std::string("Reloaded ") + NamePartOf(CurrentFileName);
   if (!StatusMessage().empty()) message += "; " + std::string(StatusMessage());
   ShowStatusMessage(message);
 }
