@@ -22,6 +22,7 @@
 #include "platform/windows_arguments.h"
 #include "screen/panel.h"
 #include "screen/panel_composer.h"
+#include "screen/refusal_boxes.h"
 
 // ============================================================ State
 
@@ -670,7 +671,9 @@ void BuildAndRunKey(uint32_t) {
   // A save that failed, or was refused because the document is not the whole
   // file, has told the user so; the build goes on with the file as it is on
   // disk. A document without a name has no file to build.
-  if (!SaveCurrentFile() && !CurrentFileName[0]) return;
+  bool saved = SaveCurrentFile();
+  ShowRefusals();
+  if (!saved && !CurrentFileName[0]) return;
   bool java = IsJavaName(CurrentFileName);
   if (LinuxTools())
     java ? BuildWithLinuxJava() : BuildWithGnuMake();

@@ -18,6 +18,7 @@
 #include "platform/services.h"
 #include "screen/panel.h"
 #include "screen/panel_composer.h"
+#include "screen/refusal_boxes.h"
 #include "screen/viewport.h"
 
 // ============================================================ View state
@@ -112,6 +113,7 @@ static bool LoadCurrentFile(const char* leaving, bool keptPlace) {
   }
   if (file) KeepRecoveryCopy(leaving);
   LoadResult result = file ? LoadOpenedDocument(file, CurrentFileName) : LoadResult::NotOpened;
+  ShowRefusals();
   // A document that is not the whole file may not be saved over it.
   KeepLoadOutcome(result, CurrentFileName);
   if (result == LoadResult::NotOpened) return false;
@@ -261,7 +263,9 @@ static void SaveAsEntry() {
   const char* chosen = SaveFileDialog();
   char name[FileNameBytes];
   // Not saved under the new name: the document keeps the one it had.
-  if (chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name)) {
+  bool saved = chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name);
+  ShowRefusals();
+  if (saved) {
     memcpy(CurrentFileName, name, FileNameBytes);
     UpdateTitle(false);
     KeepPlacesAtExit();
@@ -276,7 +280,9 @@ static void SaveEntry() {
     SaveAsEntry();
     return;
   }
-  if (SaveCurrentFile()) KeepPlacesAtExit();
+  bool saved = SaveCurrentFile();
+  ShowRefusals();
+  if (saved) KeepPlacesAtExit();
   ClosePanel();
 }
 

@@ -7,6 +7,7 @@
 
 #include "document/byte_scan.h"
 #include "document/history.h"
+#include "document/refusals.h"
 #include "document/status_message.h"
 #include "document/text_change.h"
 #include "document/text_store.h"
@@ -18,7 +19,7 @@
 SaveFormatValues SaveFormat;
 FileValues DocumentFile;
 
-static void ShowError(const char* text) { PlatformMessageBox(text, "Yoz", true); }
+static void ShowError(const char* text) { Refuse(text); }
 
 // ============================================================ Loading
 
