@@ -9,6 +9,7 @@
 #include "app/own_dialogs.h"
 #include "app/undo.h"
 #include "buildrun/build_and_run.h"
+#include "buildrun/tool_wait.h"
 #include "dialogs/fields.h"
 #include "dialogs/file_menu.h"
 #include "dialogs/file_places.h"
@@ -28,6 +29,7 @@
 #include "platform/front_end.h"
 #include "platform/services.h"
 #include "screen/canvas.h"
+#include "screen/colouring.h"
 #include "screen/panel.h"
 #include "screen/refusal_boxes.h"
 #include "screen/render.h"
@@ -281,6 +283,7 @@ void ResetAllState() {
   ResetEditingState();
   ResetInternalBuffer();
   ResetRenderState();
+  ResetColouring();
   ResetViewport();
   ResetPanels();
   ResetFindState();
