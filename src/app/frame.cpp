@@ -19,6 +19,7 @@
 #include "document/history.h"
 #include "document/line_changes.h"
 #include "document/recovery.h"
+#include "document/refusals.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -30,6 +31,7 @@
 #include "screen/canvas.h"
 #include "screen/colouring.h"
 #include "screen/panel.h"
+#include "screen/refusal_boxes.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
 
@@ -214,6 +216,7 @@ static void RunTurn(void (*keys)()) {
     Display.FirstHint = 0;
   }
   keys();
+  ShowRefusals();
   if (ExitRequested()) return;
   // A key's effect is drawn at once: after taking keys the next turn does
   // not wait.
@@ -296,5 +299,6 @@ void ResetAllState() {
   ResetHistory();
   ResetRecovery();
   ResetStatusMessage();
+  ResetRefusals();
   ResetUndoKeys();
 }

@@ -9,6 +9,7 @@
 #include "input/input.h"
 #include "platform/cp437_unicode.h"
 #include "platform/front_end.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "screen/canvas.h"
 #include "screen/panel.h"
@@ -39,12 +40,7 @@ static FilePanelValues FilePanel;
 static char Separator() { return IsFolderSeparator('/') ? '/' : '\\'; }
 
 // Where the name's folder part ends: after its last separator.
-static size_t FolderEnd(const std::string& name) {
-  size_t end = 0;
-  for (size_t i = 0; i < name.size(); i++)
-    if (IsFolderSeparator(name[i])) end = i + 1;
-  return end;
-}
+static size_t FolderEnd(const std::string& name) { return FolderPartLength(name.c_str()); }
 
 static std::string NameText() { return EncodeUtf8(FilePanel.Name); }
 static std::string FolderPart() {
