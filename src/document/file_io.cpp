@@ -1,6 +1,7 @@
 #include "document/file_io.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -223,7 +224,7 @@ LoadResult LoadOpenedDocument(FILE* file, const char* path) {
   // procedure run.
   if (load.TooManyLines) ResetDocument();
   else FinishLines(load.Write);
-  if (tooBig) ShowError("WARNING: File is too big, so it will be truncated");
+  if (tooBig) ShowError("WARNING: File is too big, so it will be truncated. It will not be saved over.");
   if (load.TooManyLines) {
     ShowError("File has too many lines!");
     return LoadResult::TooManyLines;
@@ -343,6 +344,7 @@ static bool WriteDocument(SaveWriter& out, FILE* file, int64_t length) {
 static bool WriteDocumentFile(const char* path, WriteSlot& slot) {
   int64_t length = SavedLength();
   if (!PlatformBeginSave(path, length, &slot.Save)) return false;
+  errno = 0;  // what a failed write leaves is the reason the platform reports
   bool written = WriteDocument(slot.Out, slot.Save.File, length);
   bool saved = PlatformEndSave(&slot.Save, written);
   if (slot.Save.OldTextLeftInBackup) {
