@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/frame.h"
+#include "app/modes.h"
 #include "dialogs/file_places.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
@@ -174,6 +175,7 @@ std::string DumpState() {
   Json j;
   j.Open('{');
   j.Member("mode", static_cast<long long>(CurrentEditorMode()));
+  j.Member("mode_name", EditorModeName(CurrentEditorMode()));
   j.Member("title", Headless.Title.c_str());
   j.MemberBool("modified", Modified != 0);
   j.Member("file", CurrentFileName);
