@@ -77,7 +77,7 @@ static int32_t CMakeVariable(const uint8_t* line, int32_t length, int32_t at, Sy
 constexpr Delimiter CQuote{"\"", "\"", Escaped}, CApostrophe{"'", "'", Escaped};
 
 const Language Languages[] = {
-    {"C/C++", "", ".c .h .cc .cpp .cxx .hh .hpp .hxx .inl", "",
+    {"C", "", ".c .h .cc .cpp .cxx .hh .hpp .hxx .inl", "",
      "alignas alignof asm auto bool break case catch char char8_t char16_t char32_t class const consteval "
      "constexpr constinit const_cast continue co_await co_return co_yield decltype default delete do double "
      "dynamic_cast else enum explicit export extern false float for friend goto if inline int long mutable "
