@@ -9,6 +9,7 @@
 #include "app/own_dialogs.h"
 #include "app/undo.h"
 #include "buildrun/build_and_run.h"
+#include "buildrun/tool_wait.h"
 #include "dialogs/fields.h"
 #include "dialogs/file_menu.h"
 #include "dialogs/file_places.h"

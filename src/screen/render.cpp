@@ -34,6 +34,7 @@ struct ColumnSpan {
   int32_t Left, Right;
 };
 
+
 // The last frame drawn into a canvas while remembering: the canvas still
 // shows it, so the next frame there redraws only the rows that differ.
 struct DrawnFrameValues {
@@ -71,8 +72,8 @@ struct RendererValues {
   int32_t* DirtyPixelRowsBefore;
   int64_t DirtyRowsCapacity, DirtyColumnsCapacity, DirtyPixelRowsCapacity;
 
-  // The colours of the row being filled, a cell each: the text's
-  // attributes where the document has a language.
+  // The colours of the row being filled, a cell each: the text's attributes
+  // where the document has a language.
   uint8_t* RowColours;
   int64_t RowColoursCapacity;
 
