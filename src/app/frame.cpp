@@ -19,6 +19,7 @@
 #include "document/history.h"
 #include "document/line_changes.h"
 #include "document/recovery.h"
+#include "document/refusals.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -30,6 +31,7 @@
 #include "screen/canvas.h"
 #include "screen/colouring.h"
 #include "screen/panel.h"
+#include "screen/refusal_boxes.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
 
@@ -130,11 +132,13 @@ int EditorStartUp(int argumentCount, char** arguments) {
   Resources.StartCounter = PlatformCounter();
   Resources.CounterPeriod = 1.0 / static_cast<double>(PlatformCounterFrequency());
   ShowProgramTitle();
+  BuildFontTables();
+  // What the load says (a folder, a file too big) is then shown in the
+  // window, drawn, by a front end without system message boxes.
+  EnableOwnDialogs(ModalFrame);
   LoadCommandLineFile(argumentCount, argumentCount > 0 ? arguments[0] : nullptr);
   Display.FirstHint = 1;
-  BuildFontTables();
   PlatformShowPointer(false);
-  EnableOwnDialogs(ModalFrame);
   return 0;
 }
 
@@ -212,6 +216,7 @@ static void RunTurn(void (*keys)()) {
     Display.FirstHint = 0;
   }
   keys();
+  ShowRefusals();
   if (ExitRequested()) return;
   // A key's effect is drawn at once: after taking keys the next turn does
   // not wait.
@@ -294,5 +299,6 @@ void ResetAllState() {
   ResetHistory();
   ResetRecovery();
   ResetStatusMessage();
+  ResetRefusals();
   ResetUndoKeys();
 }

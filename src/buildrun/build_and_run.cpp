@@ -8,6 +8,7 @@
 #include "buildrun/tool_wait.h"
 #include "buildrun/work_buffer.h"
 #include "document/file_io.h"
+#include "screen/refusal_boxes.h"
 
 constexpr int32_t CaptureBytes = 65536;     // each of the texts when both are kept
 constexpr int32_t ErrorsAt = CaptureBytes;  // where standard error lies then
@@ -84,6 +85,8 @@ void BuildAndRunKey(uint32_t) {
   // A save that failed, or was refused because the document is not the whole
   // file, has told the user so; the build goes on with the file as it is on
   // disk. A document without a name has no file to build.
-  if (!SaveCurrentFile() && !CurrentFileName[0]) return;
+  bool saved = SaveCurrentFile();
+  ShowRefusals();
+  if (!saved && !CurrentFileName[0]) return;
   Build(ChooseRecipe());
 }

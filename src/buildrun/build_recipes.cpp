@@ -10,6 +10,7 @@
 #include "document/file_names.h"
 #include "document/text_store.h"
 #include "document/status_message.h"
+#include "platform/paths.h"
 
 // ============================================================ What the rows look at
 
@@ -25,7 +26,7 @@ static bool SameIgnoringCase(const char* a, const char* b, size_t count) {
 static bool TextStartsWith(const char* marker, bool anyCase) {
   constexpr int32_t MarkerBytes = 15;
   if (TextLength() < MarkerBytes) return false;
-  const char* text = reinterpret_cast<const char*>(TextStore);
+  const char* text = reinterpret_cast<const char*>(TextBytes());
   return anyCase ? SameIgnoringCase(text, marker, MarkerBytes) : memcmp(text, marker, MarkerBytes) == 0;
 }
 
@@ -39,10 +40,8 @@ static bool IsOtherFile() { return !IsJavaFile(); }
 
 // The part of `path` after its last folder separator, or nullptr.
 static const char* LastSeparatorOrNull(const char* path) {
-  const char* last = nullptr;
-  for (const char* p = path; *p; ++p)
-    if (IsFolderSeparator(*p)) last = p;
-  return last;
+  size_t folder = FolderPartLength(path);
+  return folder ? path + folder - 1 : nullptr;
 }
 
 // A tool that ended with an exit code other than 0 has failed, whatever it

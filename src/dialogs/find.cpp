@@ -8,6 +8,7 @@
 #include "document/status_message.h"
 #include "document/text_search.h"
 #include "document/text_store.h"
+#include "screen/refusal_boxes.h"
 
 char SearchText[SearchTextBytes];
 char ChangeText[SearchTextBytes];
@@ -118,7 +119,9 @@ bool ChangeOccurrence() {
       !PatternMatchesAt(pattern, LineBytes(at.Line) + at.Column))
     return false;
   int32_t c = Length(ChangeText);
-  if (!ReplaceInLine(at.Line, at.Column, pattern.Length, {Bytes(ChangeText), c})) return false;
+  bool changed = ReplaceInLine(at.Line, at.Column, pattern.Length, {Bytes(ChangeText), c});
+  ShowRefusals();
+  if (!changed) return false;
   PutCursor(at.Line, at.Column + c - 1);
   Find.Changed++;
   return true;
@@ -127,7 +130,9 @@ bool ChangeOccurrence() {
 bool ChangeAll() {
   SearchPattern pattern = MakePattern(Bytes(SearchText), Length(SearchText), true);
   int64_t replaced = 0;
-  if (!ReplaceEveryOccurrence(pattern, {Bytes(ChangeText), Length(ChangeText)}, &replaced)) return false;
+  bool changed = ReplaceEveryOccurrence(pattern, {Bytes(ChangeText), Length(ChangeText)}, &replaced);
+  ShowRefusals();
+  if (!changed) return false;
   Find.Changed += replaced;
   return true;
 }

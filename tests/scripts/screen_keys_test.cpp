@@ -115,7 +115,7 @@ TEST(HelpPanels, VersionDetailsWriteTheVersionAndBuildTimeInsideTheFrame) {
   ASSERT_EQ(rows.size(), 7u);
   for (const std::string& row : rows) EXPECT_EQ(row.size(), 46u) << row;
   EXPECT_EQ(rows[1], " \xBA Version details                          \xBA ");
-  EXPECT_EQ(rows[3], " \xBA Yoz version ....... 1.61 (x64)" + std::string(11, ' ') + "\xBA ");
+  EXPECT_EQ(rows[3], " \xBA Yoz version ....... 1.62 (x64)" + std::string(11, ' ') + "\xBA ");
   EXPECT_EQ(rows[5], " \xBA Build timestamp ... " + std::string(BuildTime) + " \xBA ");
   // The build time reads like "Apr 15 2025 00:12:34".
   std::string time = BuildTime;
