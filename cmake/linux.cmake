@@ -44,3 +44,9 @@ if(YOZ_BENCHMARKS)
   add_executable(bench_present bench/linux/bench_present.cpp)
   target_link_libraries(bench_present PRIVATE yoz_core yoz_sdl_platform benchmark::benchmark)
 endif()
+
+# The changed-band present against the whole one, read back from the X
+# server (run by tests/linux/present.sh).
+find_package(X11 REQUIRED)
+add_executable(yoz_present_check tests/linux/present_check.cpp)
+target_link_libraries(yoz_present_check PRIVATE yoz_core yoz_sdl_platform X11::X11)

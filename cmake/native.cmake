@@ -62,12 +62,17 @@ endif()
 add_executable(yoz_make_icon tools/icon/make_icon.cpp)
 target_link_libraries(yoz_make_icon PRIVATE yoz_core)
 
-# The loader's fuzz target (clang and libFuzzer: the `fuzz` preset).
-option(YOZ_FUZZ "Build the loader's fuzz target with libFuzzer (clang)" OFF)
+# The fuzz targets of the loader and the colourer (clang and libFuzzer: the
+# `fuzz` preset).
+option(YOZ_FUZZ "Build the fuzz targets with libFuzzer (clang)" OFF)
 if(YOZ_FUZZ)
   add_executable(yoz_load_fuzz tests/fuzz/load_fuzz.cpp)
   target_compile_options(yoz_load_fuzz PRIVATE -fsanitize=fuzzer)
   target_link_libraries(yoz_load_fuzz PRIVATE yoz_core yoz_headless_platform -fsanitize=fuzzer)
+  # The colourer's: random bytes in every language.
+  add_executable(yoz_syntax_fuzz tests/fuzz/syntax_fuzz.cpp)
+  target_compile_options(yoz_syntax_fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(yoz_syntax_fuzz PRIVATE yoz_core -fsanitize=fuzzer)
 endif()
 
 # The font generator draws the line characters from the editor's table of

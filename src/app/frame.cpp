@@ -9,6 +9,7 @@
 #include "app/own_dialogs.h"
 #include "app/undo.h"
 #include "buildrun/build_and_run.h"
+#include "buildrun/tool_wait.h"
 #include "dialogs/fields.h"
 #include "dialogs/file_menu.h"
 #include "dialogs/file_places.h"
@@ -16,6 +17,7 @@
 #include "dialogs/find.h"
 #include "document/file_io.h"
 #include "document/history.h"
+#include "document/line_changes.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
@@ -26,6 +28,7 @@
 #include "platform/front_end.h"
 #include "platform/services.h"
 #include "screen/canvas.h"
+#include "screen/colouring.h"
 #include "screen/panel.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
@@ -53,8 +56,7 @@ static bool ReserveStore() {
     Resources.StoreBlock = static_cast<uint8_t*>(PlatformAllocateBlock(size));
     if (Resources.StoreBlock) {
       AttachStore(Resources.StoreBlock, size);
-      constexpr int32_t SmallPageLines = 1 << 19;
-      PlatformAdviseLargePages(LineTable + SmallPageLines, sizeof LineTable - sizeof LineTable[0] * SmallPageLines);
+      AdviseLargeLineTable();
       return true;
     }
   }
@@ -278,6 +280,7 @@ void ResetAllState() {
   ResetEditingState();
   ResetInternalBuffer();
   ResetRenderState();
+  ResetColouring();
   ResetViewport();
   ResetPanels();
   ResetFindState();
@@ -287,6 +290,7 @@ void ResetAllState() {
   ResetRecentFiles();
   ResetBuildRun();
   ResetDocument();
+  ResetLineChanges();
   ResetHistory();
   ResetRecovery();
   ResetStatusMessage();

@@ -4,6 +4,7 @@
 
 #include "app/undo.h"
 #include "buildrun/build_and_run.h"
+#include "buildrun/output_panel.h"
 #include "dialogs/fields.h"
 #include "dialogs/file_menu.h"
 #include "dialogs/info_panels.h"

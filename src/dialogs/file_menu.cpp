@@ -5,8 +5,8 @@
 #include <string>
 
 #include "dialogs/file_places.h"
+#include "document/edit.h"
 #include "document/file_io.h"
-#include "document/history.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
@@ -227,8 +227,7 @@ static void NewEntry() {
   CurrentFileName[0] = 0;
   DocumentFile = {};
   UpdateTitle(false);
-  ResetDocument();
-  ClearHistory();
+  StartEmptyDocument();
   // The old Highlight would point into lines that are gone.
   ClearHighlight();
   PutView({0, 0});

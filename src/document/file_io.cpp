@@ -8,6 +8,7 @@
 #include "document/byte_scan.h"
 #include "document/history.h"
 #include "document/status_message.h"
+#include "document/text_change.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "platform/front_end.h"
@@ -211,7 +212,7 @@ static void ShowDropped(const char* path, int32_t dropped) {
 }
 
 LoadResult LoadOpenedDocument(FILE* file, const char* path) {
-  ClearHistory();
+  BeginNewText();
   LoadProgress& load = LastLoad;
   bool tooBig = ReadDocument(file, load);
   fclose(file);

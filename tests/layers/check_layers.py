@@ -19,7 +19,7 @@ LAYERS = [
     ["dialogs", "buildrun"],
     ["screen"],
     ["editing"],
-    ["document", "eval"],
+    ["document", "eval", "syntax"],
     ["platform"],
     ["input"],
 ]
