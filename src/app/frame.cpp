@@ -176,7 +176,7 @@ static void RunTurn(void (*keys)()) {
   RestorePriorityAfterBuild();
   // The next key ends a status message; what this turn's keys report stays.
   if (readBefore != Input.KeyQueue.ReadLimit) {
-    ClearStatusMessage();
+    StatusMessageBeforeKeys(KeysToTakeThisTurn());
     Display.FirstHint = 0;
   }
   keys();

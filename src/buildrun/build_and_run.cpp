@@ -1,6 +1,9 @@
 #include "buildrun/build_and_run.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "buildrun/build_recipes.h"
 #include "buildrun/linux_tools.h"
@@ -8,6 +11,8 @@
 #include "buildrun/tool_wait.h"
 #include "buildrun/work_buffer.h"
 #include "document/file_io.h"
+#include "document/file_names.h"
+#include "document/status_message.h"
 
 constexpr int32_t CaptureBytes = 65536;     // each of the texts when both are kept
 constexpr int32_t ErrorsAt = CaptureBytes;  // where standard error lies then
@@ -53,9 +58,35 @@ static void ShowToolMissing(const BuildRecipe& recipe) {
   ShowFixedPanel(*recipe.Rules, note);
 }
 
+// The part of `path` after its last folder separator.
+static const char* NameOf(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p; ++p)
+    if (IsFolderSeparator(*p)) name = p + 1;
+  return name;
+}
+
+// The lines of `text` joined by spaces, without the spaces at its end.
+static std::string JoinedLines(const char* text) {
+  std::string joined = text;
+  std::replace(joined.begin(), joined.end(), '\n', ' ');
+  while (!joined.empty() && joined.back() == ' ') joined.pop_back();
+  return joined;
+}
+
+// The status line after a good build: "Built NAME", ", started PROGRAM"
+// when one was started, and the tool's notes when it printed any.
+static void SayBuilt(const std::string& started, const std::string& notes) {
+  std::string text = std::string("Built ") + NameOf(CurrentFileName);
+  if (!started.empty()) text += std::string(", started ") + NameOf(started.c_str());
+  if (!notes.empty()) text += ": " + notes;
+  ShowStatusMessage(text);
+}
+
 // Every recipe's steps: find the tool, run it with the wait turns, judge
-// its end, then show its messages or start what it made.
-static void Build(const BuildRecipe& recipe) {
+// its end, then show its messages or start what it made. *typedAhead: the
+// keys typed while the tool ran.
+static void Build(const BuildRecipe& recipe, int32_t* typedAhead) {
   char tool[ToolPathBytes];
   FindOnPath(recipe.Tool, tool, recipe.CurrentFolderFirst);
   if (!tool[0]) return ShowToolMissing(recipe);
@@ -67,15 +98,18 @@ static void Build(const BuildRecipe& recipe) {
   ToolRun run = recipe.KeepsOutput ? ToolRun{WorkBuffer, WorkBuffer + ErrorsAt, {}} : ToolRun{dropped, WorkBuffer, {}};
   ToolTexts texts = recipe.KeepsOutput ? ToolTexts{WorkBuffer, CaptureBytes, WorkBuffer + ErrorsAt, CaptureBytes}
                                        : ToolTexts{dropped, sizeof dropped, WorkBuffer, WorkBufferBytes};
-  if (RunTool(tool, list.data(), texts, &run.Exit) < 0) return ShowFixedPanel(*recipe.Rules);
+  if (RunTool(tool, list.data(), texts, &run.Exit, typedAhead) < 0) return ShowFixedPanel(*recipe.Rules);
   if (run.Exit.Stopped) return;
   LowerPriorityForStart();
   Verdict verdict = recipe.Judge(run);
   CleanedText cleaned = CleanIntoWorkBuffer(verdict.Shown);
   if (verdict.Failed) return ShowBuildMessages(cleaned, verdict.Mode, recipe, run.Exit);
-  if (recipe.HonoursNoRun && NoRunMarked()) return;
+  std::string notes = verdict.Notes ? JoinedLines(WorkBuffer) : "";
+  if (recipe.HonoursNoRun && NoRunMarked()) return SayBuilt("", notes);
   ClosePanel();
-  recipe.Start();
+  SayBuilt("", notes);  // a start that cannot be made says why instead
+  std::string started = recipe.Start();
+  if (!started.empty()) SayBuilt(started, notes);
 }
 
 void BuildAndRunKey(uint32_t) {
@@ -85,5 +119,8 @@ void BuildAndRunKey(uint32_t) {
   // file, has told the user so; the build goes on with the file as it is on
   // disk. A document without a name has no file to build.
   if (!SaveCurrentFile() && !CurrentFileName[0]) return;
-  Build(ChooseRecipe());
+  int32_t typedAhead = 0;
+  Build(ChooseRecipe(), &typedAhead);
+  // How the build ended stays until a key typed after it.
+  KeepStatusMessageThroughKeys(typedAhead);
 }

@@ -84,10 +84,12 @@ static std::string StartMadeProgram() {
 static ToolArguments JavacArguments(const char* tool) { return {tool, CurrentFileName}; }
 static ToolArguments LinuxJavacArguments(const char*) { return {"javac", CurrentFileName}; }
 
-// javac's errors; more than one line of them is a failure.
+// javac's exit code decides: what it printed on a success are notes
+// (warnings, "unchecked" hints). Without a known exit code more than one
+// line is a failure.
 static Verdict JudgeJavac(const ToolRun& run) {
-  bool lines = strpbrk(run.Errors, "\r\n") != nullptr;
-  return {run.Errors, EditorMode::JavaOutput, lines || ExitFailed(run.Exit)};
+  bool failed = run.Exit.Known ? run.Exit.Code != 0 : strpbrk(run.Errors, "\r\n") != nullptr;
+  return {run.Errors, EditorMode::JavaOutput, failed, true};
 }
 
 // The class's folder and name: the file's full path cut at its last

@@ -19,12 +19,14 @@ struct ToolRun {
   ToolExit Exit;
 };
 
-// How a run is read: the text its panel shows, that panel's mode, and
-// whether the build failed.
+// How a run is read: the text its panel shows, that panel's mode, whether
+// the build failed, and whether a success shows that text in the status
+// line (the tool's notes).
 struct Verdict {
   char* Shown;
   EditorMode Mode;
   bool Failed;
+  bool Notes = false;
 };
 
 struct BuildRecipe {
@@ -37,8 +39,9 @@ struct BuildRecipe {
   bool HonoursNoRun;        // "#if 0 //F5NORUN" at the top: nothing is started
   ToolArguments (*Arguments)(const char* tool);  // given the tool's full path
   Verdict (*Judge)(const ToolRun& run);
-  // Starts what the build made; returns its name, or "" when nothing was
-  // started (the function has said why when the user should know).
+  // Starts what the build made; returns the program started (its path or
+  // name), or "" when nothing was (the status line says why when the user
+  // should know).
   std::string (*Start)();
 };
 
