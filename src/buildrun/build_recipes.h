@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "buildrun/rule_panels.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 #include "screen/panel.h"
 
 using ToolArguments = std::vector<std::string>;

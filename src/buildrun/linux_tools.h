@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/services.h"
 
 // Whether F5 drives the Linux tools on this platform.
 inline bool LinuxTools() { return PlatformToolFamily() == ToolFamily::Linux; }

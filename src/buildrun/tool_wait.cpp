@@ -5,6 +5,7 @@
 #include "document/file_names.h"
 #include "document/status_message.h"
 #include "input/input.h"
+#include "platform/front_end.h"
 
 // Draws a frame while the tool runs; set by the frame loop, kept across resets.
 static BuildWaitDrawer WaitDrawer = nullptr;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/services.h"
 
 // Where a tool's two texts go.
 struct ToolTexts {

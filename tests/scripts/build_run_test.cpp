@@ -247,6 +247,7 @@ TEST_F(BuildRun, TheOutputPanelCleansCutsAndBoundsItsRowsAndBar) {
                           "key Up Up\nframe\ndump\nkey x F5 Left\nframe\ndump\nkey Esc\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Dumps[0]["mode"], 12);
+  EXPECT_EQ(r.Dumps[0]["mode_name"], "output_panel");
   EXPECT_EQ(Bytes(r.Dumps[0]["panel"]), Cp437(" ╔═════════╗ \n"
                                               " ║ab cd    ║ \n"
                                               " ║longer l»║ \n"
