@@ -9,6 +9,7 @@
 #include "app/own_dialogs.h"
 #include "app/undo.h"
 #include "buildrun/build_and_run.h"
+#include "buildrun/output_panel.h"
 #include "buildrun/tool_wait.h"
 #include "dialogs/fields.h"
 #include "dialogs/file_menu.h"
@@ -124,6 +125,7 @@ int EditorStartUp(int argumentCount, char** arguments) {
   }
   PlatformSetSessionEndingHandler(EditorSessionEnding);
   SetBuildWaitDrawer(DrawWhileBuilding);
+  SetMessageFileOpener(SwitchToFile);
   if (PlatformCreateMainWindow() != 0) return -1;
   Resources.WindowCreated = true;
   Resources.StartCounter = PlatformCounter();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,8 @@ static void LowerPriorityForStart() {
 // when the text has nothing to show (with the tool's exit code above it
 // when that is what failed).
 static void ShowBuildMessages(const CleanedText& cleaned, EditorMode mode, const BuildRecipe& recipe,
-                              const ToolExit& exit) {
-  if (cleaned.Longest > 0) return ShowNewOutput(cleaned, mode);
+                              const ToolExit& exit, const std::vector<std::string>& folders) {
+  if (cleaned.Longest > 0) return ShowNewOutput(cleaned, mode, folders);
   if (!exit.Known || exit.Code == 0) return ShowFixedPanel(*recipe.Rules);
   char note[80];
   snprintf(note, sizeof note, "%s ended with exit code %d and printed nothing.", recipe.Tool, exit.Code);
@@ -83,10 +84,52 @@ static void SayBuilt(const std::string& started, const std::string& notes) {
   ShowStatusMessage(text);
 }
 
+// The folder the names in the tool's messages are read against: the
+// project's, else the editor's current one, where the tool runs.
+static std::string BuildFolder(const BuildRecipe& recipe) {
+  if (recipe.InProject) return ProjectFolder().empty() ? "/" : ProjectFolder();
+  char folder[FileNameBytes];
+  return PlatformCurrentFolder(folder, sizeof folder) ? folder : "";
+}
+
+// Runs the tool in `folder` ("": the current one), which is current again
+// afterwards.
+static int RunToolIn(const std::string& folder, const char* tool, const char* const* arguments,
+                     const ToolTexts& texts, ToolExit* exit, int32_t* typedAhead) {
+  char current[FileNameBytes];
+  bool moved = !folder.empty() && PlatformCurrentFolder(current, sizeof current) &&
+               PlatformSetCurrentFolder(folder.c_str());
+  int code = RunTool(tool, arguments, texts, exit, typedAhead);
+  if (moved) PlatformSetCurrentFolder(current);
+  return code;
+}
+
+// `text` without the quote marks around it: ' or ` or, in UTF-8, the
+// curly ones (by make's version and the locale).
+static std::string Unquoted(std::string text) {
+  for (const char* quote : {"\xE2\x80\x98", "\xE2\x80\x99", "'", "`"}) {
+    size_t n = strlen(quote);
+    if (text.compare(0, n, quote) == 0) text.erase(0, n);
+    if (text.size() >= n && text.compare(text.size() - n, n, quote) == 0) text.resize(text.size() - n);
+  }
+  return text;
+}
+
+// Adds the folders of make's "Entering directory 'FOLDER'" lines in `text`.
+static void AddEnteredFolders(const char* text, std::vector<std::string>* folders) {
+  static constexpr char Entering[] = "Entering directory ";
+  for (const char* at = strstr(text, Entering); at; at = strstr(at, Entering)) {
+    at += sizeof Entering - 1;
+    std::string folder = Unquoted(std::string(at, at + strcspn(at, "\r\n")));
+    if (!folder.empty()) folders->push_back(folder);
+  }
+}
+
 // Every recipe's steps: find the tool, run it with the wait turns, judge
 // its end, then show its messages or start what it made. *typedAhead: the
 // keys typed while the tool ran.
 static void Build(const BuildRecipe& recipe, int32_t* typedAhead) {
+  if (!recipe.Tool) return ShowFixedPanel(*recipe.Rules, NothingToBuildNote().c_str());
   char tool[ToolPathBytes];
   FindOnPath(recipe.Tool, tool, recipe.CurrentFolderFirst);
   if (!tool[0]) return ShowToolMissing(recipe);
@@ -98,12 +141,16 @@ static void Build(const BuildRecipe& recipe, int32_t* typedAhead) {
   ToolRun run = recipe.KeepsOutput ? ToolRun{WorkBuffer, WorkBuffer + ErrorsAt, {}} : ToolRun{dropped, WorkBuffer, {}};
   ToolTexts texts = recipe.KeepsOutput ? ToolTexts{WorkBuffer, CaptureBytes, WorkBuffer + ErrorsAt, CaptureBytes}
                                        : ToolTexts{dropped, sizeof dropped, WorkBuffer, WorkBufferBytes};
-  if (RunTool(tool, list.data(), texts, &run.Exit, typedAhead) < 0) return ShowFixedPanel(*recipe.Rules);
+  std::vector<std::string> folders = {BuildFolder(recipe)};
+  int code = RunToolIn(recipe.RunsInProject ? folders[0] : "", tool, list.data(), texts, &run.Exit, typedAhead);
+  if (code < 0) return ShowFixedPanel(*recipe.Rules);
   if (run.Exit.Stopped) return;
   LowerPriorityForStart();
+  // make names the folders it works in on its standard output.
+  if (recipe.KeepsOutput) AddEnteredFolders(run.Output, &folders);
   Verdict verdict = recipe.Judge(run);
   CleanedText cleaned = CleanIntoWorkBuffer(verdict.Shown);
-  if (verdict.Failed) return ShowBuildMessages(cleaned, verdict.Mode, recipe, run.Exit);
+  if (verdict.Failed) return ShowBuildMessages(cleaned, verdict.Mode, recipe, run.Exit, folders);
   std::string notes = verdict.Notes ? JoinedLines(WorkBuffer) : "";
   if (recipe.HonoursNoRun && NoRunMarked()) return SayBuilt("", notes);
   ClosePanel();

@@ -37,6 +37,8 @@ struct BuildRecipe {
   const FixedPanel* Rules;  // shown when the tool is missing or cannot run
   bool KeepsOutput;         // the tool's standard output is kept (else drained and dropped)
   bool HonoursNoRun;        // "#if 0 //F5NORUN" at the top: nothing is started
+  bool InProject;           // its messages name files from ProjectFolder()
+  bool RunsInProject;       // it is run there (it cannot be told the folder)
   ToolArguments (*Arguments)(const char* tool);  // given the tool's full path
   Verdict (*Judge)(const ToolRun& run);
   // Starts what the build made; returns the program started (its path or
@@ -45,8 +47,13 @@ struct BuildRecipe {
   std::string (*Start)();
 };
 
-// The first row of this platform that builds the current file.
+// The first row of this platform that builds the current file. A row
+// without a tool has nothing to build with: its rules panel shows, with
+// NothingToBuildNote() above it.
 const BuildRecipe& ChooseRecipe();
+// The folder of the project that the row chosen last builds.
+std::string ProjectFolder();
+std::string NothingToBuildNote();
 
 // "#if 0 //F5NORUN" at the top of the document: a recipe that honours it
 // builds and starts nothing.
