@@ -8,17 +8,19 @@
 
 #include "document/byte_scan.h"
 #include "document/history.h"
+#include "document/refusals.h"
 #include "document/status_message.h"
 #include "document/text_change.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "platform/front_end.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 
 SaveFormatValues SaveFormat;
 FileValues DocumentFile;
 
-static void ShowError(const char* text) { PlatformMessageBox(text, "Yoz", true); }
+static void ShowError(const char* text) { Refuse(text); }
 
 // ============================================================ Loading
 
@@ -352,19 +354,11 @@ static bool WriteDocumentFile(const char* path, WriteSlot& slot) {
   return saved;
 }
 
-// The name part of a path, for a status message.
-static const char* NamePart(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; p++)
-    if (IsFolderSeparator(*p)) name = p + 1;
-  return name;
-}
-
 bool SaveDocument(const char* path) {
   static WriteSlot slot;
   char message[StatusMessageBytes];
   if (!WriteDocumentFile(path, slot)) {
-    snprintf(message, sizeof message, "Could not save %s", NamePart(path));
+    snprintf(message, sizeof message, "Could not save %s", NamePartOf(path));
     ShowStatusMessage(message);
     std::string text = "ERROR: Could not save file!";
     if (slot.Save.Reason[0]) text += std::string(" (") + slot.Save.Reason + ")";
@@ -373,7 +367,7 @@ bool SaveDocument(const char* path) {
   }
   DocumentFile.Whole = true;
   MarkHistorySaved();
-  snprintf(message, sizeof message, "Saved %s, %d line%s", NamePart(path), LineCount, LineCount == 1 ? "" : "s");
+  snprintf(message, sizeof message, "Saved %s, %d line%s", NamePartOf(path), LineCount, LineCount == 1 ? "" : "s");
   ShowStatusMessage(message);
   return true;
 }

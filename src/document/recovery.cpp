@@ -14,6 +14,7 @@
 #include "document/text_store.h"
 #include "document/title.h"
 #include "platform/front_end.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 
 struct RecoveryValues {
@@ -50,9 +51,7 @@ static bool NotInFileNames(unsigned char c) { return c < 0x20 || strchr("<>:\"/\
 // any file system and cut to NamePartBytes (at a character's start), split
 // at its ending: the last dot that does not start it.
 static void NamePart(const char* documentName, std::string* stem, std::string* ending) {
-  const char* base = documentName;
-  for (const char* p = documentName; *p; p++)
-    if (*p == '/' || *p == '\\') base = p + 1;
+  const char* base = NamePartOf(documentName);
   std::string part = base[0] ? base : "untitled";
   for (char& c : part)
     if (NotInFileNames(static_cast<unsigned char>(c))) c = '_';

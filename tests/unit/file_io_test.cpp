@@ -14,6 +14,7 @@
 #include "editing/cursor.h"
 #include "harness.h"
 #include "platform/headless/headless.h"
+#include "screen/refusal_boxes.h"
 
 namespace {
 
@@ -54,7 +55,10 @@ class FileIo : public ::testing::Test {
     EXPECT_TRUE(SaveDocument(CurrentFileName));
     return ReadFile(CurrentFileName);
   }
+  // The message boxes shown, once the refusals kept are shown as the layer
+  // above shows them.
   std::vector<std::string> MessageTexts() {
+    ShowRefusals();
     std::vector<std::string> texts;
     for (auto& m : Headless.Messages) texts.push_back(m.second);
     return texts;
