@@ -270,9 +270,14 @@ static ToolArguments BuiltInRuleArguments(const char*) {
   return arguments;
 }
 
-// A project's makefile says what it builds; nothing is started.
+// A project's makefile says what it builds; nothing is started. The status
+// line names the makefile from the file's folder ("../../Makefile").
 static std::string StartNothing() {
-  ShowStatusMessage("Built " + Project.Makefile);
+  std::string folder = FileFolder(), makefile = Project.Makefile.substr(Project.Folder.size() + 1);
+  for (size_t level = Project.Folder.size(); level < folder.size(); ++level)
+    if (IsFolderSeparator(folder[level])) makefile = ".." + std::string(1, SeparatorOf(CurrentFileName)) + makefile;
+  const char* name = LastSeparatorOrNull(CurrentFileName);
+  ShowStatusMessage(std::string("Built ") + (name ? name + 1 : CurrentFileName) + " with " + makefile);
   return "";
 }
 

@@ -288,7 +288,9 @@ static std::string FileNamed(const std::string& name) {
   if (IsAbsolute(name)) return IsFile(name) ? name : "";
   for (const std::string& folder : Kept.Folders) {
     bool separated = !folder.empty() && IsFolderSeparator(folder.back());
-    std::string path = folder + (separated ? "" : LinuxTools() ? "/" : "\\") + name;
+    size_t last = folder.find_last_of("/\\");
+    char separator = last == std::string::npos ? '/' : folder[last];
+    std::string path = folder + (separated ? "" : std::string(1, separator)) + name;
     if (IsFile(path)) return path;
   }
   return "";
