@@ -20,6 +20,7 @@
 #include "document/history.h"
 #include "document/line_changes.h"
 #include "document/recovery.h"
+#include "document/refusals.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -29,7 +30,9 @@
 #include "platform/front_end.h"
 #include "platform/services.h"
 #include "screen/canvas.h"
+#include "screen/colouring.h"
 #include "screen/panel.h"
+#include "screen/refusal_boxes.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
 
@@ -131,11 +134,13 @@ int EditorStartUp(int argumentCount, char** arguments) {
   Resources.StartCounter = PlatformCounter();
   Resources.CounterPeriod = 1.0 / static_cast<double>(PlatformCounterFrequency());
   ShowProgramTitle();
+  BuildFontTables();
+  // What the load says (a folder, a file too big) is then shown in the
+  // window, drawn, by a front end without system message boxes.
+  EnableOwnDialogs(ModalFrame);
   LoadCommandLineFile(argumentCount, argumentCount > 0 ? arguments[0] : nullptr);
   Display.FirstHint = 1;
-  BuildFontTables();
   PlatformShowPointer(false);
-  EnableOwnDialogs(ModalFrame);
   return 0;
 }
 
@@ -213,6 +218,7 @@ static void RunTurn(void (*keys)()) {
     Display.FirstHint = 0;
   }
   keys();
+  ShowRefusals();
   if (ExitRequested()) return;
   // A key's effect is drawn at once: after taking keys the next turn does
   // not wait.
@@ -281,6 +287,7 @@ void ResetAllState() {
   ResetEditingState();
   ResetInternalBuffer();
   ResetRenderState();
+  ResetColouring();
   ResetViewport();
   ResetPanels();
   ResetFindState();
@@ -294,5 +301,6 @@ void ResetAllState() {
   ResetHistory();
   ResetRecovery();
   ResetStatusMessage();
+  ResetRefusals();
   ResetUndoKeys();
 }

@@ -41,8 +41,8 @@ static constexpr ModeRow Modes[] = {
     {EditorMode::MakeOutput, "output_panel", OutputPanelKeys},
     {EditorMode::MakeErrors, "output_panel_stderr", OutputPanelKeys},
     {EditorMode::JavaOutput, "output_panel_java", OutputPanelKeys},
-    {EditorMode::Normal, "normal", NormalModeKeys},
     {EditorMode::RecentFiles, "recent_files", RecentFilesKeys},
+    {EditorMode::Normal, "normal", NormalModeKeys},
 };
 
 static const ModeRow* RowOf(EditorMode mode) {

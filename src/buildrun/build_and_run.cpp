@@ -12,6 +12,7 @@
 #include "buildrun/tool_wait.h"
 #include "buildrun/work_buffer.h"
 #include "document/file_io.h"
+#include "screen/refusal_boxes.h"
 #include "document/file_names.h"
 #include "document/status_message.h"
 
@@ -165,7 +166,9 @@ void BuildAndRunKey(uint32_t) {
   // A save that failed, or was refused because the document is not the whole
   // file, has told the user so; the build goes on with the file as it is on
   // disk. A document without a name has no file to build.
-  if (!SaveCurrentFile() && !CurrentFileName[0]) return;
+  bool saved = SaveCurrentFile();
+  ShowRefusals();
+  if (!saved && !CurrentFileName[0]) return;
   int32_t typedAhead = 0;
   Build(ChooseRecipe(), &typedAhead);
   // How the build ended stays until a key typed after it.

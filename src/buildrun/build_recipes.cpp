@@ -11,6 +11,7 @@
 #include "document/file_names.h"
 #include "document/text_store.h"
 #include "document/status_message.h"
+#include "platform/paths.h"
 
 // ============================================================ What the rows look at
 
@@ -23,10 +24,8 @@ static bool SameIgnoringCase(const char* a, const char* b, size_t count) {
 
 // The part of `path` after its last folder separator, or nullptr.
 static const char* LastSeparatorOrNull(const char* path) {
-  const char* last = nullptr;
-  for (const char* p = path; *p; ++p)
-    if (IsFolderSeparator(*p)) last = p;
-  return last;
+  size_t folder = FolderPartLength(path);
+  return folder ? path + folder - 1 : nullptr;
 }
 
 // True when the document's text (lines without separators) starts with

@@ -6,6 +6,7 @@
 #include "document/status_message.h"
 #include "input/input.h"
 #include "platform/front_end.h"
+#include "platform/paths.h"
 
 // Draws a frame while the tool runs; set by the frame loop, kept across resets.
 static BuildWaitDrawer WaitDrawer = nullptr;
@@ -19,20 +20,12 @@ struct ToolWaitValues {
 };
 static ToolWaitValues ToolWait;
 
-// The part of `path` after its last folder separator.
-static const char* NameOf(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; ++p)
-    if (IsFolderSeparator(*p)) name = p + 1;
-  return name;
-}
-
 // One turn while the tool runs: the frame is drawn with the build's status,
 // messages are pumped (keys queue up), and Esc or the window's end stops
 // the tool.
 static bool BuildWaitTurn() {
   char status[FileNameBytes + 32];
-  snprintf(status, sizeof status, "Building %s... Esc stops", NameOf(CurrentFileName));
+  snprintf(status, sizeof status, "Building %s... Esc stops", NamePartOf(CurrentFileName));
   ShowStatusMessage(status);
   ToolWait.Building = true;
   if (WaitDrawer) WaitDrawer();

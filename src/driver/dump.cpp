@@ -16,9 +16,11 @@
 #include "editing/internal_buffer.h"
 #include "input/input.h"
 #include "platform/headless/headless.h"
+#include "screen/colouring.h"
 #include "screen/panel.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
+#include "syntax/languages.h"
 
 namespace {
 
@@ -242,6 +244,8 @@ std::string DumpState() {
   j.MemberBool("spooky", Display.Spooky != 0);
   j.Close('}');
   j.MemberBool("first_hint", FirstHintShown());
+  int32_t language = DocumentLanguage();
+  j.Member("syntax", Colouring.On && language >= 0 ? Languages[language].Name : "");
   j.Member("clock", Frame.Clock.Milliseconds);
   j.Close('}');
   return j.Text;

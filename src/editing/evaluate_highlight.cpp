@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "document/edit.h"
+#include "document/refusals.h"
 #include "document/text_change.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/highlight_text.h"
 #include "eval/expression.h"
-#include "platform/front_end.h"
 
 // Room for any "%.20g" value with its terminator.
 constexpr size_t ResultSize = 256;
@@ -22,8 +22,7 @@ constexpr size_t RowValueSize = 32;
 constexpr uint8_t NoValue = 255;
 
 static void SayStopped() {
-  PlatformMessageBox("The expression was stopped: its loops ran too long. Nothing was typed for it.", "Yoz",
-                     true);
+  Refuse("The expression was stopped: its loops ran too long. Nothing was typed for it.");
 }
 
 // Evaluates "x=" followed by `length` bytes in a machine of its own and
@@ -85,7 +84,7 @@ static bool EvaluateColumns(const HighlightShape& shape) {
   size_t rows = static_cast<size_t>(shape.Bottom - shape.Top + 1);
   auto* values = static_cast<uint8_t*>(malloc(rows * RowValueSize));
   if (!values) {
-    PlatformMessageBox("There is not enough memory to evaluate the block. Nothing was typed.", "Yoz", true);
+    Refuse("There is not enough memory to evaluate the block. Nothing was typed.");
     return false;
   }
   char result[ResultSize];

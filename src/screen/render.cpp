@@ -11,6 +11,7 @@
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
+#include "screen/colouring.h"
 #include "screen/panel.h"
 #include "screen/viewport.h"
 
@@ -32,6 +33,7 @@ constexpr uint8_t SpookyMap[26] = {
 struct ColumnSpan {
   int32_t Left, Right;
 };
+
 
 // The last frame drawn into a canvas while remembering: the canvas still
 // shows it, so the next frame there redraws only the rows that differ.
@@ -70,6 +72,11 @@ struct RendererValues {
   int32_t* DirtyPixelRowsBefore;
   int64_t DirtyRowsCapacity, DirtyColumnsCapacity, DirtyPixelRowsCapacity;
 
+  // The colours of the row being filled, a cell each: the text's attributes
+  // where the document has a language.
+  uint8_t* RowColours;
+  int64_t RowColoursCapacity;
+
   DrawnFrameValues Drawn;
 };
 static RendererValues R;
@@ -105,7 +112,8 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
   }
   for (OverlayCall*& calls : R.OverlayCalls)
     if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
-  return EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
+  return EnsureEntries(R.RowColours, R.RowColoursCapacity, width / CellWidth + 3) &&
+         EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
          EnsureEntries(R.DirtyColumns, R.DirtyColumnsCapacity, rows) &&
          EnsureEntries(R.DirtyPixelRowsBefore, R.DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
 }
@@ -116,6 +124,7 @@ void ReleaseCellGrid() {
   delete[] R.DirtyRows;
   delete[] R.DirtyColumns;
   delete[] R.DirtyPixelRowsBefore;
+  delete[] R.RowColours;
   R = {};
 }
 
@@ -161,8 +170,13 @@ static void WidenBytes(uint16_t* out, const uint8_t* bytes, int64_t count, uint1
   for (; i < count; i++) out[i] = static_cast<uint16_t>(attribute | bytes[i]);
 }
 
-// Fills grid row j with document line `line` from column `left` on.
-static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
+static void SetAttribute(uint16_t* cell, uint8_t attribute) {
+  *cell = static_cast<uint16_t>((*cell & 0xFF) | attribute << 8);
+}
+
+// Fills grid row j with document line `line` from column `left` on; with
+// `colours`, the row's text cells take their attributes from it.
+static void FillTextRow(uint16_t* cells, int64_t line, int64_t left, const uint8_t* colours) {
   int32_t count = R.GridColumns;
   if (line < 0 || line >= LineCount) {
     FillCells(cells, count, BlankCell);
@@ -178,7 +192,8 @@ static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
   FillCells(cells + first + shown, count - first - shown, BlankCell);
   uint16_t* out = cells + first;
   if (!Display.Spooky) {
-    WidenBytes(out, bytes, shown, attribute);
+    if (!colours) return WidenBytes(out, bytes, shown, attribute);
+    for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(colours[first + i] << 8 | bytes[i]);
     return;
   }
   for (int64_t i = 0; i < shown; i++) {
@@ -186,10 +201,6 @@ static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
     if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) b = SpookyMap[(b & 0x1F) - 1];
     out[i] = static_cast<uint16_t>(attribute | b);
   }
-}
-
-static void SetAttribute(uint16_t* cell, uint8_t attribute) {
-  *cell = static_cast<uint16_t>((*cell & 0xFF) | attribute << 8);
 }
 
 // Marks the Highlight's cells in the grid: a column block, whole lines, or
@@ -376,7 +387,17 @@ static void DrawOverlays(const Canvas& canvas, const ViewValues& v, const FrameT
 
 // Builds the frame's cell grid into CellGrid.
 static void BuildGrid(const ViewValues& v) {
-  for (int32_t j = 0; j <= v.Rows; j++) FillTextRow(GridRow(j), v.Top + j, v.Left);
+  FollowDocument();
+  // The line-length band and Spooky keep their own looks.
+  bool coloured = ColouringLanguage() >= 0 && !Display.ShowLineLength && !Display.Spooky;
+  int64_t firstLine = std::clamp<int64_t>(v.Top, 0, LineCount);
+  LineState state = coloured && firstLine < LineCount ? ColourStateAt(static_cast<int32_t>(firstLine)) : StartState;
+  for (int32_t j = 0; j <= v.Rows; j++) {
+    int64_t line = v.Top + j;
+    bool colourRow = coloured && line >= 0 && line < LineCount;
+    if (colourRow) state = ColourLine(static_cast<int32_t>(line), state, v.Left, R.GridColumns, R.RowColours);
+    FillTextRow(GridRow(j), line, v.Left, colourRow ? R.RowColours : nullptr);
+  }
   FillFirstHint(v);
   MarkHighlight(v);
   MarkPointer(v);

@@ -185,7 +185,7 @@ TEST_F(BuildRun, AFailedSaveIsReportedAndTheBuildGoesOnWithTheFileOnDisk) {
   RunResult r = RunScript({"--store", "262144", big}, "type x\nkey F5\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   ASSERT_EQ(r.Last()["messages"].size(), 2u);
-  EXPECT_EQ(r.Last()["messages"][0][1], "WARNING: File is too big, so it will be truncated");
+  EXPECT_EQ(r.Last()["messages"][0][1], "WARNING: File is too big, so it will be truncated. It will not be saved over.");
   EXPECT_EQ(ReadFile(big), text);
   EXPECT_TRUE(FileExists(dir + "nmake.exe.args"));
 
