@@ -15,6 +15,7 @@
 #include "screen/refusal_boxes.h"
 #include "document/file_names.h"
 #include "document/status_message.h"
+#include "platform/paths.h"
 
 constexpr int32_t CaptureBytes = 65536;     // each of the texts when both are kept
 constexpr int32_t ErrorsAt = CaptureBytes;  // where standard error lies then
@@ -60,14 +61,6 @@ static void ShowToolMissing(const BuildRecipe& recipe) {
   ShowFixedPanel(*recipe.Rules, note);
 }
 
-// The part of `path` after its last folder separator.
-static const char* NameOf(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; ++p)
-    if (IsFolderSeparator(*p)) name = p + 1;
-  return name;
-}
-
 // The lines of `text` joined by spaces, without the spaces at its end.
 static std::string JoinedLines(const char* text) {
   std::string joined = text;
@@ -79,8 +72,8 @@ static std::string JoinedLines(const char* text) {
 // The status line after a good build: "Built NAME", ", started PROGRAM"
 // when one was started, and the tool's notes when it printed any.
 static void SayBuilt(const std::string& started, const std::string& notes) {
-  std::string text = std::string("Built ") + NameOf(CurrentFileName);
-  if (!started.empty()) text += std::string(", started ") + NameOf(started.c_str());
+  std::string text = std::string("Built ") + NamePartOf(CurrentFileName);
+  if (!started.empty()) text += std::string(", started ") + NamePartOf(started.c_str());
   if (!notes.empty()) text += ": " + notes;
   ShowStatusMessage(text);
 }
