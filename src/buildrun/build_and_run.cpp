@@ -98,27 +98,6 @@ static int RunToolIn(const std::string& folder, const char* tool, const char* co
   return code;
 }
 
-// `text` without the quote marks around it: ' or ` or, in UTF-8, the
-// curly ones (by make's version and the locale).
-static std::string Unquoted(std::string text) {
-  for (const char* quote : {"\xE2\x80\x98", "\xE2\x80\x99", "'", "`"}) {
-    size_t n = strlen(quote);
-    if (text.compare(0, n, quote) == 0) text.erase(0, n);
-    if (text.size() >= n && text.compare(text.size() - n, n, quote) == 0) text.resize(text.size() - n);
-  }
-  return text;
-}
-
-// Adds the folders of make's "Entering directory 'FOLDER'" lines in `text`.
-static void AddEnteredFolders(const char* text, std::vector<std::string>* folders) {
-  static constexpr char Entering[] = "Entering directory ";
-  for (const char* at = strstr(text, Entering); at; at = strstr(at, Entering)) {
-    at += sizeof Entering - 1;
-    std::string folder = Unquoted(std::string(at, at + strcspn(at, "\r\n")));
-    if (!folder.empty()) folders->push_back(folder);
-  }
-}
-
 // Every recipe's steps: find the tool, run it with the wait turns, judge
 // its end, then show its messages or start what it made. *typedAhead: the
 // keys typed while the tool ran.
@@ -140,9 +119,8 @@ static void Build(const BuildRecipe& recipe, int32_t* typedAhead) {
   if (code < 0) return ShowFixedPanel(*recipe.Rules);
   if (run.Exit.Stopped) return;
   LowerPriorityForStart();
-  // make names the folders it works in on its standard output.
-  if (recipe.KeepsOutput) AddEnteredFolders(run.Output, &folders);
   Verdict verdict = recipe.Judge(run);
+  folders.insert(folders.end(), verdict.Entered.begin(), verdict.Entered.end());
   CleanedText cleaned = CleanIntoWorkBuffer(verdict.Shown);
   if (verdict.Failed) return ShowBuildMessages(cleaned, verdict.Mode, recipe, run.Exit, folders);
   std::string notes = verdict.Notes ? JoinedLines(WorkBuffer) : "";

@@ -144,13 +144,37 @@ static std::string StartInTerminalOrSay(const char* const* arguments) {
 
 static ToolArguments InlineMakeArguments(const char*) { return {"make", "-f", CurrentFileName}; }
 
+// `text` without the quote marks around it: ' or ` or, in UTF-8, the
+// curly ones (by make's version and the locale).
+static std::string Unquoted(std::string text) {
+  for (const char* quote : {"\xE2\x80\x98", "\xE2\x80\x99", "'", "`"}) {
+    size_t n = strlen(quote);
+    if (text.compare(0, n, quote) == 0) text.erase(0, n);
+    if (text.size() >= n && text.compare(text.size() - n, n, quote) == 0) text.resize(text.size() - n);
+  }
+  return text;
+}
+
+// The folders of make's "Entering directory 'FOLDER'" lines in `text`.
+static std::vector<std::string> EnteredFolders(const char* text) {
+  static constexpr char Entering[] = "Entering directory ";
+  std::vector<std::string> folders;
+  for (const char* at = strstr(text, Entering); at; at = strstr(at, Entering)) {
+    at += sizeof Entering - 1;
+    std::string folder = Unquoted(std::string(at, at + strcspn(at, "\r\n")));
+    if (!folder.empty()) folders.push_back(folder);
+  }
+  return folders;
+}
+
 // gcc's and make's messages are on standard error (standard output holds
-// the commands make echoes), read as file:line:column; the exit code tells
-// failure.
+// the commands make echoes and the folders it enters), read as
+// file:line:column; the exit code tells failure.
 static Verdict JudgeGnuMake(const ToolRun& run) {
+  std::vector<std::string> entered = EnteredFolders(run.Output);
   char* shown = run.Errors[0] ? run.Errors : run.Output;
   Utf8ToCp437InPlace(shown);
-  return {shown, EditorMode::MakeErrors, ExitFailed(run.Exit)};
+  return {shown, EditorMode::MakeErrors, ExitFailed(run.Exit), false, entered};
 }
 
 // The program named after the file, in a terminal.
