@@ -58,6 +58,7 @@ static constexpr KeyBinding NormalKeys[] = {
     {Key::G, Alt, OpenGotoKey, false, Left(12, "Alt+G ..... Goto line")},
     {Key::J, Alt, ToggleLineLengthKey, false, Right(6, "Alt+J ........... Toggle show line length")},
     {Key::K, Alt, ToggleSpookyKey, false, Right(7, "Alt+K ........... Toggle spooky")},
+    {Key::C, Alt, ToggleColoursKey, false, Right(20, "Alt+C ........... Toggle colours")},
     {Key::L, Alt, LineDrawModeKey, false, Right(8, "Alt+L ........... Line draw dialog")},
     {Key::C, CtrlHighlight, CopyToClipboardKey, false, Right(10, "Ctrl+C .......... Copy (clipboard)")},
     {Key::V, Ctrl, PasteClipboardKey, false, Right(11, "Ctrl+V .......... Paste (clipboard)")},

@@ -6,6 +6,7 @@
 #include "editing/edits.h"
 #include "input/input.h"
 #include "screen/panel.h"
+#include "screen/refusal_boxes.h"
 
 static bool IsTypedCharacter(uint32_t event) { return CharOf(event) >= 32 && !(event & (CtrlMask | AltMask)); }
 
@@ -30,7 +31,9 @@ void NormalModeKeys() {
   while (TakeKeyEvent(&event)) {
     EndKeyStep();
     BeginKeyStep(IsTypedCharacter(event) ? StepKind::Typed : StepKind::Other);
-    if (DispatchNormalKey(event)) {  // find: the trim waits too
+    bool stops = DispatchNormalKey(event);
+    ShowRefusals();
+    if (stops) {  // find: the trim waits too
       EndKeyStep();
       return;
     }

@@ -10,6 +10,7 @@
 #include "document/status_message.h"
 #include "document/text_search.h"
 #include "document/text_store.h"
+#include "screen/refusal_boxes.h"
 
 char SearchText[SearchTextBytes];
 char ChangeText[SearchTextBytes];
@@ -128,7 +129,9 @@ bool ChangeOccurrence() {
       !PatternMatchesAt(pattern, LineBytes(at.Line) + at.Column))
     return false;
   int32_t c = Length(ChangeText), offset = LineStart(at.Line) + at.Column;
-  if (!ReplaceInLine(at.Line, at.Column, pattern.Length, {Bytes(ChangeText), c})) return false;
+  bool changed = ReplaceInLine(at.Line, at.Column, pattern.Length, {Bytes(ChangeText), c});
+  ShowRefusals();
+  if (!changed) return false;
   // A change before the walk's end moves it with the text.
   if (offset < Find.WalkEnd) Find.WalkEnd += c - pattern.Length;
   PutCursor(at.Line, at.Column + c - 1);
@@ -155,7 +158,9 @@ static std::vector<int32_t> RestOfTheWalk(const SearchPattern& pattern, int32_t 
 bool ChangeEveryOccurrence() {
   SearchPattern pattern = MakePattern(Bytes(SearchText), Length(SearchText), true);
   int64_t replaced = 0;
-  if (!ReplaceEveryOccurrence(pattern, {Bytes(ChangeText), Length(ChangeText)}, &replaced)) return false;
+  bool changed = ReplaceEveryOccurrence(pattern, {Bytes(ChangeText), Length(ChangeText)}, &replaced);
+  ShowRefusals();
+  if (!changed) return false;
   Find.Changed += replaced;
   return true;
 }

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "document/edit.h"
+#include "document/refusals.h"
 #include "document/status_message.h"
-#include "document/text_change.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/highlight_text.h"
@@ -97,8 +97,7 @@ static Evaluated EvaluateText(const uint8_t* bytes, size_t length, char* result,
 // ---- What the user is told ------------------------------------------------
 
 static void SayStopped() {
-  PlatformMessageBox("The expression was stopped: its loops ran too long. Nothing was typed for it.", "Yoz",
-                     true);
+  Refuse("The expression was stopped: its loops ran too long. Nothing was typed for it.");
 }
 
 // A column block stopped at `line`: the rows from the top to it got nothing.
@@ -107,13 +106,13 @@ static void SayBlockStopped(int32_t top, int32_t line) {
   snprintf(text, sizeof text,
            "The evaluation was stopped: the loops of the block ran too long. Nothing was typed on lines %ld to %ld.",
            static_cast<long>(top) + 1, static_cast<long>(line) + 1);
-  PlatformMessageBox(text, "Yoz", true);
+  Refuse(text);
 }
 
 static void SayInterrupted() { ShowStatusMessage("Evaluation stopped by Esc: nothing was typed"); }
 
 static void SayNoMemory() {
-  PlatformMessageBox("There is not enough memory to evaluate the text. Nothing was typed for it.", "Yoz", true);
+  Refuse("There is not enough memory to evaluate the text. Nothing was typed for it.");
 }
 
 // The first text that was no expression (the status line cuts what it
@@ -176,7 +175,7 @@ static bool EvaluateColumns(const HighlightShape& shape, Evaluation& evaluation)
   size_t rows = static_cast<size_t>(shape.Bottom - shape.Top + 1);
   auto* values = static_cast<uint8_t*>(malloc(rows * RowValueSize));
   if (!values) {
-    PlatformMessageBox("There is not enough memory to evaluate the block. Nothing was typed.", "Yoz", true);
+    Refuse("There is not enough memory to evaluate the block. Nothing was typed.");
     return false;
   }
   memset(values, NoValue, rows * RowValueSize);

@@ -192,9 +192,8 @@ static void FillTextRow(uint16_t* cells, int64_t line, int64_t left, const uint8
   FillCells(cells + first + shown, count - first - shown, BlankCell);
   uint16_t* out = cells + first;
   if (!Display.Spooky) {
-    WidenBytes(out, bytes, shown, attribute);
-    if (colours)
-      for (int64_t i = first; i < first + shown; i++) SetAttribute(cells + i, colours[i]);
+    if (!colours) return WidenBytes(out, bytes, shown, attribute);
+    for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(colours[first + i] << 8 | bytes[i]);
     return;
   }
   for (int64_t i = 0; i < shown; i++) {

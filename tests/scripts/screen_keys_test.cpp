@@ -60,15 +60,12 @@ TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
   for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23}) {
     std::string left = rows[i].substr(3, 40), right = rows[i].substr(43, 58);
     EXPECT_TRUE(left[10] == '.' && left[11] == ' ' && left[12] != ' ') << left;
-    if (i == 23) {
-      EXPECT_EQ(right, std::string(58, ' '));
-    } else {
-      EXPECT_TRUE(right[16] == (i == 17 ? ' ' : '.') && right[17] == ' ' && right[18] != ' ') << right;
-    }
+    EXPECT_TRUE(right[16] == (i == 17 ? ' ' : '.') && right[17] == ' ' && right[18] != ' ') << right;
   }
   EXPECT_EQ(rows[8].substr(43, 58), "Alt+] ........... Move highlighted text right" + std::string(13, ' '));
   EXPECT_EQ(rows[19].substr(3, 98), "Ctrl+Z .... Undo" + std::string(24, ' ') + "Ctrl+Shift+Z .... Redo" +
                                         std::string(36, ' '));
+  EXPECT_EQ(rows[23].substr(43, 58), "Alt+C ........... Toggle colours" + std::string(26, ' '));
   for (int i : {18, 24}) EXPECT_EQ(rows[i], " \xBA" + std::string(99, ' ') + "\xBA ");
   // The last row names the recovery folder (here the driver's settings folder).
   std::string recovery = rows[25].substr(3, 98);
@@ -118,7 +115,7 @@ TEST(HelpPanels, VersionDetailsWriteTheVersionAndBuildTimeInsideTheFrame) {
   ASSERT_EQ(rows.size(), 7u);
   for (const std::string& row : rows) EXPECT_EQ(row.size(), 46u) << row;
   EXPECT_EQ(rows[1], " \xBA Version details                          \xBA ");
-  EXPECT_EQ(rows[3], " \xBA Yoz version ....... 1.61 (x64)" + std::string(11, ' ') + "\xBA ");
+  EXPECT_EQ(rows[3], " \xBA Yoz version ....... 1.62 (x64)" + std::string(11, ' ') + "\xBA ");
   EXPECT_EQ(rows[5], " \xBA Build timestamp ... " + std::string(BuildTime) + " \xBA ");
   // The build time reads like "Apr 15 2025 00:12:34".
   std::string time = BuildTime;
