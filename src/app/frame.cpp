@@ -31,6 +31,7 @@
 #include "platform/services.h"
 #include "screen/canvas.h"
 #include "screen/colouring.h"
+#include "screen/gutter.h"
 #include "screen/panel.h"
 #include "screen/refusal_boxes.h"
 #include "screen/render.h"
@@ -288,6 +289,7 @@ void ResetAllState() {
   ResetInternalBuffer();
   ResetRenderState();
   ResetColouring();
+  ResetGutter();
   ResetViewport();
   ResetPanels();
   ResetFindState();

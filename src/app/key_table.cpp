@@ -19,6 +19,7 @@
 #include "editing/movement.h"
 #include "input/input.h"
 #include "screen/display_keys.h"
+#include "screen/gutter.h"
 #include "screen/panel.h"
 #include "screen/panel_texts.h"
 #include "screen/render.h"
@@ -58,7 +59,8 @@ static constexpr KeyBinding NormalKeys[] = {
     {Key::G, Alt, OpenGotoKey, false, Left(12, "Alt+G ..... Goto line")},
     {Key::J, Alt, ToggleLineLengthKey, false, Right(6, "Alt+J ........... Toggle show line length")},
     {Key::K, Alt, ToggleSpookyKey, false, Right(7, "Alt+K ........... Toggle spooky")},
-    {Key::C, Alt, ToggleColoursKey, false, Right(20, "Alt+C ........... Toggle colours")},
+    {Key::C, Alt, ToggleColoursKey, false, Left(21, "Alt+C ..... Toggle colours")},
+    {Key::N, Alt, ToggleNumbersKey, false, Right(21, "Alt+N ........... Toggle line numbers")},
     {Key::L, Alt, LineDrawModeKey, false, Right(8, "Alt+L ........... Line draw dialog")},
     {Key::C, CtrlHighlight, CopyToClipboardKey, false, Right(10, "Ctrl+C .......... Copy (clipboard)")},
     {Key::V, Ctrl, PasteClipboardKey, false, Right(11, "Ctrl+V .......... Paste (clipboard)")},

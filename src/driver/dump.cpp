@@ -17,6 +17,7 @@
 #include "input/input.h"
 #include "platform/headless/headless.h"
 #include "screen/colouring.h"
+#include "screen/gutter.h"
 #include "screen/panel.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
@@ -246,6 +247,7 @@ std::string DumpState() {
   j.MemberBool("first_hint", FirstHintShown());
   int32_t language = DocumentLanguage();
   j.Member("syntax", Colouring.On && language >= 0 ? Languages[language].Name : "");
+  j.Member("gutter", GutterCells());
   j.Member("clock", Frame.Clock.Milliseconds);
   j.Close('}');
   return j.Text;
