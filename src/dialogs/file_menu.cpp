@@ -193,6 +193,7 @@ static void NewEntry() {
   KeepRecoveryCopy(CurrentFileName);
   CurrentFileName[0] = 0;
   DocumentFile = {};
+  SaveFormat.LineEndMode = PlatformNewLinesCrLf();
   UpdateTitle(false);
   ResetDocument();
   ClearHistory();

@@ -64,19 +64,21 @@ void CopyToClipboardKey(uint32_t) {
 
 // ---- Ctrl+V ----------------------------------------------------------------
 
-// A clipboard text as the document will hold it: CR ends a line, LF goes,
-// TAB becomes two spaces, every other byte stays.
+// A clipboard text as the document will hold it: CR LF, CR and LF each end
+// a line (other programs end lines either way), TAB becomes two spaces,
+// every other byte stays.
 struct ClipboardText {
   const uint8_t* Bytes;
   size_t Length;
-  int64_t Lines;  // 1 + the number of CR bytes
+  int64_t Lines;  // 1 + the number of line ends
   int64_t Width;  // the bytes it becomes, line ends aside
 };
 
-// How often each byte value occurs is all the measure needs; counted
-// without a branch per byte, sixteen byte counters at a time.
+// How often each byte value occurs, and how often a CR has an LF after it,
+// is all the measure needs; counted without a branch per byte, sixteen byte
+// counters at a time.
 static ClipboardText Measure(const uint8_t* bytes, size_t length) {
-  int64_t crs = 0, lfs = 0, tabs = 0;
+  int64_t crs = 0, lfs = 0, tabs = 0, pairs = 0;
   size_t i = 0;
 #ifdef YOZ_VECTOR_SSE2
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t');
@@ -86,43 +88,54 @@ static ClipboardText Measure(const uint8_t* bytes, size_t length) {
     __m128i halves = _mm_sad_epu8(counters, zero);
     return static_cast<int64_t>(_mm_cvtsi128_si64(halves) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
   };
-  while (i + 16 <= length) {
+  // The byte after each of the sixteen is read too, so the loop stops one
+  // byte early.
+  while (i + 17 <= length) {
     // A byte counter holds at most 255 before it is added up.
-    __m128i crCount = zero, lfCount = zero, tabCount = zero;
-    for (int block = 0; block < 255 && i + 16 <= length; block++, i += 16) {
+    __m128i crCount = zero, lfCount = zero, tabCount = zero, pairCount = zero;
+    for (int block = 0; block < 255 && i + 17 <= length; block++, i += 16) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      crCount = _mm_sub_epi8(crCount, _mm_cmpeq_epi8(v, cr));
+      __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
+      __m128i isCr = _mm_cmpeq_epi8(v, cr);
+      crCount = _mm_sub_epi8(crCount, isCr);
       lfCount = _mm_sub_epi8(lfCount, _mm_cmpeq_epi8(v, lf));
       tabCount = _mm_sub_epi8(tabCount, _mm_cmpeq_epi8(v, tab));
+      pairCount = _mm_sub_epi8(pairCount, _mm_and_si128(isCr, _mm_cmpeq_epi8(next, lf)));
     }
     crs += sum(crCount);
     lfs += sum(lfCount);
     tabs += sum(tabCount);
+    pairs += sum(pairCount);
   }
 #endif
   for (; i < length; i++) {
     crs += bytes[i] == '\r';
     lfs += bytes[i] == '\n';
     tabs += bytes[i] == '\t';
+    pairs += bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n';
   }
-  return {bytes, length, 1 + crs, static_cast<int64_t>(length) - crs - lfs + tabs};
+  return {bytes, length, 1 + crs + lfs - pairs, static_cast<int64_t>(length) - crs - lfs + tabs};
 }
 
-// Takes one control byte: a TAB becomes two spaces, a CR begins a new line
-// (recorded in `starts` when given), an LF goes, any other byte stays.
-static inline void TakeControl(uint8_t b, uint8_t*& out, uint8_t* begin, int32_t*& starts) {
+// Takes the control byte at `at`: a TAB becomes two spaces, a CR or an LF
+// begins a new line (recorded in `starts` when given) unless the LF is the
+// second half of CR LF, any other byte stays.
+static inline void TakeControl(const ClipboardText& text, const uint8_t* at, uint8_t*& out, uint8_t* begin,
+                               int32_t*& starts) {
+  uint8_t b = *at;
   if (b == '\t') {
     *out++ = ' ';
     *out++ = ' ';
-  } else if (b == '\r') {
-    if (starts) *starts++ = static_cast<int32_t>(out - begin);
-  } else if (b != '\n') {
+  } else if (b == '\r' || b == '\n') {
+    bool secondHalf = b == '\n' && at > text.Bytes && at[-1] == '\r';
+    if (starts && !secondHalf) *starts++ = static_cast<int32_t>(out - begin);
+  } else {
     *out++ = b;
   }
 }
 
 // Writes the converted text (exactly text.Width bytes); when `starts` is
-// given, each CR begins a new line there. Sixteen bytes at a time are
+// given, each line end begins a new line there. Sixteen bytes at a time are
 // stored whole while that stays inside the output, and only the control
 // bytes are looked at one by one.
 static void Convert(const ClipboardText& text, uint8_t* out, int32_t* starts) {
@@ -144,7 +157,7 @@ static void Convert(const ClipboardText& text, uint8_t* out, int32_t* starts) {
     int run = LowestBit(~printable & 0xFFFF);
     p += run;
     out += run;
-    TakeControl(*p++, out, begin, starts);
+    TakeControl(text, p++, out, begin, starts);
   }
 #endif
   while (p < end) {
@@ -153,7 +166,7 @@ static void Convert(const ClipboardText& text, uint8_t* out, int32_t* starts) {
     out += control - p;
     if (control == end) break;
     p = control + 1;
-    TakeControl(*control, out, begin, starts);
+    TakeControl(text, control, out, begin, starts);
   }
 }
 

@@ -257,6 +257,9 @@ void FindOnPath(const char* name, char* out, bool currentFolderFirst = true);
 // the built program started in a terminal window).
 enum class ToolFamily { Windows, Linux };
 ToolFamily PlatformToolFamily();
+// Whether a new document ends its lines with CR LF (the Windows habit) rather
+// than LF (the Linux one).
+bool PlatformNewLinesCrLf();
 
 // How a tool's run ended, beside its texts.
 struct ToolExit {

@@ -150,13 +150,13 @@ TEST_F(SaveSafety, ASaveKeepsALinkHardLinksModeAndOwner) {
   std::string real = File("real.c", "old\n");
   std::string link = dir + "link.c";
   ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
-  ExpectSaved(RunScript({link}, EditAndSave), real, "xold\r\n");
+  ExpectSaved(RunScript({link}, EditAndSave), real, "xold\n");
   EXPECT_TRUE(S_ISLNK(Stat(link).st_mode));
 
   std::string second = dir + "second.c";
   ASSERT_EQ(::link(real.c_str(), second.c_str()), 0);
   chmod(real.c_str(), 0640);
-  ExpectSaved(RunScript({second}, EditAndSave), real, "xxold\r\n");
+  ExpectSaved(RunScript({second}, EditAndSave), real, "xxold\n");
   EXPECT_EQ(Stat(real).st_nlink, 2u);
   EXPECT_EQ(Stat(real).st_mode & 07777, 0640u);
   EXPECT_EQ(Names(), (Strings{"link.c", "real.c", "second.c"}));
@@ -164,7 +164,7 @@ TEST_F(SaveSafety, ASaveKeepsALinkHardLinksModeAndOwner) {
   if (geteuid() != 0) return;
   // The administrator saving another user's file leaves it theirs.
   ASSERT_EQ(chown(real.c_str(), Nobody, Nobody), 0);
-  ExpectSaved(RunScript({real}, EditAndSave), real, "xxxold\r\n");
+  ExpectSaved(RunScript({real}, EditAndSave), real, "xxxold\n");
   EXPECT_EQ(Stat(real).st_uid, Nobody);
   EXPECT_EQ(Stat(real).st_gid, Nobody);
 }
@@ -195,7 +195,7 @@ TEST_F(SaveSafety, AWritableFileInAStickyFolderIsSavedInPlace) {
   std::string path = File("shared.c", "shared\n");
   chmod(path.c_str(), 0666);
   struct stat before = Stat(path);
-  ExpectSaved(RunAsNobody({path}, EditAndSave), path, "xshared\r\n");
+  ExpectSaved(RunAsNobody({path}, EditAndSave), path, "xshared\n");
   struct stat after = Stat(path);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_uid, 0u);
@@ -212,7 +212,7 @@ TEST_F(SaveSafety, ABindMountedFileIsSavedInPlace) {
                         " --script " + dir + "script " + path + " > " + dir + "out 2>&1'";
   ASSERT_EQ(system(command.c_str()), 0) << ReadFile(dir + "out");
   EXPECT_EQ(ReadFile(dir + "out").find("message: "), std::string::npos) << ReadFile(dir + "out");
-  EXPECT_EQ(ReadFile(source), "xbound\r\n");
+  EXPECT_EQ(ReadFile(source), "xbound\n");
   EXPECT_EQ(ReadFile(path), "old\n");
 }
 

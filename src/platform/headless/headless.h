@@ -30,6 +30,8 @@ struct HeadlessValues {
   // shows them; else they are answered at once.
   bool UseOwnDialogs = false;
   const OwnDialogs* Dialogs = nullptr;  // handed over by the editor
+  // New documents end their lines with CR LF (as yoz.exe) instead of LF.
+  bool NewLinesCrLf = true;
 
   // The pretend system.
   int64_t Clock = 0;  // microseconds

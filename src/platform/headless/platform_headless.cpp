@@ -294,3 +294,6 @@ ToolFamily PlatformToolFamily() {
   const char* rules = getenv("YOZ_TOOL_RULES");
   return rules && strcmp(rules, "linux") == 0 ? ToolFamily::Linux : ToolFamily::Windows;
 }
+
+// As the Linux program: new documents end their lines with LF.
+bool PlatformNewLinesCrLf() { return Headless.NewLinesCrLf; }

@@ -64,6 +64,7 @@ void FindOnPath(const char* name, char* out, bool currentFolderFirst) {
 }
 
 ToolFamily PlatformToolFamily() { return ToolFamily::Windows; }
+bool PlatformNewLinesCrLf() { return true; }
 
 // ============================================================ Starting a process
 
