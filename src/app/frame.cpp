@@ -13,6 +13,7 @@
 #include "dialogs/find.h"
 #include "document/file_io.h"
 #include "document/history.h"
+#include "document/text_format.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
@@ -97,6 +98,10 @@ int EditorStartUp(int argumentCount, char** arguments) {
   Resources.StartCounter = PlatformCounter();
   Resources.CounterPeriod = 1.0 / static_cast<double>(PlatformCounterFrequency());
   ShowProgramTitle();
+  // What a new document is: the platform's habits and the settings file.
+  SaveFormat.LineEndMode = PlatformNewLinesCrLf();
+  ResetTextFormat();
+  ReadTextFormatSettings();
   LoadCommandLineFile(argumentCount, argumentCount > 0 ? arguments[0] : nullptr);
   Display.FirstHint = 1;
   BuildFontTables();
@@ -240,6 +245,7 @@ void ResetAllState() {
   ResetInput();
   ResetTitle();
   ResetFileState();
+  ResetTextFormat();
   ResetEditingState();
   ResetInternalBuffer();
   ResetRenderState();

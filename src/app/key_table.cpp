@@ -61,6 +61,7 @@ static constexpr KeyBinding NormalKeys[] = {
     {Key::F8, NoShift, NextMessageKey, false},
     {Key::F9, Any, ToggleLineEndKey, false},
     {Key::F10, Any, ToggleTabModeKey, false},
+    {Key::F11, Any, ToggleEncodingKey, false},
     {Key::Keypad7, Alt, KeypadDigitKey, false},
     {Key::Keypad8, Alt, KeypadDigitKey, false},
     {Key::Keypad9, Alt, KeypadDigitKey, false},

@@ -8,6 +8,7 @@
 #include "document/history.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
@@ -194,6 +195,7 @@ static void NewEntry() {
   CurrentFileName[0] = 0;
   DocumentFile = {};
   SaveFormat.LineEndMode = PlatformNewLinesCrLf();
+  TextFormat.Encoding = TextFormat.DefaultEncoding;
   UpdateTitle(false);
   ResetDocument();
   ClearHistory();

@@ -7,6 +7,7 @@
 #include "document/byte_scan.h"
 #include "document/history.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "platform/platform.h"
@@ -260,6 +261,7 @@ LoadResult LoadOpenedDocument(FILE* file, const char* path) {
   if (load.TooManyLines) ResetDocument();
   else FinishLines(load.Write);
   TakeLineEndMode(load, path);
+  TextFormat.Encoding = EncodingOfText(TextStore, TextLength());
   if (tooBig) ShowError("WARNING: File is too big, so it will be truncated");
   if (load.TooManyLines) {
     ShowError("File has too many lines!");

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "document/byte_scan.h"
 #include "document/edit.h"
 #include "document/line_gaps.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "document/title.h"
+#include "document/utf8.h"
 #include "editing/cursor.h"
 #include "editing/highlight_text.h"
 #include "editing/internal_buffer.h"
@@ -17,6 +20,11 @@
 #include "platform/platform.h"
 
 static void MarkModified() { UpdateTitle(true); }
+
+// The clipboard's text is the document's: Unicode from a UTF-8 document.
+static ClipboardEncoding DocumentText() {
+  return TextFormat.Encoding == TextEncoding::Utf8 ? ClipboardEncoding::Utf8 : ClipboardEncoding::Cp437;
+}
 
 // "Copied 3 lines", "Pasted 1 line" on the status line.
 static void SayLines(const char* done, int64_t lines) {
@@ -55,11 +63,11 @@ void CopyToClipboardKey(uint32_t) {
   HighlightShape shape = ShapeOf(lines);
   if (shape.Kind == ShapeKind::Span) {
     HighlightRow row = HighlightedRow(shape, shape.Top);
-    SayCopied(PlatformClipboardSet(row.Bytes, static_cast<size_t>(row.Length)), 1);
+    SayCopied(PlatformClipboardSet(row.Bytes, static_cast<size_t>(row.Length), DocumentText()), 1);
     return;
   }
   size_t length = static_cast<size_t>(HighlightedBytes(shape)) + 2 * static_cast<size_t>(shape.Bottom - shape.Top + 1);
-  SayCopied(PlatformClipboardWrite(length, WriteLinesWithEnds, &shape), shape.Bottom - shape.Top + 1);
+  SayCopied(PlatformClipboardWrite(length, WriteLinesWithEnds, &shape, DocumentText()), shape.Bottom - shape.Top + 1);
 }
 
 // ---- Ctrl+V ----------------------------------------------------------------
@@ -185,17 +193,40 @@ static bool PasteText(const ClipboardText& text) {
   return InsertLineRun(Cursor.Line, text.Width, text.Lines, WriteClipboardLines, &text);
 }
 
+// A UTF-8 document stays valid UTF-8: a byte of the system's text that
+// starts no valid sequence comes in as U+FFFD.
+static std::string ValidUtf8(const uint8_t* bytes, size_t length) {
+  std::string out;
+  for (size_t at = 0; at < length;) {
+    Utf8Char c = DecodeUtf8(bytes + at, static_cast<int64_t>(length - at));
+    if (c.Valid) out.append(reinterpret_cast<const char*>(bytes + at), static_cast<size_t>(c.Length));
+    else out += "\xEF\xBF\xBD";
+    at += static_cast<size_t>(c.Length);
+  }
+  return out;
+}
+
 void PasteClipboardKey(uint32_t) {
-  size_t length = 0;
-  const uint8_t* bytes = PlatformClipboardGet(&length);
+  size_t length = 0, unmapped = 0;
+  const uint8_t* bytes = PlatformClipboardGet(&length, DocumentText(), &unmapped);
   if (!bytes) return;
+  std::string mended;
+  if (DocumentText() == ClipboardEncoding::Utf8 && !IsValidUtf8(bytes, static_cast<int64_t>(length))) {
+    mended = ValidUtf8(bytes, length);
+    bytes = reinterpret_cast<const uint8_t*>(mended.data());
+    length = mended.size();
+  }
   ClipboardText text = Measure(bytes, length);
   bool pasted = PasteText(text);
   PlatformClipboardRelease();
   if (!pasted) return;
   Highlight.State = HighlightNone;
   MarkModified();
-  SayLines("Pasted", text.Lines);
+  if (unmapped == 0) return SayLines("Pasted", text.Lines);
+  char message[StatusMessageBytes];
+  snprintf(message, sizeof message, "Pasted %lld line%s; %zu character%s had no CP437 form and became ?",
+           static_cast<long long>(text.Lines), text.Lines == 1 ? "" : "s", unmapped, unmapped == 1 ? "" : "s");
+  ShowStatusMessage(message);
 }
 
 // ---- Ctrl+Insert and Shift+Insert ------------------------------------------

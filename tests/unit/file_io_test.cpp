@@ -229,7 +229,9 @@ TEST_F(FileIo, TheFilesLineEndsSetTheSaveMode) {
     Load(c.In);
     EXPECT_EQ(SaveFormat.LineEndMode, c.After);
     EXPECT_EQ(StatusMessage(), c.Said);
-    if (!c.Out.empty()) EXPECT_EQ(Save(), c.Out);
+    if (!c.Out.empty()) {
+      EXPECT_EQ(Save(), c.Out);
+    }
   }
 }
 
