@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/key_table.h"
 #include "input/input.h"
 #include "document/edit.h"
 #include "document/text_store.h"
@@ -51,7 +52,7 @@ void SetUp() {
   Cursor = {25, 50};
   Frame.Clock.Milliseconds = 128;
   char help[PanelBufferBytes];
-  ComposeQuickHelp(help);
+  ComposeKeysQuickHelp(help);
   ShowInfoPanel(help);
   Input.ClientWidth = 1920;
   Input.ClientHeight = 1080;

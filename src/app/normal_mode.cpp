@@ -8,6 +8,7 @@
 #include "input/input.h"
 #include "platform/cp437_unicode.h"
 #include "screen/panel.h"
+#include "screen/refusal_boxes.h"
 
 // The character a key typed, as Unicode: the system's, else the one its
 // CP437 byte shows; 0 for none (control characters, Ctrl and Alt keys).
@@ -41,7 +42,9 @@ void NormalModeKeys() {
   while (TakeKeyEvent(&event)) {
     EndKeyStep();
     BeginKeyStep(TypedCode(event) ? StepKind::Typed : StepKind::Other);
-    if (DispatchNormalKey(event)) {  // find: the trim waits too
+    bool stops = DispatchNormalKey(event);
+    ShowRefusals();
+    if (stops) {  // find: the trim waits too
       EndKeyStep();
       return;
     }

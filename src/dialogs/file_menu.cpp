@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "dialogs/file_places.h"
+#include "document/edit.h"
 #include "document/file_io.h"
-#include "document/history.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
 #include "document/text_format.h"
@@ -13,9 +14,12 @@
 #include "document/title.h"
 #include "editing/cursor.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/paths.h"
+#include "platform/services.h"
 #include "screen/panel.h"
 #include "screen/panel_composer.h"
+#include "screen/refusal_boxes.h"
 #include "screen/viewport.h"
 
 // ============================================================ View state
@@ -58,7 +62,31 @@ struct FileSwitchUndo {
   FileValues Loaded;
 };
 
+// ============================================================ Places
+
+static FilePlace CurrentPlace() { return {Cursor.Line, Cursor.Column, ViewOrigin.Line / 256}; }
+
+void KeepCurrentPlace() {
+  if (CurrentFileName[0]) KeepPlace(CurrentFileName, CurrentPlace());
+}
+
+// The Cursor and the view where the file was left, when it was kept.
+static void GoToKeptPlace() {
+  FilePlace place;
+  if (!FindPlace(CurrentFileName, &place)) return;
+  PutCursor(place.Line, place.Column);
+  int32_t top = place.ViewLine < LineCount ? place.ViewLine : LineCount - 1;
+  PutView({0, top * 256});
+}
+
+void KeepPlacesAtExit() {
+  KeepCurrentPlace();
+  WritePlaces();
+}
+
 static void RememberFiles(FileSwitchUndo* undo) {
+  // The file left keeps its place, whether or not the switch succeeds.
+  KeepCurrentPlace();
   memcpy(undo->Current, CurrentFileName, FileNameBytes);
   memcpy(undo->Previous, PreviousFileName, FileNameBytes);
   undo->View = CurrentView();
@@ -76,7 +104,7 @@ static void RestoreFiles(const FileSwitchUndo& undo) {
 
 // Loads CurrentFileName over the document named `leaving`: once the file is
 // open, the text it replaces gets its recovery copy.
-static bool LoadCurrentFile(const char* leaving) {
+static bool LoadCurrentFile(const char* leaving, bool keptPlace) {
   FILE* file = OpenDocumentFile(CurrentFileName);
   if (!file && PlatformIsFolder(CurrentFileName)) {
     char text[FileNameBytes + 32];
@@ -86,6 +114,7 @@ static bool LoadCurrentFile(const char* leaving) {
   }
   if (file) KeepRecoveryCopy(leaving);
   LoadResult result = file ? LoadOpenedDocument(file, CurrentFileName) : LoadResult::NotOpened;
+  ShowRefusals();
   // A document that is not the whole file may not be saved over it.
   KeepLoadOutcome(result, CurrentFileName);
   if (result == LoadResult::NotOpened) return false;
@@ -93,24 +122,21 @@ static bool LoadCurrentFile(const char* leaving) {
   ClearHighlight();
   ClampCursorToDocument();
   if (result != LoadResult::TooManyLines) UpdateTitle(false);
+  if (keptPlace) GoToKeptPlace();
+  KeepCurrentPlace();
+  WritePlaces();
   return true;
 }
 
-bool OpenCurrentFile() { return LoadCurrentFile(""); }
+bool OpenCurrentFile() { return LoadCurrentFile("", false); }
 
-// The name part of a path.
-static const char* NameOf(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; p++)
-    if (IsFolderSeparator(*p)) name = p + 1;
-  return name;
-}
+bool OpenCurrentFileWhereLeft() { return LoadCurrentFile("", true); }
 
 // Loads CurrentFileName; when the file cannot be opened, everything the
 // switch changed goes back, so the document keeps the name it came from.
-static bool LoadOrUndo(const FileSwitchUndo& undo) {
-  if (LoadCurrentFile(undo.Current)) return true;
-  std::string message = std::string("Could not open ") + NameOf(CurrentFileName);
+static bool LoadOrUndo(const FileSwitchUndo& undo, bool keptPlace = true) {
+  if (LoadCurrentFile(undo.Current, keptPlace)) return true;
+  std::string message = std::string("Could not open ") + NamePartOf(CurrentFileName);
   RestoreFiles(undo);
   ShowStatusMessage(message);
   return false;
@@ -191,14 +217,15 @@ const char* SaveFileDialog() { return RunDialog(PlatformSaveFileDialog); }
 // ============================================================ Menu entries
 
 static void NewEntry() {
+  KeepCurrentPlace();
+  WritePlaces();
   KeepRecoveryCopy(CurrentFileName);
   CurrentFileName[0] = 0;
   DocumentFile = {};
   SaveFormat.LineEndMode = PlatformNewLinesCrLf();
   TextFormat.Encoding = TextFormat.DefaultEncoding;
   UpdateTitle(false);
-  ResetDocument();
-  ClearHistory();
+  StartEmptyDocument();
   // The old Highlight would point into lines that are gone.
   ClearHighlight();
   PutView({0, 0});
@@ -206,13 +233,9 @@ static void NewEntry() {
   ClosePanel();
 }
 
-static void OpenEntry() {
-  const char* chosen = OpenFileDialog();
+bool SwitchToFile(const char* path) {
   char name[FileNameBytes];
-  if (!chosen || !AbsoluteName(chosen, name)) {
-    ClosePanel();
-    return;
-  }
+  if (!AbsoluteName(path, name)) return false;
   FileSwitchUndo undo;
   RememberFiles(&undo);
   if (!SameFileName(name, CurrentFileName)) {
@@ -221,9 +244,16 @@ static void OpenEntry() {
     SetCurrentView(StartView);
   }
   memcpy(CurrentFileName, name, FileNameBytes);
-  LoadOrUndo(undo);
+  return LoadOrUndo(undo);
+}
+
+static void OpenEntry() {
+  const char* chosen = OpenFileDialog();
+  if (chosen) SwitchToFile(chosen);
   ClosePanel();
 }
+
+static void RecentEntry() { OpenRecentFiles(); }
 
 // Whether `name` may be written: replacing the file that the document holds
 // only in part takes an explicit Yes to a question that says what is lost.
@@ -236,9 +266,12 @@ static void SaveAsEntry() {
   const char* chosen = SaveFileDialog();
   char name[FileNameBytes];
   // Not saved under the new name: the document keeps the one it had.
-  if (chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name)) {
+  bool saved = chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name);
+  ShowRefusals();
+  if (saved) {
     memcpy(CurrentFileName, name, FileNameBytes);
     UpdateTitle(false);
+    KeepPlacesAtExit();
   }
   ClosePanel();
 }
@@ -250,7 +283,9 @@ static void SaveEntry() {
     SaveAsEntry();
     return;
   }
-  SaveCurrentFile();
+  bool saved = SaveCurrentFile();
+  ShowRefusals();
+  if (saved) KeepPlacesAtExit();
   ClosePanel();
 }
 
@@ -273,15 +308,15 @@ struct MenuEntry {
 
 // The menu's keys by key code, whatever the modifiers.
 static constexpr MenuEntry MenuEntries[] = {
-    {Key::N, NewEntry},   {Key::O, OpenEntry}, {Key::S, SaveEntry},
+    {Key::N, NewEntry},    {Key::O, OpenEntry}, {Key::R, RecentEntry}, {Key::S, SaveEntry},
     {Key::A, SaveAsEntry}, {Key::X, ExitEntry}, {Key::Esc, ClosePanel},
 };
 
-// The menu panel: 8 rows of 16 cells; \r marks the hot letter after it.
+// The menu panel: 9 rows of 18 cells; \r marks the hot letter after it.
 void OpenFileMenuKey(uint32_t) {
-  PanelComposer menu(12);
+  PanelComposer menu(14);
   menu.Top();
-  for (const char* entry : {"\rNew", "\rOpen", "\rSave", "Save \ras", "E\rxit", "\rE\rS\rC-cancel"})
+  for (const char* entry : {"\rNew", "\rOpen", "\rRecent files", "\rSave", "Save \ras", "E\rxit", "\rE\rS\rC-cancel"})
     menu.Row(std::string(" ") + entry);
   menu.Bottom();
   ShowPanel(menu.Text(), EditorMode::FileMenu);
@@ -305,7 +340,7 @@ void FileMenuKeys() {
 // "Reloaded NAME"; a message this key already gave (the recovery copy of
 // the text left) is kept behind it.
 static void SayReloaded() {
-  std::string message = std::string("Reloaded ") + NameOf(CurrentFileName);
+  std::string message = std::string("Reloaded ") + NamePartOf(CurrentFileName);
   if (!StatusMessage().empty()) message += "; " + std::string(StatusMessage());
   ShowStatusMessage(message);
 }
@@ -321,7 +356,7 @@ void PreviousFileKey(uint32_t) {
   SetCurrentView(undo.SavedView);
   FileMenu.PreviousView = undo.View;
   EnterFolderOf(CurrentFileName);
-  if (!LoadOrUndo(undo)) {
+  if (!LoadOrUndo(undo, false)) {
     if (haveFolder) PlatformSetCurrentFolder(folder);
     return;
   }

@@ -1,29 +1,27 @@
 #include "document/file_io.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "document/byte_scan.h"
 #include "document/history.h"
+#include "document/refusals.h"
 #include "document/status_message.h"
 #include "document/text_format.h"
+#include "document/text_change.h"
 #include "document/text_store.h"
 #include "document/title.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/paths.h"
+#include "platform/services.h"
 
 SaveFormatValues SaveFormat;
 FileValues DocumentFile;
 
-static void ShowError(const char* text) { PlatformMessageBox(text, "Yoz", true); }
-
-// The name part of a path, for a status message.
-static const char* NamePart(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; p++)
-    if (IsFolderSeparator(*p)) name = p + 1;
-  return name;
-}
+static void ShowError(const char* text) { Refuse(text); }
 
 // ============================================================ Loading
 
@@ -224,7 +222,7 @@ static void TakeLineEndMode(const LoadProgress& load, const char* path) {
   if (one) return;
   char message[StatusMessageBytes];
   const char* what = load.Ends == CrEnd ? "CR line ends" : "mixed line ends";
-  snprintf(message, sizeof message, "%s has %s: saving writes LF throughout", NamePart(path), what);
+  snprintf(message, sizeof message, "%s has %s: saving writes LF throughout", NamePartOf(path), what);
   ShowStatusMessage(message);
 }
 
@@ -250,7 +248,7 @@ static void ShowDropped(const char* path, int32_t dropped) {
 }
 
 LoadResult LoadOpenedDocument(FILE* file, const char* path) {
-  ClearHistory();
+  BeginNewText();
   LoadProgress& load = LastLoad;
   bool tooBig = ReadDocument(file, load);
   fclose(file);
@@ -262,7 +260,7 @@ LoadResult LoadOpenedDocument(FILE* file, const char* path) {
   else FinishLines(load.Write);
   TakeLineEndMode(load, path);
   TextFormat.Encoding = EncodingOfText(TextStore, TextLength());
-  if (tooBig) ShowError("WARNING: File is too big, so it will be truncated");
+  if (tooBig) ShowError("WARNING: File is too big, so it will be truncated. It will not be saved over.");
   if (load.TooManyLines) {
     ShowError("File has too many lines!");
     return LoadResult::TooManyLines;
@@ -382,22 +380,30 @@ static bool WriteDocument(SaveWriter& out, FILE* file, int64_t length) {
 static bool WriteDocumentFile(const char* path, WriteSlot& slot) {
   int64_t length = SavedLength();
   if (!PlatformBeginSave(path, length, &slot.Save)) return false;
+  errno = 0;  // what a failed write leaves is the reason the platform reports
   bool written = WriteDocument(slot.Out, slot.Save.File, length);
-  return PlatformEndSave(&slot.Save, written);
+  bool saved = PlatformEndSave(&slot.Save, written);
+  if (slot.Save.OldTextLeftInBackup) {
+    std::string text = std::string("The old text of the file is kept in ") + slot.Save.Backup;
+    ShowError(text.c_str());
+  }
+  return saved;
 }
 
 bool SaveDocument(const char* path) {
   static WriteSlot slot;
   char message[StatusMessageBytes];
   if (!WriteDocumentFile(path, slot)) {
-    snprintf(message, sizeof message, "Could not save %s", NamePart(path));
+    snprintf(message, sizeof message, "Could not save %s", NamePartOf(path));
     ShowStatusMessage(message);
-    ShowError("ERROR: Could not save file!");
+    std::string text = "ERROR: Could not save file!";
+    if (slot.Save.Reason[0]) text += std::string(" (") + slot.Save.Reason + ")";
+    ShowError(text.c_str());
     return false;
   }
   DocumentFile.Whole = true;
   MarkHistorySaved();
-  snprintf(message, sizeof message, "Saved %s, %d line%s", NamePart(path), LineCount, LineCount == 1 ? "" : "s");
+  snprintf(message, sizeof message, "Saved %s, %d line%s", NamePartOf(path), LineCount, LineCount == 1 ? "" : "s");
   ShowStatusMessage(message);
   return true;
 }

@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "document/utf8.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 
 TextFormatValues TextFormat;
 

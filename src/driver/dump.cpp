@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/modes.h"
+#include "dialogs/file_places.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
 #include "document/text_format.h"
@@ -181,6 +183,17 @@ void DumpMessagesAndSpawned(Json& j) {
   j.Close(']');
 }
 
+// The file menu's Recent files, newest first.
+void DumpRecent(Json& j) {
+  j.Key("recent");
+  j.Open('[');
+  for (const std::string& name : RecentFiles()) {
+    j.Item();
+    j.String(name);
+  }
+  j.Close(']');
+}
+
 // The pretend system pointer: client pixel, ShowCursor's display counter
 // (shown when 0 or above), and the one-pixel confinement of a capture.
 void DumpSystemPointer(Json& j) {
@@ -199,10 +212,12 @@ std::string DumpState() {
   Json j;
   j.Open('{');
   j.Member("mode", static_cast<long long>(CurrentEditorMode()));
+  j.Member("mode_name", EditorModeName(CurrentEditorMode()));
   j.Member("title", Headless.Title.c_str());
   j.MemberBool("modified", Modified != 0);
   j.Member("file", CurrentFileName);
   j.Member("previous", PreviousFileName);
+  DumpRecent(j);
   j.Position("cursor", "line", Cursor.Line, "column", Cursor.Column);
   j.Position("view", "column", ViewOrigin.Column, "line", ViewOrigin.Line);
   j.Position("pointer", "column", PointerPos.Column, "line", PointerPos.Line);

@@ -9,17 +9,16 @@
 #include "document/edit.h"
 #include "document/line_gaps.h"
 #include "document/status_message.h"
+#include "document/text_change.h"
 #include "document/text_format.h"
 #include "document/text_store.h"
-#include "document/title.h"
 #include "document/utf8.h"
 #include "editing/cursor.h"
 #include "editing/highlight_text.h"
 #include "editing/internal_buffer.h"
 #include "editing/line_scan.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 
-static void MarkModified() { UpdateTitle(true); }
 
 // The clipboard's text is the document's: Unicode from a UTF-8 document.
 static ClipboardEncoding DocumentText() {
@@ -54,32 +53,74 @@ static void WriteLinesWithEnds(uint8_t* target, const void* context) {
   }
 }
 
-// The clipboard gets the span, or the lines from the first to the last,
-// whole; a column block goes as one or the other.
-void CopyToClipboardKey(uint32_t) {
-  if (!HighlightExists()) return;
-  HighlightValues lines = Highlight;
-  lines.ColumnBlock = 0;
-  HighlightShape shape = ShapeOf(lines);
-  if (shape.Kind == ShapeKind::Span) {
-    HighlightRow row = HighlightedRow(shape, shape.Top);
-    SayCopied(PlatformClipboardSet(row.Bytes, static_cast<size_t>(row.Length), DocumentText()), 1);
-    return;
+// A column block's rows, each as wide as the block (blanks beyond a line's
+// end), with CR LF between them.
+static void WriteBlockRows(uint8_t* target, const void* context) {
+  auto* shape = static_cast<const HighlightShape*>(context);
+  for (int32_t line = shape->Top; line <= shape->Bottom; line++) {
+    if (line > shape->Top) {
+      *target++ = '\r';
+      *target++ = '\n';
+    }
+    HighlightRow row = HighlightedRow(*shape, line);
+    if (row.Length) memcpy(target, row.Bytes, static_cast<size_t>(row.Length));
+    memset(target + row.Length, ' ', static_cast<size_t>(row.Blanks));
+    target += row.Length + row.Blanks;
   }
-  size_t length = static_cast<size_t>(HighlightedBytes(shape)) + 2 * static_cast<size_t>(shape.Bottom - shape.Top + 1);
-  SayCopied(PlatformClipboardWrite(length, WriteLinesWithEnds, &shape, DocumentText()), shape.Bottom - shape.Top + 1);
+}
+
+// The clipboard gets what is highlighted: the span, the lines from the
+// first to the last whole, or the column block's rows. False (with the
+// reason on the status line) when nothing could be copied.
+bool CopyHighlightToClipboard() {
+  HighlightShape shape = ShapeOf(Highlight);
+  int64_t rows = int64_t{shape.Bottom} - shape.Top + 1;
+  bool copied = false;
+  switch (shape.Kind) {
+    case ShapeKind::Span: {
+      HighlightRow row = HighlightedRow(shape, shape.Top);
+      copied = PlatformClipboardSet(row.Bytes, static_cast<size_t>(row.Length), DocumentText());
+      rows = 1;
+      break;
+    }
+    case ShapeKind::LineBlock: {
+      int64_t length = HighlightedBytes(shape) + 2 * rows;
+      copied = PlatformClipboardWrite(static_cast<size_t>(length), WriteLinesWithEnds, &shape, DocumentText());
+      break;
+    }
+    case ShapeKind::ColumnBlock: {
+      int64_t length = HighlightedBytes(shape) + 2 * (rows - 1);
+      if (length > TextCapacity) {
+        char message[120];
+        snprintf(message, sizeof message, "Could not copy: the column block is %lld bytes, more than the %ld a copy holds",
+                 static_cast<long long>(length), static_cast<long>(TextCapacity));
+        ShowStatusMessage(message);
+        return false;
+      }
+      copied = PlatformClipboardWrite(static_cast<size_t>(length), WriteBlockRows, &shape, DocumentText());
+      break;
+    }
+  }
+  SayCopied(copied, rows);
+  return copied;
+}
+
+void CopyToClipboardKey(uint32_t) {
+  if (HighlightExists()) CopyHighlightToClipboard();
 }
 
 // ---- Ctrl+V ----------------------------------------------------------------
 
 // A clipboard text as the document will hold it: CR LF, CR and LF each end
 // a line (other programs end lines either way), TAB becomes two spaces,
-// every other byte stays.
+// every other byte stays. A text that ends in a line end is whole lines:
+// that last line end makes no empty line after them.
 struct ClipboardText {
   const uint8_t* Bytes;
-  size_t Length;
-  int64_t Lines;  // 1 + the number of line ends
+  size_t Length;  // without the last line end of whole lines
+  int64_t Lines;  // 1 + the number of line ends within Length
   int64_t Width;  // the bytes it becomes, line ends aside
+  bool WholeLines;
 };
 
 // How often each byte value occurs, and how often a CR has an LF after it,
@@ -122,7 +163,16 @@ static ClipboardText Measure(const uint8_t* bytes, size_t length) {
     tabs += bytes[i] == '\t';
     pairs += bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n';
   }
-  return {bytes, length, 1 + crs + lfs - pairs, static_cast<int64_t>(length) - crs - lfs + tabs};
+  return {bytes, length, 1 + crs + lfs - pairs, static_cast<int64_t>(length) - crs - lfs + tabs, false};
+}
+
+// Whole lines when the text ends in a line end: measured without it.
+static ClipboardText MeasureClipboard(const uint8_t* bytes, size_t length) {
+  if (length == 0 || (bytes[length - 1] != '\n' && bytes[length - 1] != '\r')) return Measure(bytes, length);
+  size_t end = length - (length >= 2 && bytes[length - 2] == '\r' && bytes[length - 1] == '\n' ? 2 : 1);
+  ClipboardText text = Measure(bytes, end);
+  text.WholeLines = true;
+  return text;
 }
 
 // Takes the control byte at `at`: a TAB becomes two spaces, a CR or an LF
@@ -182,10 +232,10 @@ static void WriteClipboardLines(uint8_t* target, int32_t* starts, const void* co
   Convert(*static_cast<const ClipboardText*>(context), target, starts);
 }
 
-// One line goes into the Cursor's line at its column; several go in as
-// whole lines before it. The Cursor stays.
+// One line goes into the Cursor's line at its column; several, or whole
+// lines, go in as whole lines before it. The Cursor stays.
 static bool PasteText(const ClipboardText& text) {
-  if (text.Lines == 1) {
+  if (text.Lines == 1 && !text.WholeLines) {
     uint8_t* gap = OpenInLine(Cursor.Line, Cursor.Column, text.Width);
     if (gap) Convert(text, gap, nullptr);
     return gap != nullptr;
@@ -216,12 +266,11 @@ void PasteClipboardKey(uint32_t) {
     bytes = reinterpret_cast<const uint8_t*>(mended.data());
     length = mended.size();
   }
-  ClipboardText text = Measure(bytes, length);
+  ClipboardText text = MeasureClipboard(bytes, length);
   bool pasted = PasteText(text);
   PlatformClipboardRelease();
   if (!pasted) return;
   Highlight.State = HighlightNone;
-  MarkModified();
   if (unmapped == 0) return SayLines("Pasted", text.Lines);
   char message[StatusMessageBytes];
   snprintf(message, sizeof message, "Pasted %lld line%s; %zu character%s had no CP437 form and became ?",
@@ -242,7 +291,6 @@ void CopyToInternalKey(uint32_t) {
 void PasteInternalKey(uint32_t) {
   if (!PasteInternal()) return;
   Highlight.State = HighlightNone;
-  MarkModified();
   if (InternalBuffer.Rows >= 1) SayLines("Pasted", InternalBuffer.Rows);
 }
 
@@ -265,7 +313,7 @@ static void RemoveLineBlock(const HighlightShape& shape) {
 // there were none.
 static void RemoveSpan(const HighlightShape& shape) {
   HighlightRow row = HighlightedRow(shape, shape.Top);
-  if (shape.Left >= LineLength(shape.Top)) return;
+  if (shape.Left >= LineLength(shape.Top)) return CountAsEdit();
   CloseGap(shape.Left, shape.Top, row.Length);
   Cursor.Column = shape.Left;
 }
@@ -279,5 +327,4 @@ void DeleteHighlight() {
     case ShapeKind::Span: RemoveSpan(shape); break;
   }
   Highlight.State = HighlightNone;
-  MarkModified();
 }

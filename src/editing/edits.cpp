@@ -8,19 +8,15 @@
 #include "document/file_io.h"
 #include "document/line_gaps.h"
 #include "document/status_message.h"
+#include "document/text_change.h"
 #include "document/text_format.h"
 #include "document/text_store.h"
-#include "document/title.h"
 #include "document/utf8.h"
 #include "editing/clipboard.h"
 #include "editing/cursor.h"
 #include "editing/line_scan.h"
 #include "input/input.h"
 #include "platform/cp437_unicode.h"
-
-// Every edit of the text ends by marking the document modified, whether or
-// not it changed anything; a refused edit returns before that.
-static void MarkModified() { UpdateTitle(true); }
 
 // ---- Typing --------------------------------------------------------------
 
@@ -31,10 +27,11 @@ void TypeCharacter(uint8_t character) {
   int32_t c = Cursor.Column, line = Cursor.Line;
   if (character != ' ' || c < LineLength(line)) {
     if (!ReplaceInLine(line, c, Modes.OvertypeMode ? 1 : 0, {&character, 1})) return;
+  } else {
+    CountAsEdit();
   }
   if (c < INT32_MAX) Cursor.Column = c + 1;
   Highlight.State = HighlightNone;
-  MarkModified();
 }
 
 // A UTF-8 document takes the character's bytes where the character at the
@@ -60,12 +57,11 @@ void TypeCode(uint32_t code) {
   }
   Cursor.Column = static_cast<int32_t>(std::min<int64_t>(int64_t{c} + CharacterCells(code), INT32_MAX));
   Highlight.State = HighlightNone;
-  MarkModified();
 }
 
 void TrimCursorLine() {
   int32_t line = Cursor.Line, trailing = TrailingSpaces(line);
-  CloseGap(LineLength(line) - trailing, line, trailing);
+  TrimLineEnd(line, trailing);
 }
 
 // The code is a CP437 byte: a UTF-8 document takes the character it shows.
@@ -91,6 +87,8 @@ void BackspaceKey(uint32_t) {
     if (line > 0) {
       Cursor = {line - 1, LineLength(line - 1)};
       JoinLines(line - 1);
+    } else {
+      CountAsEdit();
     }
   } else if (!IsDirectRun(LineBytes(line), LineLength(line))) {
     // The whole character before the Cursor goes, or two spaces.
@@ -107,7 +105,6 @@ void BackspaceKey(uint32_t) {
     CloseGap(from, line, to - from);
     Cursor.Column = from;
   }
-  MarkModified();
 }
 
 // ---- Enter ---------------------------------------------------------------
@@ -127,7 +124,6 @@ void EnterKey(uint32_t) {
   CloseGap(split - trailing, line, trailing);
   OpenGap(0, line + 1, indent);
   Cursor = {line + 1, indent};
-  MarkModified();
 }
 
 // ---- Ctrl+Y --------------------------------------------------------------
@@ -138,7 +134,6 @@ void DeleteLineKey(uint32_t) {
   int32_t line = Cursor.Line;
   CloseGap(0, line, LineLength(line));
   if (line < LineCount - 1) JoinLines(line);
-  MarkModified();
 }
 
 // ---- Delete --------------------------------------------------------------
@@ -170,9 +165,10 @@ static void DeleteCharacter() {
     CloseGap(at.Byte, line, at.Bytes);
   } else if (line < LineCount - 1) {
     if (!PullNextLineUp()) return;
+  } else {
+    CountAsEdit();
   }
   Highlight.State = HighlightNone;
-  MarkModified();
 }
 
 // An empty span (anchor and end equal, not a column block) is no Highlight

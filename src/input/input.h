@@ -61,6 +61,21 @@ bool TakeKeyEvent(uint32_t* event);
 // The Unicode character of the event taken last, or 0 when it brought only
 // its character byte.
 inline uint32_t TakenCharacter() { return Input.TakenCharacter; }
+// ---- Keys typed while an action waits inside a turn ----------------------
+// F5 pumps messages while its tool runs: the keys typed meanwhile queue up
+// for the turns after it, and the wait may take one kind of key (Esc) out.
+struct HeldKeys {
+  int32_t ReadLimit;  // this turn's read limit when the wait began
+  int32_t Write;      // where the first key typed during the wait goes
+};
+HeldKeys HoldKeys();
+// Takes the first queued, untaken key of `keyCode` out of the queue; the
+// keys before and after it stay, and this turn still reads the same keys.
+bool TakeHeldKey(HeldKeys* held, int keyCode);
+// The wait is over: this turn reads as far as before it. True when keys
+// were typed during the wait (the next turn takes them).
+bool ReleaseKeys(const HeldKeys& held);
+
 // Whether either Alt key is held down now.
 bool AltKeyDown();
 // The buttons this frame sees: those held, and those pressed since the last

@@ -17,6 +17,7 @@
 #include "platform/headless/headless.h"
 #include "platform/posix/settings_file.h"
 #include "platform/posix/posix.h"
+#include "platform/services.h"
 
 HeadlessValues Headless;
 
@@ -144,11 +145,6 @@ void PlatformDeleteFramebuffer() {
   Headless.Pixels.shrink_to_fit();
 }
 
-void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
-  PixelBand all{0, height, 0, width};
-  PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
-}
-
 void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int height, const PixelBand* bands,
                                      int count) {
   if (!Headless.KeepScreen) return;
@@ -268,12 +264,16 @@ const uint8_t* PlatformClipboardGet(size_t* length, ClipboardEncoding kind, size
 
 void PlatformClipboardRelease() {}
 
-// ---- Files and folders ---------------------------------------------------
+// ---- The program's folders ---------------------------------------------------
 
 bool PlatformProgramFolder(char* out, size_t capacity) {
   if (Headless.ProgramFolder.size() + 1 > capacity) return false;
   memcpy(out, Headless.ProgramFolder.c_str(), Headless.ProgramFolder.size() + 1);
   return true;
+}
+
+bool PlatformSettingsFolder(char* out, size_t capacity) {
+  return PosixSettingsFolder(Headless.ProgramFolder.c_str(), out, capacity);
 }
 
 // ---- File dialogs --------------------------------------------------------
@@ -323,7 +323,9 @@ bool PlatformDefaultsToUtf8() { return Headless.DefaultsToUtf8; }
 // The settings file of the Linux program, read as it reads it.
 bool PlatformSettingText(const char* key, char* out, size_t capacity) {
   std::string value;
-  bool found = ReadSettingText(SettingsFilePath(), key, &value) && value.size() < capacity;
+  char folder[4096];
+  bool found = PlatformSettingsFolder(folder, sizeof folder) &&
+               ReadSettingText(std::string(folder) + "yoz.ini", key, &value) && value.size() < capacity;
   if (capacity) snprintf(out, capacity, "%s", found ? value.c_str() : "");
   return found;
 }

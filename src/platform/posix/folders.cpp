@@ -8,9 +8,43 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/posix/posix.h"
+#include "platform/services.h"
 
 bool PlatformRemoveFile(const char* path) { return unlink(path) == 0; }
+
+// The folder a ".." leaves: the last part of `folder` goes. When `folder`
+// exists it is first resolved as the system does (a link to a folder has
+// the link target's parent), so that the name still names the same file.
+static void LeaveFolder(std::string* folder) {
+  char resolved[PATH_MAX];
+  if (realpath(folder->c_str(), resolved)) *folder = resolved;
+  size_t slash = folder->rfind('/');
+  folder->resize(slash == std::string::npos || slash == 0 ? 0 : slash);
+}
+
+// An absolute path without "." parts, ".." parts or doubled slashes.
+static std::string Tidy(const std::string& path) {
+  std::string tidy;
+  size_t at = 0;
+  while (at < path.size()) {
+    size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(at, end - at);
+    at = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      LeaveFolder(&tidy);
+      continue;
+    }
+    tidy += '/';
+    tidy += part;
+  }
+  if (tidy.empty()) return "/";
+  // A name that ended in a separator names a folder: it keeps it.
+  if (path.back() == '/') tidy += '/';
+  return tidy;
+}
 
 bool PlatformFullPath(const char* path, char* out, size_t capacity) {
   std::string full;
@@ -23,6 +57,7 @@ bool PlatformFullPath(const char* path, char* out, size_t capacity) {
     if (full.back() != '/') full += '/';
     full += path;
   }
+  full = Tidy(full);
   if (full.size() + 1 > capacity) return false;
   memcpy(out, full.c_str(), full.size() + 1);
   return true;
@@ -35,10 +70,8 @@ bool PlatformSetCurrentFolder(const char* path) { return chdir(path) == 0; }
 // "portable/" when a folder of exactly that name is there, else
 // $XDG_CONFIG_HOME/Yoz/ (when set), else $HOME/.config/Yoz/. The last folders
 // are made when missing, as on Windows.
-bool PlatformSettingsFolder(char* out, size_t capacity) {
-  char program[PATH_MAX];
-  if (!PlatformProgramFolder(program, sizeof program)) return false;
-  std::string folder = std::string(program) + "portable";
+bool PosixSettingsFolder(const char* programFolder, char* out, size_t capacity) {
+  std::string folder = std::string(programFolder) + "portable";
   struct stat info;
   if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
     folder += '/';

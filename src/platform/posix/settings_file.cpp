@@ -7,13 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "platform/platform.h"
-
-std::string SettingsFilePath() {
-  char folder[4096];
-  if (!PlatformSettingsFolder(folder, sizeof folder) || !folder[0]) return {};
-  return std::string(folder) + "yoz.ini";
-}
+#include "platform/services.h"
 
 // The file's lines, without their line ends; none when it cannot be read.
 static std::vector<std::string> ReadLines(const std::string& path) {

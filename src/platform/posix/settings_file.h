@@ -1,12 +1,11 @@
-// The settings file yoz.ini of a POSIX front end: found in the settings
-// folder, read and written as a profile file (section "yoz").
+// The settings file yoz.ini of a POSIX front end (its path comes from the
+// front end's settings folder), read and written as a profile file
+// (section "yoz").
 #pragma once
 
 #include <string>
 #include <vector>
 
-// The settings file's path; empty when there is no settings folder.
-std::string SettingsFilePath();
 // The text of `key` (trimmed); false when the file or the key is missing.
 bool ReadSettingText(const std::string& path, const char* key, std::string* value);
 // The integer of `key` as a profile file reads it, or `fallback`.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/cp437_unicode.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/sdl/shell.h"
 
 static std::string Pasted;  // the text handed out by PlatformClipboardGet

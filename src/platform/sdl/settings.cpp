@@ -6,16 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/posix/settings_file.h"
+#include "platform/services.h"
 #include "platform/sdl/shell.h"
 
 WindowRectValues WindowRect = {20, 20, 800, 600};
 static std::string SettingsPath;
 
 bool LocateSettings() {
-  SettingsPath = SettingsFilePath();
-  return !SettingsPath.empty();
+  char folder[4096];
+  if (!PlatformSettingsFolder(folder, sizeof folder) || !folder[0]) return false;
+  SettingsPath = std::string(folder) + "yoz.ini";
+  return true;
 }
 
 int ReadSetting(const char* key, int fallback) { return ReadSettingNumber(SettingsPath, key, fallback); }

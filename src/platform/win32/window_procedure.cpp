@@ -5,7 +5,7 @@
 // it lets the core keep what it must (the session-ending handler).
 #include "input/input.h"
 #include "platform/cp437_unicode.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/win32/shell.h"
 
 static SessionEndingHandler SessionEnding = nullptr;
