@@ -78,6 +78,7 @@ static constexpr KeyBinding NormalKeys[] = {
     {Key::F8, NoShift, NextMessageKey, false, Left(19, "F8 ........ Next build message")},
     {Key::F9, Any, ToggleLineEndKey, false, Left(9, "F9 ........ Toggle CRLF/LF")},
     {Key::F10, Any, ToggleTabModeKey, false, Left(10, "F10 ....... Toggle TAB/SPACE")},
+    {Key::F11, Any, ToggleEncodingKey, false, {}},
     {Key::Keypad7, Alt, KeypadDigitKey, false, Right(14, "Alt+[3 keypad #]  Enter ASCII character")},
     {Key::Keypad8, Alt, KeypadDigitKey, false, {}},
     {Key::Keypad9, Alt, KeypadDigitKey, false, {}},

@@ -8,6 +8,7 @@
 #include "document/file_io.h"
 #include "document/portability.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
@@ -325,9 +326,10 @@ void FormatStatusLine(char* out, int capacity) {
   if (Modes.LineDrawMode >= 1 && Modes.LineDrawMode <= 4)
     snprintf(modes, sizeof modes, "DRAW %c ", static_cast<char>(LineDrawTable[Modes.LineDrawMode][15]));
   if (Modes.OvertypeMode) snprintf(modes + strlen(modes), sizeof modes - strlen(modes), "OVR ");
-  snprintf(out, static_cast<size_t>(capacity), "%s%lld:%lld:%lld %s %s", modes, static_cast<long long>(Cursor.Column) + 1,
-           static_cast<long long>(Cursor.Line) + 1, static_cast<long long>(LineCount),
-           SaveFormat.LineEndMode ? "CRLF" : "LF", SaveFormat.TabMode ? "SPACE" : "TAB");
+  snprintf(out, static_cast<size_t>(capacity), "%s%lld:%lld:%lld %s %s%s", modes,
+           static_cast<long long>(Cursor.Column) + 1, static_cast<long long>(Cursor.Line) + 1,
+           static_cast<long long>(LineCount), SaveFormat.LineEndMode ? "CRLF" : "LF",
+           SaveFormat.TabMode ? "SPACE" : "TAB", TextFormat.Encoding == TextEncoding::Utf8 ? " UTF-8" : "");
 }
 
 // The cells of the message that fit at the left of a status line `width`
@@ -339,7 +341,7 @@ static int32_t MessageCells(int32_t width, int32_t statusLength) {
 }
 
 std::string WholeStatusLine(int32_t width) {
-  char text[64];
+  char text[StatusTextBytes];
   FormatStatusLine(text, sizeof text);
   int32_t length = static_cast<int32_t>(strlen(text));
   int32_t cells = MessageCells(width, length);
@@ -352,7 +354,7 @@ std::string WholeStatusLine(int32_t width) {
 // The status line over the text: the message from the left edge of the
 // bottom cell row, the status text right-aligned on it.
 static void DrawStatusLine(const Canvas& canvas) {
-  char text[64];
+  char text[StatusTextBytes];
   FormatStatusLine(text, sizeof text);
   int32_t length = static_cast<int32_t>(strlen(text));
   int32_t x = canvas.Width - CellWidth * length, y = canvas.Height - CellHeight;
