@@ -19,7 +19,7 @@ DisplayValues Display;
 
 // Attribute bytes in use.
 constexpr uint8_t TextColour = 0x07, LineLengthColour = 0x17, HighlightColour = 0x70, PointerColour = 0x40,
-                  StatusColour = 0x08;
+                  StatusColour = 0x08, MessageColour = 0x07;
 constexpr uint16_t BlankCell = TextColour << 8 | ' ';
 
 // What a letter shows as while Spooky is on, by (letter & 0x1F) - 1.
@@ -332,7 +332,8 @@ std::string WholeStatusLine(int32_t width) {
 }
 
 // The status line over the text: the message from the left edge of the
-// bottom cell row, the status text right-aligned on it.
+// bottom cell row in light grey, so that it stands out, the status text
+// right-aligned on it.
 static void DrawStatusLine(const Canvas& canvas) {
   char text[64];
   FormatStatusLine(text, sizeof text);
@@ -343,7 +344,7 @@ static void DrawStatusLine(const Canvas& canvas) {
   std::string_view message = StatusMessage();
   int32_t cells = MessageCells(canvas.Width, length);
   for (int32_t i = 0; i < cells; i++)
-    DrawCell(canvas, CellWidth * i, y, static_cast<uint8_t>(message[static_cast<size_t>(i)]), StatusColour);
+    DrawCell(canvas, CellWidth * i, y, static_cast<uint8_t>(message[static_cast<size_t>(i)]), MessageColour);
 }
 
 // The text cursor (or the panel caret) and the pointer dot.
