@@ -7,7 +7,6 @@
 #include "dialogs/file_menu.h"
 #include "dialogs/info_panels.h"
 #include "dialogs/line_style_picker.h"
-#include "dialogs/recent_files.h"
 #include "dialogs/search.h"
 #include "input/input.h"
 #include "screen/panel.h"

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "dialogs/file_places.h"
+#include "dialogs/recent_files.h"
 #include "document/edit.h"
 #include "document/file_io.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
@@ -221,6 +223,8 @@ static void NewEntry() {
   KeepRecoveryCopy(CurrentFileName);
   CurrentFileName[0] = 0;
   DocumentFile = {};
+  SaveFormat.LineEndMode = PlatformNewLinesCrLf();
+  TextFormat.Encoding = TextFormat.DefaultEncoding;
   UpdateTitle(false);
   StartEmptyDocument();
   // The old Highlight would point into lines that are gone.
@@ -251,6 +255,17 @@ static void OpenEntry() {
 }
 
 static void RecentEntry() { OpenRecentFiles(); }
+
+void RecentFilesKeys() {
+  uint32_t event;
+  while (TakeKeyEvent(&event)) {
+    RecentKeyOutcome outcome = RecentFilesKey(event);
+    if (!outcome.Closed) continue;
+    // The list is gone: the keys after this one are normal editing's.
+    if (!outcome.Chosen.empty()) SwitchToFile(outcome.Chosen.c_str());
+    return;
+  }
+}
 
 void OpenKey(uint32_t) { OpenEntry(); }
 
