@@ -234,7 +234,7 @@ static void MarkHighlight(const ViewValues& v) {
 
 // The keys a new user looks for first, dimmed on the first row of a new
 // document (empty, no file named yet); it is not part of the text.
-static constexpr char FirstHintText[] = "F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about";
+const char FirstHintText[] = "F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about";
 
 bool FirstHintShown() { return Display.FirstHint && TextLength() == 0 && !CurrentFileName[0]; }
 

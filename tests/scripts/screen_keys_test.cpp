@@ -1,6 +1,7 @@
 // The help panels, the information-panel mode and the display keys, driven
 // through the headless driver with the user's keys.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <sstream>
@@ -117,6 +118,28 @@ TEST(FirstHint, ShowsOnANewEmptyDocumentUntilTheFirstKey) {
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Last()["first_hint"], false) << lines[0];
   }
+}
+
+// The very first start (no settings file yet) with a file: the hint is on
+// the status line instead, and the file's text stays as it is; the next
+// start, with a settings file, is not the first.
+TEST(FirstHint, TheFirstStartEverWithAFileShowsItOnTheStatusLine) {
+  std::string program = FreshFolder();
+  ASSERT_EQ(mkdir((program + "portable").c_str(), 0777), 0);
+  std::string file = program + "doc.txt";
+  WriteFile(file, "text\n");
+  const std::vector<std::string> args = {"--program-dir", program, file};
+  RunResult r = RunScript(args, "frame\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  std::string status = Bytes(r.Last()["status"]);
+  EXPECT_EQ(status.rfind("F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about ", 0), 0u) << status;
+  EXPECT_EQ(r.Last()["first_hint"], false);
+  EXPECT_EQ(Lines(r.Last()), std::vector<std::string>{"text"});
+  // The programs write their settings file at exit (the driver does not).
+  WriteFile(program + "portable/yoz.ini", "[yoz]\n");
+  r = RunScript(args, "frame\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Bytes(r.Last()["status"]).rfind("1:1:1 ", 0), 0u) << Bytes(r.Last()["status"]);
 }
 
 TEST(HelpPanels, VersionDetailsWriteTheVersionAndBuildTimeInsideTheFrame) {
