@@ -109,6 +109,13 @@ static void LoadCommandLineFile(int argumentCount, char* firstArgument) {
 
 static void DrawWhileBuilding();
 
+// No settings file yet: Yoz has not run here before (it writes one at exit).
+static bool FirstStartEver() {
+  char folder[FileNameBytes];
+  if (!PlatformSettingsFolder(folder, sizeof folder)) return false;
+  return !PlatformPathExists((std::string(folder) + "yoz.ini").c_str());
+}
+
 int EditorStartUp(const char16_t* commandLine) {
   static char arguments[CommandLineBytes];
   static char* argumentTable[MaxArguments];
@@ -144,8 +151,12 @@ int EditorStartUp(int argumentCount, char** arguments) {
   // What the load says (a folder, a file too big) is then shown in the
   // window, drawn, by a front end without system message boxes.
   EnableOwnDialogs(ModalFrame);
+  bool firstEver = FirstStartEver();
   LoadCommandLineFile(argumentCount, argumentCount > 0 ? arguments[0] : nullptr);
   Display.FirstHint = 1;
+  // The very first start with a file: the hint goes to the status line,
+  // the file's first row keeps its text.
+  if (firstEver && !FirstHintShown() && StatusMessage().empty()) ShowStatusMessage(FirstHintText);
   PlatformShowPointer(false);
   return 0;
 }

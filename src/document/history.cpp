@@ -443,6 +443,11 @@ static bool MoveThroughHistory(bool undo, CaretState* caret, bool* hasCaret) {
   return true;
 }
 
+bool HistoryHasStep(bool undo) {
+  int32_t index = undo ? History.Done - 1 : History.Done;
+  return index >= 0 && index < static_cast<int32_t>(History.Steps.size());
+}
+
 bool UndoStep(CaretState* caret, bool* hasCaret) { return MoveThroughHistory(true, caret, hasCaret); }
 bool RedoStep(CaretState* caret, bool* hasCaret) { return MoveThroughHistory(false, caret, hasCaret); }
 
