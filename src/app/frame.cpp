@@ -21,6 +21,7 @@
 #include "document/line_changes.h"
 #include "document/recovery.h"
 #include "document/refusals.h"
+#include "document/saved_text.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -302,5 +303,6 @@ void ResetAllState() {
   ResetRecovery();
   ResetStatusMessage();
   ResetRefusals();
+  ForgetSavedFingerprint();
   ResetUndoKeys();
 }
