@@ -22,6 +22,7 @@
 #include "document/line_changes.h"
 #include "document/recovery.h"
 #include "document/refusals.h"
+#include "document/saved_text.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -321,5 +322,6 @@ void ResetAllState() {
   ResetRecovery();
   ResetStatusMessage();
   ResetRefusals();
+  ForgetSavedFingerprint();
   ResetUndoKeys();
 }
