@@ -14,9 +14,15 @@
 #include <vector>
 
 #include "../ratio_reporter.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 
 constexpr int Width = 1920, Height = 1080;
+
+// The whole frame as one band.
+static void PresentAll(const uint32_t* pixels, int width, int height) {
+  const PixelBand all{0, height, 0, width};
+  PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
+}
 
 // Makes the main window at 1920 x 1080 (scale 1), once for all benchmarks.
 static bool OpenWindow() {
@@ -76,7 +82,7 @@ static bool MakeFrames(benchmark::State& state, Frames* frames) {
     frames->Pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
     frames->Other[i] = ~frames->Pixels[i] & 0xFFFFFF;
   }
-  PlatformPresentFramebuffer(frames->Pixels, Width, Height);
+  PresentAll(frames->Pixels, Width, Height);
   return true;
 }
 
@@ -85,7 +91,7 @@ static void PresentWhole(benchmark::State& state) {
   if (!MakeFrames(state, &frames)) return;
   bool other = false;
   for (auto _ : state) {
-    PlatformPresentFramebuffer(other ? frames.Other.data() : frames.Pixels, Width, Height);
+    PresentAll(other ? frames.Other.data() : frames.Pixels, Width, Height);
     other = !other;
   }
   PlatformDeleteFramebuffer();

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "document/history.h"
-#include "document/title.h"
 #include "editing/cursor.h"
 #include "editing/edits.h"
 #include "input/keys.h"
@@ -57,13 +56,12 @@ void UndoRedoKey(uint32_t event) {
   if (!moved) return;
   if (hasCaret) RestoreCaret(caret);
   ClampCursorToDocument();
-  UpdateTitle(!HistoryAtSavedState());
 }
 
 void TrimRestoredLine() {
   BeginFold();
   TrimCursorLine();
-  if (EndFold()) UpdateTitle(!HistoryAtSavedState());
+  EndFold();
 }
 
 void ResetUndoKeys() { UndoKeys = {}; }

@@ -16,7 +16,8 @@
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 #include "platform/windows_arguments.h"
 #include "screen/panel.h"
 #include "screen/panel_composer.h"
@@ -414,7 +415,7 @@ static bool SameIgnoringCase(const char* a, const char* b, size_t count) {
 static bool TextStartsWith(const char* marker, bool anyCase) {
   constexpr int32_t MarkerBytes = 15;
   if (TextLength() < MarkerBytes) return false;
-  const char* text = reinterpret_cast<const char*>(TextStore);
+  const char* text = reinterpret_cast<const char*>(TextBytes());
   return anyCase ? SameIgnoringCase(text, marker, MarkerBytes) : memcmp(text, marker, MarkerBytes) == 0;
 }
 

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "document/line_changes.h"
 #include "document/occurrence_record.h"
 #include "document/text_store.h"
-#include "platform/platform.h"
+#include "document/title.h"
+#include "platform/front_end.h"
 
 // Lines kept as one block: their lengths (int32_t each), then their bytes.
 struct LineBlock {
@@ -326,6 +328,7 @@ void BeginFold() {
 
 bool EndFold() {
   History.Folding = false;
+  if (History.Folded) UpdateTitle(!HistoryAtSavedState());
   return History.Folded;
 }
 
@@ -388,10 +391,12 @@ static bool SwapStep(Step& step, bool reverse) {
     Change& change = step.Changes[static_cast<size_t>(reverse ? n - 1 - k : k)];
     int32_t textBefore = TextLength(), linesBefore = LineCount;
     if (change.Occurrences) {
+      NoteLinesChanged(FirstOccurrenceLine(*change.Occurrences));
       SwapOccurrences(*change.Occurrences);
     } else {
       uint8_t* data = taken[static_cast<size_t>(k)].Data;
       int32_t first = change.First, count = change.LiveLines;
+      NoteLinesChanged(first);
       int64_t bytes = int64_t{LineTable[first + count]} - LineTable[first];
       // The sizes follow from a history that saw every change; should one
       // not, the block grows rather than overflows.
@@ -434,6 +439,7 @@ static bool MoveThroughHistory(bool undo, CaretState* caret, bool* hasCaret) {
   h.LastEndedId = 0;
   h.Restored = true;
   TrimHistory();
+  UpdateTitle(!HistoryAtSavedState());
   return true;
 }
 

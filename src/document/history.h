@@ -43,7 +43,7 @@ void EndOccurrenceChange(OccurrenceRecord* record);
 // Puts the last step back (or forward again). False when there is none or
 // when it may not be done (then it tells the user and changes nothing).
 // `caret` gets the caret state to restore; `hasCaret` says whether the step
-// knows one.
+// knows one. The document is then modified unless it is the saved state.
 bool UndoStep(CaretState* caret, bool* hasCaret);
 bool RedoStep(CaretState* caret, bool* hasCaret);
 
@@ -54,7 +54,8 @@ bool HistoryRestored();
 // count) become part of the state that the last undo or redo restored: the
 // step that led there takes them (or the loaded state does, which then no
 // longer counts as saved), and the step to redo is made to start from them.
-// Nothing is dropped. EndFold returns whether a change was folded in.
+// Nothing is dropped. EndFold returns whether a change was folded in; the
+// document is then modified unless it is still the saved state.
 void BeginFold();
 bool EndFold();
 

@@ -8,15 +8,14 @@
 #include "document/edit.h"
 #include "document/line_gaps.h"
 #include "document/status_message.h"
+#include "document/text_change.h"
 #include "document/text_store.h"
-#include "document/title.h"
 #include "editing/cursor.h"
 #include "editing/highlight_text.h"
 #include "editing/internal_buffer.h"
 #include "editing/line_scan.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 
-static void MarkModified() { UpdateTitle(true); }
 
 // "Copied 3 lines", "Pasted 1 line" on the status line.
 static void SayLines(const char* done, int64_t lines) {
@@ -181,7 +180,6 @@ void PasteClipboardKey(uint32_t) {
   PlatformClipboardRelease();
   if (!pasted) return;
   Highlight.State = HighlightNone;
-  MarkModified();
   SayLines("Pasted", text.Lines);
 }
 
@@ -198,7 +196,6 @@ void CopyToInternalKey(uint32_t) {
 void PasteInternalKey(uint32_t) {
   if (!PasteInternal()) return;
   Highlight.State = HighlightNone;
-  MarkModified();
   if (InternalBuffer.Rows >= 1) SayLines("Pasted", InternalBuffer.Rows);
 }
 
@@ -221,7 +218,7 @@ static void RemoveLineBlock(const HighlightShape& shape) {
 // there were none.
 static void RemoveSpan(const HighlightShape& shape) {
   HighlightRow row = HighlightedRow(shape, shape.Top);
-  if (shape.Left >= LineLength(shape.Top)) return;
+  if (shape.Left >= LineLength(shape.Top)) return CountAsEdit();
   CloseGap(shape.Left, shape.Top, row.Length);
   Cursor.Column = shape.Left;
 }
@@ -235,5 +232,4 @@ void DeleteHighlight() {
     case ShapeKind::Span: RemoveSpan(shape); break;
   }
   Highlight.State = HighlightNone;
-  MarkModified();
 }

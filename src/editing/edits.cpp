@@ -5,16 +5,12 @@
 #include "document/edit.h"
 #include "document/file_io.h"
 #include "document/line_gaps.h"
+#include "document/text_change.h"
 #include "document/text_store.h"
-#include "document/title.h"
 #include "editing/clipboard.h"
 #include "editing/cursor.h"
 #include "editing/line_scan.h"
 #include "input/input.h"
-
-// Every edit of the text ends by marking the document modified, whether or
-// not it changed anything; a refused edit returns before that.
-static void MarkModified() { UpdateTitle(true); }
 
 // ---- Typing --------------------------------------------------------------
 
@@ -25,15 +21,16 @@ void TypeCharacter(uint8_t character) {
   int32_t c = Cursor.Column, line = Cursor.Line;
   if (character != ' ' || c < LineLength(line)) {
     if (!ReplaceInLine(line, c, Modes.OvertypeMode ? 1 : 0, {&character, 1})) return;
+  } else {
+    CountAsEdit();
   }
   if (c < INT32_MAX) Cursor.Column = c + 1;
   Highlight.State = HighlightNone;
-  MarkModified();
 }
 
 void TrimCursorLine() {
   int32_t line = Cursor.Line, trailing = TrailingSpaces(line);
-  CloseGap(LineLength(line) - trailing, line, trailing);
+  TrimLineEnd(line, trailing);
 }
 
 void TypePendingCharacter() {
@@ -55,6 +52,8 @@ void BackspaceKey(uint32_t) {
     if (line > 0) {
       Cursor = {line - 1, LineLength(line - 1)};
       JoinLines(line - 1);
+    } else {
+      CountAsEdit();
     }
   } else {
     int32_t step = (c >= 2 && CellAt(line, c - 1) == ' ' && CellAt(line, c - 2) == ' ') ? 2 : 1;
@@ -62,7 +61,6 @@ void BackspaceKey(uint32_t) {
     CloseGap(from, line, to - from);
     Cursor.Column = from;
   }
-  MarkModified();
 }
 
 // ---- Enter ---------------------------------------------------------------
@@ -82,7 +80,6 @@ void EnterKey(uint32_t) {
   CloseGap(split - trailing, line, trailing);
   OpenGap(0, line + 1, indent);
   Cursor = {line + 1, indent};
-  MarkModified();
 }
 
 // ---- Ctrl+Y --------------------------------------------------------------
@@ -93,7 +90,6 @@ void DeleteLineKey(uint32_t) {
   int32_t line = Cursor.Line;
   CloseGap(0, line, LineLength(line));
   if (line < LineCount - 1) JoinLines(line);
-  MarkModified();
 }
 
 // ---- Delete --------------------------------------------------------------
@@ -124,9 +120,10 @@ static void DeleteCharacter() {
     CloseGap(c, line, 1);
   } else if (line < LineCount - 1) {
     if (!PullNextLineUp()) return;
+  } else {
+    CountAsEdit();
   }
   Highlight.State = HighlightNone;
-  MarkModified();
 }
 
 // An empty span (anchor and end equal, not a column block) is no Highlight

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "document/edit.h"
+#include "document/text_change.h"
 #include "document/text_store.h"
-#include "document/title.h"
 #include "editing/cursor.h"
 #include "editing/highlight_text.h"
 #include "eval/expression.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 
 // Room for any "%.20g" value with its terminator.
 constexpr size_t ResultSize = 256;
@@ -61,11 +61,11 @@ static int64_t PaddingAtCursor(int32_t line) {
 }
 
 // The taken text of a span is what it covers of its line; of a line block,
-// its whole lines joined, which the TextStore already holds back to back.
+// its whole lines joined, which the document already holds back to back.
 static bool EvaluateLines(const HighlightShape& shape) {
   HighlightRow text = shape.Kind == ShapeKind::Span
                           ? HighlightedRow(shape, shape.Top)
-                          : HighlightRow{TextStore + LineTable[shape.Top], static_cast<int32_t>(HighlightedBytes(shape)), 0};
+                          : HighlightRow{LineBytes(shape.Top), static_cast<int32_t>(HighlightedBytes(shape)), 0};
   char result[ResultSize];
   bool stopped = false;
   int32_t n = EvaluateText(text.Bytes, static_cast<size_t>(text.Length), result, &stopped);
@@ -108,6 +108,7 @@ static bool EvaluateColumns(const HighlightShape& shape) {
     free(values);
     return false;
   }
+  CountAsEdit();  // also when no row had a value
   for (int32_t line = shape.Bottom; line >= shape.Top; line--) {
     const uint8_t* value = values + static_cast<size_t>(line - shape.Top) * RowValueSize;
     if (value[0] != NoValue) ReplaceInLine(line, Cursor.Column, 0, {value + 1, value[0]});
@@ -121,10 +122,8 @@ bool EvaluateHighlight() {
   return shape.Kind == ShapeKind::ColumnBlock ? EvaluateColumns(shape) : EvaluateLines(shape);
 }
 
-// The Highlight goes and the document counts as changed even when the
-// value typed was 0; a refused edit leaves everything as it was.
+// The Highlight goes; a refused edit leaves everything as it was.
 void EvaluateKey(uint32_t) {
   if (!HighlightExists() || !EvaluateHighlight()) return;
   Highlight.State = HighlightNone;
-  UpdateTitle(true);
 }

@@ -40,7 +40,7 @@ int64_t HighlightedBytes(const HighlightShape& shape) {
   int64_t rows = int64_t{shape.Bottom} - shape.Top + 1;
   switch (shape.Kind) {
     case ShapeKind::ColumnBlock: return rows * ColumnBlockWidth(shape);
-    case ShapeKind::LineBlock: return int64_t{LineTable[shape.Bottom + 1]} - LineTable[shape.Top];
+    case ShapeKind::LineBlock: return int64_t{LineStart(shape.Bottom + 1)} - LineStart(shape.Top);
     case ShapeKind::Span: return HighlightedRow(shape, shape.Top).Length;
   }
   return 0;

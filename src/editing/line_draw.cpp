@@ -4,7 +4,6 @@
 
 #include "document/edit.h"
 #include "document/text_store.h"
-#include "document/title.h"
 #include "editing/cursor.h"
 #include "input/keys.h"
 
@@ -74,7 +73,6 @@ void LineDrawStep(uint8_t direction) {
   ReplaceInLine(from.Line, from.Column, 1, {&fromChar, 1});
   ReplaceInLine(to.Line, to.Column, 1, {&toChar, 1});
   Cursor = to;
-  UpdateTitle(true);
 }
 
 // ---- Alt + keypad digits ---------------------------------------------------

@@ -8,7 +8,7 @@
 
 #include "input/input.h"
 #include "platform/display_scale.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/sdl/shell.h"
 #include "platform/sdl/surface_copy.h"
 
@@ -131,11 +131,6 @@ void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int heig
   present.WholeDue = false;
   present.Refused = false;
   Shell.Exposed = false;
-}
-
-void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
-  PixelBand all{0, height, 0, width};
-  PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
 }
 
 void ReleasePresent() {

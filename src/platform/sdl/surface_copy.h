@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/front_end.h"
 
 // Row scratch for surfaces of another pixel format: one scaled row in
 // 0x00RRGGBB words before its conversion. Grown on demand, freed by
