@@ -106,7 +106,16 @@ bool TakeKeyEvent(uint32_t* event) {
 
 bool AltKeyDown() { return (Input.KeyDownState[Key::LeftAlt] | Input.KeyDownState[Key::RightAlt]) & 1; }
 
-void InputClearMouseSums() { Input.MouseDeltaX = Input.MouseDeltaY = Input.WheelDelta = 0; }
+void InputPointerAt(int32_t x, int32_t y) {
+  Input.PointerReported = true;
+  Input.PointerX = x;
+  Input.PointerY = y;
+}
+
+void InputClearMouseSums() {
+  Input.MouseDeltaX = Input.MouseDeltaY = Input.WheelDelta = 0;
+  Input.PointerReported = false;
+}
 int32_t InputButtonsThisFrame() { return Input.MouseButtons | Input.PressedSinceFrame; }
 
 void InputEndFrame() {
