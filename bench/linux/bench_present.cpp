@@ -18,12 +18,6 @@
 
 constexpr int Width = 1920, Height = 1080;
 
-// The whole frame as one band.
-static void PresentAll(const uint32_t* pixels, int width, int height) {
-  const PixelBand all{0, height, 0, width};
-  PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
-}
-
 // Makes the main window at 1920 x 1080 (scale 1), once for all benchmarks.
 static bool OpenWindow() {
   static int state = 0;  // 0 not tried, 1 open, -1 failed
@@ -61,6 +55,11 @@ static void PlainFill(benchmark::State& state) {
 }
 BENCHMARK(PlainFill)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
+static void PresentWholeFrame(const uint32_t* pixels) {
+  const PixelBand whole{0, Height, 0, Width};
+  PlatformPresentFramebufferBands(pixels, Width, Height, &whole, 1);
+}
+
 // Two frames of different pixels, the first in the framebuffer itself.
 struct Frames {
   uint32_t* Pixels = nullptr;
@@ -82,7 +81,7 @@ static bool MakeFrames(benchmark::State& state, Frames* frames) {
     frames->Pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
     frames->Other[i] = ~frames->Pixels[i] & 0xFFFFFF;
   }
-  PresentAll(frames->Pixels, Width, Height);
+  PresentWholeFrame(frames->Pixels);
   return true;
 }
 
@@ -91,7 +90,7 @@ static void PresentWhole(benchmark::State& state) {
   if (!MakeFrames(state, &frames)) return;
   bool other = false;
   for (auto _ : state) {
-    PresentAll(other ? frames.Other.data() : frames.Pixels, Width, Height);
+    PresentWholeFrame(other ? frames.Other.data() : frames.Pixels);
     other = !other;
   }
   PlatformDeleteFramebuffer();

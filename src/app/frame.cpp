@@ -10,6 +10,8 @@
 #include "app/own_dialogs.h"
 #include "app/undo.h"
 #include "buildrun/build_and_run.h"
+#include "buildrun/output_panel.h"
+#include "buildrun/tool_wait.h"
 #include "dialogs/fields.h"
 #include "dialogs/file_menu.h"
 #include "dialogs/file_places.h"
@@ -17,8 +19,10 @@
 #include "dialogs/find.h"
 #include "document/file_io.h"
 #include "document/history.h"
+#include "document/text_format.h"
 #include "document/line_changes.h"
 #include "document/recovery.h"
+#include "document/refusals.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -28,7 +32,10 @@
 #include "platform/front_end.h"
 #include "platform/services.h"
 #include "screen/canvas.h"
+#include "screen/colouring.h"
+#include "screen/gutter.h"
 #include "screen/panel.h"
+#include "screen/refusal_boxes.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
 
@@ -124,16 +131,23 @@ int EditorStartUp(int argumentCount, char** arguments) {
   }
   PlatformSetSessionEndingHandler(EditorSessionEnding);
   SetBuildWaitDrawer(DrawWhileBuilding);
+  SetMessageFileOpener(SwitchToFile);
   if (PlatformCreateMainWindow() != 0) return -1;
   Resources.WindowCreated = true;
   Resources.StartCounter = PlatformCounter();
   Resources.CounterPeriod = 1.0 / static_cast<double>(PlatformCounterFrequency());
   ShowProgramTitle();
+  // What a new document is: the platform's habits and the settings file.
+  SaveFormat.LineEndMode = PlatformNewLinesCrLf();
+  ResetTextFormat();
+  ReadTextFormatSettings();
+  BuildFontTables();
+  // What the load says (a folder, a file too big) is then shown in the
+  // window, drawn, by a front end without system message boxes.
+  EnableOwnDialogs(ModalFrame);
   LoadCommandLineFile(argumentCount, argumentCount > 0 ? arguments[0] : nullptr);
   Display.FirstHint = 1;
-  BuildFontTables();
   PlatformShowPointer(false);
-  EnableOwnDialogs(ModalFrame);
   return 0;
 }
 
@@ -217,10 +231,11 @@ static void RunTurn(void (*keys)()) {
   RestorePriorityAfterBuild();
   // The next key ends a status message; what this turn's keys report stays.
   if (readBefore != Input.KeyQueue.ReadLimit) {
-    ClearStatusMessage();
+    StatusMessageBeforeKeys(KeysToTakeThisTurn());
     Display.FirstHint = 0;
   }
   keys();
+  ShowRefusals();
   if (ExitRequested()) return;
   // A key's effect is drawn at once: after taking keys the next turn does
   // not wait.
@@ -286,9 +301,12 @@ void ResetAllState() {
   ResetInput();
   ResetTitle();
   ResetFileState();
+  ResetTextFormat();
   ResetEditingState();
   ResetInternalBuffer();
   ResetRenderState();
+  ResetColouring();
+  ResetGutter();
   ResetViewport();
   ResetPanels();
   ResetFindState();
@@ -302,5 +320,6 @@ void ResetAllState() {
   ResetHistory();
   ResetRecovery();
   ResetStatusMessage();
+  ResetRefusals();
   ResetUndoKeys();
 }

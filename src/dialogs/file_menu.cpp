@@ -5,18 +5,22 @@
 #include <string>
 
 #include "dialogs/file_places.h"
+#include "dialogs/recent_files.h"
 #include "document/edit.h"
 #include "document/file_io.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
 #include "input/input.h"
 #include "platform/front_end.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "screen/panel.h"
 #include "screen/panel_composer.h"
+#include "screen/refusal_boxes.h"
 #include "screen/viewport.h"
 
 // ============================================================ View state
@@ -111,6 +115,7 @@ static bool LoadCurrentFile(const char* leaving, bool keptPlace) {
   }
   if (file) KeepRecoveryCopy(leaving);
   LoadResult result = file ? LoadOpenedDocument(file, CurrentFileName) : LoadResult::NotOpened;
+  ShowRefusals();
   // A document that is not the whole file may not be saved over it.
   KeepLoadOutcome(result, CurrentFileName);
   if (result == LoadResult::NotOpened) return false;
@@ -128,19 +133,11 @@ bool OpenCurrentFile() { return LoadCurrentFile("", false); }
 
 bool OpenCurrentFileWhereLeft() { return LoadCurrentFile("", true); }
 
-// The name part of a path.
-static const char* NameOf(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; p++)
-    if (IsFolderSeparator(*p)) name = p + 1;
-  return name;
-}
-
 // Loads CurrentFileName; when the file cannot be opened, everything the
 // switch changed goes back, so the document keeps the name it came from.
 static bool LoadOrUndo(const FileSwitchUndo& undo, bool keptPlace = true) {
   if (LoadCurrentFile(undo.Current, keptPlace)) return true;
-  std::string message = std::string("Could not open ") + NameOf(CurrentFileName);
+  std::string message = std::string("Could not open ") + NamePartOf(CurrentFileName);
   RestoreFiles(undo);
   ShowStatusMessage(message);
   return false;
@@ -226,6 +223,8 @@ static void NewEntry() {
   KeepRecoveryCopy(CurrentFileName);
   CurrentFileName[0] = 0;
   DocumentFile = {};
+  SaveFormat.LineEndMode = PlatformNewLinesCrLf();
+  TextFormat.Encoding = TextFormat.DefaultEncoding;
   UpdateTitle(false);
   StartEmptyDocument();
   // The old Highlight would point into lines that are gone.
@@ -257,6 +256,17 @@ static void OpenEntry() {
 
 static void RecentEntry() { OpenRecentFiles(); }
 
+void RecentFilesKeys() {
+  uint32_t event;
+  while (TakeKeyEvent(&event)) {
+    RecentKeyOutcome outcome = RecentFilesKey(event);
+    if (!outcome.Closed) continue;
+    // The list is gone: the keys after this one are normal editing's.
+    if (!outcome.Chosen.empty()) SwitchToFile(outcome.Chosen.c_str());
+    return;
+  }
+}
+
 // Whether `name` may be written: replacing the file that the document holds
 // only in part takes an explicit Yes to a question that says what is lost.
 static bool MayReplace(const char* name) {
@@ -268,7 +278,9 @@ static void SaveAsEntry() {
   const char* chosen = SaveFileDialog();
   char name[FileNameBytes];
   // Not saved under the new name: the document keeps the one it had.
-  if (chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name)) {
+  bool saved = chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name);
+  ShowRefusals();
+  if (saved) {
     memcpy(CurrentFileName, name, FileNameBytes);
     UpdateTitle(false);
     KeepPlacesAtExit();
@@ -283,7 +295,9 @@ static void SaveEntry() {
     SaveAsEntry();
     return;
   }
-  if (SaveCurrentFile()) KeepPlacesAtExit();
+  bool saved = SaveCurrentFile();
+  ShowRefusals();
+  if (saved) KeepPlacesAtExit();
   ClosePanel();
 }
 
@@ -338,7 +352,7 @@ void FileMenuKeys() {
 // "Reloaded NAME"; a message this key already gave (the recovery copy of
 // the text left) is kept behind it.
 static void SayReloaded() {
-  std::string message = std::string("Reloaded ") + NameOf(CurrentFileName);
+  std::string message = std::string("Reloaded ") + NamePartOf(CurrentFileName);
   if (!StatusMessage().empty()) message += "; " + std::string(StatusMessage());
   ShowStatusMessage(message);
 }

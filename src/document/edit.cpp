@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "document/line_gaps.h"
+#include "document/refusals.h"
 #include "document/text_change.h"
 #include "document/text_store.h"
-#include "platform/front_end.h"
 
 // What a refusal says: what was too big, and what was not done.
 struct Refusal {
@@ -30,7 +30,7 @@ static bool Fits(int64_t extraBytes, int64_t extraLines, Refusal refusal = EditR
   } else {
     return true;
   }
-  PlatformMessageBox(text, "Yoz", true);
+  Refuse(text);
   return false;
 }
 

@@ -1,6 +1,6 @@
 // Checked edits of the document. Each one makes its room check first and,
-// when the TextStore or the LineTable would overflow, tells the user and
-// changes nothing at all; an edit is never done by half. Each one that is
+// when the TextStore or the LineTable would overflow, keeps a refusal for
+// the user (document/refusals.h) and changes nothing at all; an edit is never done by half. Each one that is
 // not refused marks the document modified, also when it found nothing to
 // change. The unchecked gap
 // routines of the text store are the pieces these are built from.
@@ -18,8 +18,8 @@ struct ByteRun {
 };
 
 // True when the text can grow by `extraBytes` and the document by
-// `extraLines` lines. Otherwise tells the user that the edit was refused
-// and returns false; the caller then changes nothing.
+// `extraLines` lines. Otherwise keeps the refusal of the edit and returns
+// false; the caller then changes nothing.
 bool RoomForEdit(int64_t extraBytes, int64_t extraLines);
 
 // Replaces up to `removeCount` bytes of `line` from `column` on with
@@ -53,6 +53,10 @@ void CutLineStarts(int32_t top, int32_t bottom, LineStartCut cut);
 // False (nothing changed) when the grown text would not fit. `replaced`,
 // when given, receives how many occurrences were replaced.
 bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text, int64_t* replaced = nullptr);
+// Replaces the `length` bytes at each of `count` text offsets (ascending,
+// each within one line, none overlapping the next) by `text`, moving the
+// rest of the text only once. False (nothing changed) when it would not fit.
+bool ReplaceOccurrencesAt(const int32_t* offsets, int64_t count, int32_t length, ByteRun text);
 // For benchmarks: the same replacement with nothing kept for undo.
 bool ReplaceEveryOccurrenceUnrecorded(const SearchPattern& pattern, ByteRun text, int64_t* replaced);
 

@@ -7,9 +7,9 @@
 
 #include "document/line_changes.h"
 #include "document/occurrence_record.h"
+#include "document/refusals.h"
 #include "document/text_store.h"
 #include "document/title.h"
-#include "platform/front_end.h"
 
 // Lines kept as one block: their lengths (int32_t each), then their bytes.
 struct LineBlock {
@@ -132,7 +132,7 @@ void ResetHistory() {
 static void GiveUpHistory() {
   EmptyHistory(nullptr);
   History.Broken = true;
-  PlatformMessageBox("This change is too large to be undone: the undo history was emptied.", "Yoz", true);
+  Refuse("This change is too large to be undone: the undo history was emptied.");
 }
 
 // Sets the last change's line count in the document from LineCount.
@@ -382,7 +382,7 @@ static bool SwapStep(Step& step, bool reverse) {
   }
   if (!fits) {
     for (LineBlock& block : taken) free(block.Data);
-    PlatformMessageBox("There is no room to put this step back. Nothing was changed.", "Yoz", true);
+    Refuse("There is no room to put this step back. Nothing was changed.");
     return false;
   }
   History.Bytes -= step.Bytes;

@@ -33,7 +33,7 @@ void RecordChange(int32_t first, int32_t count);
 // changes, returns the record the change fills with the offsets it replaces
 // (nullptr: nothing is recorded), and EndOccurrenceChange, after it, keeps
 // the record or, when it could not be kept whole or would not fit the
-// history, empties the history and says so.
+// history, empties the history and keeps a refusal that says so.
 struct OccurrenceRecord;
 bool HistoryTakesOccurrences();
 OccurrenceRecord* BeginOccurrenceChange(const uint8_t* before, int32_t beforeLength, const uint8_t* after,
@@ -41,7 +41,7 @@ OccurrenceRecord* BeginOccurrenceChange(const uint8_t* before, int32_t beforeLen
 void EndOccurrenceChange(OccurrenceRecord* record);
 
 // Puts the last step back (or forward again). False when there is none or
-// when it may not be done (then it tells the user and changes nothing).
+// when it may not be done (then it keeps a refusal and changes nothing).
 // `caret` gets the caret state to restore; `hasCaret` says whether the step
 // knows one. The document is then modified unless it is the saved state.
 bool UndoStep(CaretState* caret, bool* hasCaret);

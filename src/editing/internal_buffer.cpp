@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "document/edit.h"
+#include "document/refusals.h"
 #include "document/text_change.h"
 #include "document/text_store.h"
-#include "platform/front_end.h"
 
 // A copy has at most one row per document line, so its offsets always fit.
 static_assert(MaxLineCount + 1 <= InternalOffsetsSize);
@@ -34,7 +34,7 @@ static bool ScratchAreaHolds(int64_t bytes, const char* outcome) {
   snprintf(text, sizeof text,
            "The highlighted block is too big: it is %lld bytes and the copy buffer holds at most %ld. %s",
            static_cast<long long>(bytes), static_cast<long>(TextCapacity), outcome);
-  PlatformMessageBox(text, "Yoz", true);
+  Refuse(text);
   return false;
 }
 

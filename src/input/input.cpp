@@ -34,6 +34,7 @@ bool InputKeyDown(int keyCode, int virtualKey) {
   }
   KeyQueueRing& queue = Input.KeyQueue;
   queue.Events[queue.Write] = (static_cast<uint32_t>(keyCode) << 8) | Input.ModifierFlags;
+  queue.Characters[queue.Write] = 0;
   queue.Write = (queue.Write + 1) & 0xFF;
   // A full ring drops its oldest unread event.
   if (queue.Write == queue.Read) queue.Read = (queue.Read + 1) & 0xFF;
@@ -52,10 +53,13 @@ bool InputKeyUp(int keyCode, int virtualKey) {
   return true;
 }
 
-void InputCharacter(uint8_t character) {
+void InputCharacter(uint8_t character, uint32_t code) {
   KeyQueueRing& queue = Input.KeyQueue;
   if (queue.Write == queue.Read) return;
   queue.Events[(queue.Write - 1) & 0xFF] |= character;
+  if (!code) return;
+  queue.Events[(queue.Write - 1) & 0xFF] |= KeyUnicodeCharacter;
+  queue.Characters[(queue.Write - 1) & 0xFF] = code;
 }
 
 void InputRawMouse(bool fromDevice, int32_t dx, int32_t dy, uint32_t buttonFlags, bool pointerInClient) {
@@ -100,9 +104,36 @@ bool TakeKeyEvent(uint32_t* event) {
   KeyQueueRing& queue = Input.KeyQueue;
   if (queue.Read == queue.ReadLimit) return false;
   *event = queue.Events[queue.Read];
+  Input.TakenCharacter = queue.Characters[queue.Read];
   queue.Read = (queue.Read + 1) & 0xFF;
   return *event != 0;
 }
+
+HeldKeys HoldKeys() { return {Input.KeyQueue.ReadLimit, Input.KeyQueue.Write}; }
+
+// Where `index` of the key ring lies counted from its read position.
+static int32_t RingDistance(int32_t index) { return (index - Input.KeyQueue.Read) & 0xFF; }
+
+bool TakeHeldKey(HeldKeys* held, int keyCode) {
+  KeyQueueRing& queue = Input.KeyQueue;
+  for (int32_t i = queue.Read; i != queue.Write; i = (i + 1) & 0xFF) {
+    if (KeyCodeOf(queue.Events[i]) != keyCode) continue;
+    for (int32_t j = i; ((j + 1) & 0xFF) != queue.Write; j = (j + 1) & 0xFF)
+      queue.Events[j] = queue.Events[(j + 1) & 0xFF];
+    if (RingDistance(i) < RingDistance(held->ReadLimit)) held->ReadLimit = (held->ReadLimit - 1) & 0xFF;
+    if (RingDistance(i) < RingDistance(held->Write)) held->Write = (held->Write - 1) & 0xFF;
+    queue.Write = (queue.Write - 1) & 0xFF;
+    return true;
+  }
+  return false;
+}
+
+int32_t ReleaseKeys(const HeldKeys& held) {
+  Input.KeyQueue.ReadLimit = held.ReadLimit;
+  return (Input.KeyQueue.Write - held.Write) & 0xFF;
+}
+
+int32_t KeysToTakeThisTurn() { return RingDistance(Input.KeyQueue.ReadLimit); }
 
 bool AltKeyDown() { return (Input.KeyDownState[Key::LeftAlt] | Input.KeyDownState[Key::RightAlt]) & 1; }
 

@@ -136,10 +136,16 @@ void FindOnPath(const char* name, char* out, bool currentFolderFirst = true);
 // the built program started in a terminal window).
 enum class ToolFamily { Windows, Linux };
 ToolFamily PlatformToolFamily();
+// Whether a new document ends its lines with CR LF (the Windows habit) rather
+// than LF (the Linux one).
+bool PlatformNewLinesCrLf();
+// Whether new documents and files of plain ASCII are UTF-8 (the Linux habit)
+// rather than CP437 (the Windows one) when the settings name no encoding.
+bool PlatformDefaultsToUtf8();
 
 // How a tool's run ended, beside its texts.
 struct ToolExit {
-  bool Known = false;    // the tool had ended when its pipes did (else it runs on)
+  bool Known = false;    // the tool's end was seen (not when it was stopped)
   int Code = 0;          // its exit code when known; 128 + the signal on POSIX
   bool Stopped = false;  // the wait turn asked for it: the tool and all it started were ended
 };
@@ -149,18 +155,19 @@ struct ToolExit {
 // tool and everything it started.
 using ToolWaitTurn = bool (*)();
 
-// Runs the program at `application` with `commandLine` (Windows quoting
-// rules) and its standard input on the null device, and collects its
+// Runs the program at `application` with `arguments` (argument 0 first,
+// ending in nullptr; each reaches the program whole, as given) and its
+// standard input on the null device, and collects its
 // standard output and standard error, each with its zero bytes left out,
 // cut to capacity - 1 bytes and zero-terminated; the rest is still drained.
 // Returns once both pipes have ended (every holder has closed them) and the
-// tool has ended, or half a second after the pipes when it runs on; `turn`
-// is called meanwhile. The command line is read only before the first byte
-// is stored, so the buffers may overlap it. Returns 0, or a negative
+// tool has ended, however long it runs on after closing them; `turn` is
+// called meanwhile. The arguments are read only before the first byte
+// is stored, so the buffers may overlap them. Returns 0, or a negative
 // failure code: -1 and -2 the output and error pipes, -3 to -6 the
 // redirection, -7 the start (an empty path or no program), -8 and -9
 // closing the write ends.
-int RunAndCapture(const char* application, const char* commandLine, char* output, int32_t outputCapacity,
+int RunAndCapture(const char* application, const char* const* arguments, char* output, int32_t outputCapacity,
                   char* errors, int32_t errorCapacity, ToolExit* exit = nullptr, ToolWaitTurn turn = nullptr);
 
 // Starts a program without waiting: `arguments` (argument 0 first) ends in

@@ -8,9 +8,12 @@
 #include "document/file_io.h"
 #include "document/portability.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
+#include "screen/colouring.h"
+#include "screen/gutter.h"
 #include "screen/panel.h"
 #include "screen/viewport.h"
 
@@ -27,32 +30,12 @@ constexpr uint8_t SpookyMap[26] = {
     0xEF, 0xE9, 0xD5, 0x14, 0xE2, 0x24, 0xC2, 0xE6, 0xFB, 0x77, 0x2A, 0x9D, 0x32,
 };
 
-// The cell grid: (rows + 1) rows of GridColumns cells, low byte the
-// character, high byte the attribute, for the canvas of the frame. Two are
-// kept: the frame being drawn builds one while the other holds the last
-// frame drawn, to compare with.
-static uint16_t* Grids[2];
-static int64_t GridCells;  // of each
-static uint16_t* CellGrid;  // the one being built
-static int32_t GridColumns;
-static int Building;  // the index of CellGrid in Grids
-
-// What the overlays drew, call by call, for the same two frames.
-constexpr int32_t MaxOverlayCalls = 8192;
-static OverlayCall OverlayCalls[2][MaxOverlayCalls];
-static OverlayLog OverlayLogs[2];
-
-// Which rows a frame redraws: a flag for each grid row with the pixel
-// columns [Left, Right) that changed in it, and for the pixel
-// rows the count of those redrawn above each (one entry more than rows).
-static uint8_t* DirtyRows;
+// Which rows a frame redraws: the pixel columns [Left, Right) that changed
+// in a flagged grid row.
 struct ColumnSpan {
   int32_t Left, Right;
 };
-static ColumnSpan* DirtyColumns;
-static int64_t DirtyColumnsCapacity;
-static int32_t* DirtyPixelRowsBefore;
-static int64_t DirtyRowsCapacity, DirtyPixelRowsCapacity;
+
 
 // The last frame drawn into a canvas while remembering: the canvas still
 // shows it, so the next frame there redraws only the rows that differ.
@@ -62,7 +45,43 @@ struct DrawnFrameValues {
   int32_t Width, Height, Stride;
   int32_t ShiftX, ShiftY;  // the grid's size follows from Width and Height
 };
-static DrawnFrameValues Drawn;
+
+constexpr int32_t MaxOverlayCalls = 8192;
+
+// Everything the renderer keeps between frames. All its memory is owned
+// here and given back by ReleaseCellGrid, which leaves the values as new.
+struct RendererValues {
+  // The cell grid: (rows + 1) rows of GridColumns cells, low byte the
+  // character, high byte the attribute, for the canvas of the frame. Two
+  // are kept: the frame being drawn builds one while the other holds the
+  // last frame drawn, to compare with.
+  uint16_t* Grids[2];
+  int64_t GridCells;  // of each
+  uint16_t* CellGrid;  // the one being built
+  int32_t GridColumns;
+  int Building;  // the index of CellGrid in Grids
+
+  // What the overlays drew, call by call, for the same two frames
+  // (MaxOverlayCalls each).
+  OverlayCall* OverlayCalls[2];
+  OverlayLog OverlayLogs[2];
+
+  // Which rows a frame redraws: a flag for each grid row with the columns
+  // that changed in it, and for the pixel rows the count of those redrawn
+  // above each (one entry more than rows).
+  uint8_t* DirtyRows;
+  ColumnSpan* DirtyColumns;
+  int32_t* DirtyPixelRowsBefore;
+  int64_t DirtyRowsCapacity, DirtyColumnsCapacity, DirtyPixelRowsCapacity;
+
+  // The colours of the row being filled, a cell each: the text's attributes
+  // where the document has a language.
+  uint8_t* RowColours;
+  int64_t RowColoursCapacity;
+
+  DrawnFrameValues Drawn;
+};
+static RendererValues R;
 
 // ============================================================================
 // The grid's memory
@@ -79,43 +98,39 @@ static bool EnsureEntries(T*& entries, int64_t& capacity, int64_t count) {
   return entries != nullptr;
 }
 
-// Makes the cell grids and the row flags large enough for a canvas
-// `width` x `height`; false when there is no memory for them.
+// Makes the cell grids, the overlay logs and the row flags large enough
+// for a canvas `width` x `height`; false when there is no memory for them.
 static bool EnsureCellGrid(int32_t width, int32_t height) {
   int64_t rows = static_cast<int64_t>(height) / CellHeight + 2;
-  int64_t cells = rows * (width / CellWidth + 3);
-  if (cells > GridCells) {
-    ReleaseCellGrid();
-    Grids[0] = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
-    Grids[1] = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
-    if (!Grids[0] || !Grids[1]) {
-      ReleaseCellGrid();
-      return false;
+  int64_t cells = rows * (MaxGutterCells + width / CellWidth + 3);
+  if (cells > R.GridCells) {
+    R.Drawn.Valid = false;  // the last frame's grid goes with the old memory
+    for (uint16_t*& grid : R.Grids) {
+      delete[] grid;
+      grid = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
     }
-    GridCells = cells;
+    R.GridCells = R.Grids[0] && R.Grids[1] ? cells : 0;
+    if (!R.GridCells) return false;
   }
-  return EnsureEntries(DirtyRows, DirtyRowsCapacity, rows) &&
-         EnsureEntries(DirtyColumns, DirtyColumnsCapacity, rows) &&
-         EnsureEntries(DirtyPixelRowsBefore, DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
+  for (OverlayCall*& calls : R.OverlayCalls)
+    if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
+  return EnsureEntries(R.RowColours, R.RowColoursCapacity, width / CellWidth + 3) &&
+         EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
+         EnsureEntries(R.DirtyColumns, R.DirtyColumnsCapacity, rows) &&
+         EnsureEntries(R.DirtyPixelRowsBefore, R.DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
 }
 
 void ReleaseCellGrid() {
-  for (uint16_t*& grid : Grids) {
-    delete[] grid;
-    grid = nullptr;
-  }
-  delete[] DirtyRows;
-  delete[] DirtyColumns;
-  delete[] DirtyPixelRowsBefore;
-  DirtyRows = nullptr;
-  DirtyColumns = nullptr;
-  DirtyPixelRowsBefore = nullptr;
-  CellGrid = nullptr;
-  GridCells = DirtyRowsCapacity = DirtyColumnsCapacity = DirtyPixelRowsCapacity = 0;
-  Drawn = {};
+  for (uint16_t* grid : R.Grids) delete[] grid;
+  for (OverlayCall* calls : R.OverlayCalls) delete[] calls;
+  delete[] R.DirtyRows;
+  delete[] R.DirtyColumns;
+  delete[] R.DirtyPixelRowsBefore;
+  delete[] R.RowColours;
+  R = {};
 }
 
-void ForgetDrawnFrame() { Drawn.Valid = false; }
+void ForgetDrawnFrame() { R.Drawn.Valid = false; }
 
 // ============================================================================
 // Building the grid
@@ -124,12 +139,16 @@ void ForgetDrawnFrame() { Drawn.Valid = false; }
 // The view's whole cells and fractions, and the cell rows of the canvas
 // (the partly visible last one included), for one frame.
 struct ViewValues {
-  int64_t Top, Left;  // first document line and column in grid row and column 0
+  int64_t Top, Left;  // first document line and column in grid row and text column 0
   int32_t FracY, FracX;  // 1/256 of a cell
   int32_t Rows;
+  int32_t Gutter;  // the line-number column's cells, before the text's in each grid row
 };
 
-static uint16_t* GridRow(int64_t row) { return CellGrid + row * GridColumns; }
+static uint16_t* GridRow(int64_t row) { return R.CellGrid + row * R.GridColumns; }
+// The text's cells of a grid row: after the line-number column's.
+static uint16_t* TextRow(const ViewValues& v, int64_t row) { return GridRow(row) + v.Gutter; }
+static int32_t TextColumns(const ViewValues& v) { return R.GridColumns - v.Gutter; }
 
 // Cells of one character and attribute, eight at a time where vectors are
 // built.
@@ -157,9 +176,13 @@ static void WidenBytes(uint16_t* out, const uint8_t* bytes, int64_t count, uint1
   for (; i < count; i++) out[i] = static_cast<uint16_t>(attribute | bytes[i]);
 }
 
-// Fills grid row j with document line `line` from column `left` on.
-static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
-  int32_t count = GridColumns;
+static void SetAttribute(uint16_t* cell, uint8_t attribute) {
+  *cell = static_cast<uint16_t>((*cell & 0xFF) | attribute << 8);
+}
+
+// Fills grid row j with document line `line` from column `left` on; with
+// `colours`, the row's text cells take their attributes from it.
+static void FillTextRow(uint16_t* cells, int32_t count, int64_t line, int64_t left, const uint8_t* colours) {
   if (line < 0 || line >= LineCount) {
     FillCells(cells, count, BlankCell);
     return;
@@ -174,7 +197,8 @@ static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
   FillCells(cells + first + shown, count - first - shown, BlankCell);
   uint16_t* out = cells + first;
   if (!Display.Spooky) {
-    WidenBytes(out, bytes, shown, attribute);
+    if (!colours) return WidenBytes(out, bytes, shown, attribute);
+    for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(colours[first + i] << 8 | bytes[i]);
     return;
   }
   for (int64_t i = 0; i < shown; i++) {
@@ -184,17 +208,13 @@ static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
   }
 }
 
-static void SetAttribute(uint16_t* cell, uint8_t attribute) {
-  *cell = static_cast<uint16_t>((*cell & 0xFF) | attribute << 8);
-}
-
 // Marks the Highlight's cells in the grid: a column block, whole lines, or
 // a span within one line.
 static void MarkHighlight(const ViewValues& v) {
   if (Highlight.State == HighlightNone) return;
   const TextPosition &a = Highlight.Anchor, &e = Highlight.End;
   int64_t colLo = std::max<int64_t>(std::min(a.Column, e.Column) - v.Left, 0);
-  int64_t colHi = std::min<int64_t>(std::max(a.Column, e.Column) - v.Left, GridColumns - 1);
+  int64_t colHi = std::min<int64_t>(std::max(a.Column, e.Column) - v.Left, TextColumns(v) - 1);
   int64_t rowLo = std::max<int64_t>(std::min(a.Line, e.Line) - v.Top, 0);
   int64_t rowHi = std::min<int64_t>(std::max(a.Line, e.Line) - v.Top, v.Rows);
   if (!Highlight.ColumnBlock && a.Line == e.Line) {
@@ -206,10 +226,10 @@ static void MarkHighlight(const ViewValues& v) {
     --colHi;
   } else if (!Highlight.ColumnBlock) {
     colLo = 0;
-    colHi = GridColumns - 1;
+    colHi = TextColumns(v) - 1;
   }
   for (int64_t row = rowLo; row <= rowHi; row++)
-    for (int64_t column = colLo; column <= colHi; column++) SetAttribute(GridRow(row) + column, HighlightColour);
+    for (int64_t column = colLo; column <= colHi; column++) SetAttribute(TextRow(v, row) + column, HighlightColour);
 }
 
 // The keys a new user looks for first, dimmed on the first row of a new
@@ -221,19 +241,22 @@ bool FirstHintShown() { return Display.FirstHint && TextLength() == 0 && !Curren
 static void FillFirstHint(const ViewValues& v) {
   int64_t row = -v.Top;
   if (!FirstHintShown() || row < 0 || row > v.Rows) return;
-  uint16_t* cells = GridRow(row);
+  uint16_t* cells = TextRow(v, row);
   for (int64_t i = 0; i < static_cast<int64_t>(sizeof FirstHintText - 1); i++) {
     int64_t column = i - v.Left;
-    if (column >= 0 && column < GridColumns)
+    if (column >= 0 && column < TextColumns(v))
       cells[column] = static_cast<uint16_t>(StatusColour << 8 | static_cast<uint8_t>(FirstHintText[i]));
   }
 }
 
-// Marks the cell under the mouse pointer.
+// Marks the cell under the mouse pointer: the text's, shifted by the view's
+// fraction, or the line-number column's, which is not.
 static void MarkPointer(const ViewValues& v) {
   int64_t row = (static_cast<int64_t>(PointerPos.Line) + v.FracY) >> 8;
-  int64_t column = (static_cast<int64_t>(PointerPos.Column) + v.FracX) >> 8;
-  if (row >= 0 && row <= v.Rows && column >= 0 && column < GridColumns)
+  int64_t gutter = static_cast<int64_t>(v.Gutter) << 8;
+  int64_t column = PointerPos.Column < gutter ? PointerPos.Column >> 8
+                                              : v.Gutter + ((PointerPos.Column - gutter + v.FracX) >> 8);
+  if (row >= 0 && row <= v.Rows && column >= 0 && column < R.GridColumns)
     SetAttribute(GridRow(row) + column, PointerColour);
 }
 
@@ -250,16 +273,27 @@ static int32_t ShownRows(const Canvas& canvas, const ViewValues& v) {
   return std::min((canvas.Height - 1 + ShiftY(v)) / CellHeight, v.Rows) + 1;
 }
 
-// Draws pixel rows [top, bottom) and columns [left, right) of grid row j.
+// Draws pixel rows [top, bottom) and columns [left, right) of grid row j:
+// the line-number column where it stands, unshifted, and the text beside it
+// shifted by the view's fraction (what the shift moves left goes under the
+// column).
 static void RasteriseSpan(const Canvas& canvas, const ViewValues& v, int32_t j, int32_t top, int32_t bottom,
                           int32_t left, int32_t right) {
   left = std::max(left, 0);
   right = std::min(right, canvas.Width);
   if (top >= bottom || left >= right) return;
-  int32_t shiftY = ShiftY(v), column = ShiftX(v) + left;
-  DrawCellBand(canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride + left, canvas.Stride,
-               GridRow(j) + column / CellWidth, top + shiftY - CellHeight * j, bottom + shiftY - CellHeight * j,
-               column % CellWidth, right - left);
+  int32_t shiftY = ShiftY(v), gutterRight = std::min(CellWidth * v.Gutter, right);
+  uint32_t* pixels = canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride;
+  int32_t rowTop = top + shiftY - CellHeight * j, rowBottom = bottom + shiftY - CellHeight * j;
+  if (left < gutterRight) {
+    DrawCellBand(pixels + left, canvas.Stride, GridRow(j) + left / CellWidth, rowTop, rowBottom, left % CellWidth,
+                 gutterRight - left);
+    left = gutterRight;
+  }
+  if (left >= right) return;
+  int32_t column = ShiftX(v) + left;
+  DrawCellBand(pixels + left, canvas.Stride, GridRow(j) + column / CellWidth, rowTop, rowBottom, column % CellWidth,
+               right - left);
 }
 
 // Draws the grid rows whose flag is set in `rows` (all of them without),
@@ -292,9 +326,10 @@ void FormatStatusLine(char* out, int capacity) {
   if (Modes.LineDrawMode >= 1 && Modes.LineDrawMode <= 4)
     snprintf(modes, sizeof modes, "DRAW %c ", static_cast<char>(LineDrawTable[Modes.LineDrawMode][15]));
   if (Modes.OvertypeMode) snprintf(modes + strlen(modes), sizeof modes - strlen(modes), "OVR ");
-  snprintf(out, static_cast<size_t>(capacity), "%s%lld:%lld:%lld %s %s", modes, static_cast<long long>(Cursor.Column) + 1,
-           static_cast<long long>(Cursor.Line) + 1, static_cast<long long>(LineCount),
-           SaveFormat.LineEndMode ? "CRLF" : "LF", SaveFormat.TabMode ? "SPACE" : "TAB");
+  snprintf(out, static_cast<size_t>(capacity), "%s%lld:%lld:%lld %s %s%s", modes,
+           static_cast<long long>(Cursor.Column) + 1, static_cast<long long>(Cursor.Line) + 1,
+           static_cast<long long>(LineCount), SaveFormat.LineEndMode ? "CRLF" : "LF",
+           SaveFormat.TabMode ? "SPACE" : "TAB", TextFormat.Encoding == TextEncoding::Utf8 ? " UTF-8" : "");
 }
 
 // The cells of the message that fit at the left of a status line `width`
@@ -306,7 +341,7 @@ static int32_t MessageCells(int32_t width, int32_t statusLength) {
 }
 
 std::string WholeStatusLine(int32_t width) {
-  char text[64];
+  char text[StatusTextBytes];
   FormatStatusLine(text, sizeof text);
   int32_t length = static_cast<int32_t>(strlen(text));
   int32_t cells = MessageCells(width, length);
@@ -319,7 +354,7 @@ std::string WholeStatusLine(int32_t width) {
 // The status line over the text: the message from the left edge of the
 // bottom cell row, the status text right-aligned on it.
 static void DrawStatusLine(const Canvas& canvas) {
-  char text[64];
+  char text[StatusTextBytes];
   FormatStatusLine(text, sizeof text);
   int32_t length = static_cast<int32_t>(strlen(text));
   int32_t x = canvas.Width - CellWidth * length, y = canvas.Height - CellHeight;
@@ -337,7 +372,7 @@ static void DrawCursorAndPointer(const Canvas& canvas, const ViewValues& v, int3
   uint32_t colour = caretFound ? Palette[15] : Palette[7];
   int64_t x = caretX, y = caretY;
   if (!caretFound) {
-    x = CellWidth * (Cursor.Column - v.Left) - ((CellWidth * v.FracX) >> 8);
+    x = CellWidth * (v.Gutter + Cursor.Column - v.Left) - ((CellWidth * v.FracX) >> 8);
     y = CellHeight * (Cursor.Line - v.Top) - ((CellHeight * v.FracY) >> 8);
   }
   bool visiblePhase = milliseconds & 128;
@@ -372,7 +407,18 @@ static void DrawOverlays(const Canvas& canvas, const ViewValues& v, const FrameT
 
 // Builds the frame's cell grid into CellGrid.
 static void BuildGrid(const ViewValues& v) {
-  for (int32_t j = 0; j <= v.Rows; j++) FillTextRow(GridRow(j), v.Top + j, v.Left);
+  FollowDocument();
+  // The line-length band and Spooky keep their own looks.
+  bool coloured = ColouringLanguage() >= 0 && !Display.ShowLineLength && !Display.Spooky;
+  int64_t firstLine = std::clamp<int64_t>(v.Top, 0, LineCount);
+  LineState state = coloured && firstLine < LineCount ? ColourStateAt(static_cast<int32_t>(firstLine)) : StartState;
+  for (int32_t j = 0; j <= v.Rows; j++) {
+    int64_t line = v.Top + j;
+    bool colourRow = coloured && line >= 0 && line < LineCount;
+    if (colourRow) state = ColourLine(static_cast<int32_t>(line), state, v.Left, TextColumns(v), R.RowColours);
+    if (v.Gutter) FillGutterRow(GridRow(j), line, Cursor.Line);
+    FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, colourRow ? R.RowColours : nullptr);
+  }
   FillFirstHint(v);
   MarkHighlight(v);
   MarkPointer(v);
@@ -383,9 +429,9 @@ static void BuildGrid(const ViewValues& v) {
 static void FlagRows(const ViewValues& v, int32_t top, int32_t bottom, int32_t left, int32_t right) {
   int32_t shiftY = ShiftY(v);
   for (int32_t j = (top + shiftY) / CellHeight; j <= (bottom - 1 + shiftY) / CellHeight && j <= v.Rows; j++) {
-    ColumnSpan& span = DirtyColumns[j];
-    span = DirtyRows[j] ? ColumnSpan{std::min(span.Left, left), std::max(span.Right, right)} : ColumnSpan{left, right};
-    DirtyRows[j] = 1;
+    ColumnSpan& span = R.DirtyColumns[j];
+    span = R.DirtyRows[j] ? ColumnSpan{std::min(span.Left, left), std::max(span.Right, right)} : ColumnSpan{left, right};
+    R.DirtyRows[j] = 1;
   }
 }
 
@@ -398,24 +444,25 @@ static bool SameCall(const OverlayCall& a, const OverlayCall& b) {
 // reached in either frame where the two frames' calls differ; then the
 // pixel rows of the flagged grid rows.
 static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
-  const uint16_t* last = Grids[Building ^ 1];
-  size_t rowBytes = sizeof(uint16_t) * static_cast<size_t>(GridColumns);
+  const uint16_t* last = R.Grids[R.Building ^ 1];
+  size_t rowBytes = sizeof(uint16_t) * static_cast<size_t>(R.GridColumns);
   int32_t shiftX = ShiftX(v), shiftY = ShiftY(v);
   for (int32_t j = 0; j <= v.Rows; j++) {
-    const uint16_t *now = GridRow(j), *before = last + static_cast<int64_t>(j) * GridColumns;
-    DirtyRows[j] = memcmp(now, before, rowBytes) != 0;
-    if (!DirtyRows[j]) continue;
-    int32_t first = 0, end = GridColumns;
+    const uint16_t *now = GridRow(j), *before = last + static_cast<int64_t>(j) * R.GridColumns;
+    R.DirtyRows[j] = memcmp(now, before, rowBytes) != 0;
+    if (!R.DirtyRows[j]) continue;
+    int32_t first = 0, end = R.GridColumns;
     while (now[first] == before[first]) first++;
     while (now[end - 1] == before[end - 1]) end--;
-    DirtyColumns[j] = {std::clamp(CellWidth * first - shiftX, 0, canvas.Width),
-                       std::clamp(CellWidth * end - shiftX, 0, canvas.Width)};
+    // The line-number column's cells are not shifted.
+    R.DirtyColumns[j] = {std::clamp(CellWidth * first - (first < v.Gutter ? 0 : shiftX), 0, canvas.Width),
+                         std::clamp(CellWidth * end - (end <= v.Gutter ? 0 : shiftX), 0, canvas.Width)};
   }
   // The calls both frames begin and end with are the same calls in the same
   // order; the ones between (a blink's cursor that one frame has and the
   // other not) flag their rows in both frames. A row that none of those
   // reaches gets the same calls in the same order, so the same pixels.
-  const OverlayLog &now = OverlayLogs[Building], &before = OverlayLogs[Building ^ 1];
+  const OverlayLog &now = R.OverlayLogs[R.Building], &before = R.OverlayLogs[R.Building ^ 1];
   int32_t head = 0, tail = 0;
   while (head < now.Count && head < before.Count && SameCall(now.Calls[head], before.Calls[head])) head++;
   while (tail < now.Count - head && tail < before.Count - head &&
@@ -428,10 +475,10 @@ static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
     }
   int32_t above = 0;
   for (int32_t y = 0; y < canvas.Height; y++) {
-    DirtyPixelRowsBefore[y] = above;
-    above += DirtyRows[(y + shiftY) / CellHeight];
+    R.DirtyPixelRowsBefore[y] = above;
+    above += R.DirtyRows[(y + shiftY) / CellHeight];
   }
-  DirtyPixelRowsBefore[canvas.Height] = above;
+  R.DirtyPixelRowsBefore[canvas.Height] = above;
 }
 
 // The flagged grid rows as bands of pixels, top to bottom, each as wide as
@@ -459,9 +506,9 @@ static void CollectBands(const Canvas& canvas, const ViewValues& v, FrameChange*
     count--;
   };
   for (int32_t j = 0; j < shown; j++) {
-    if (!DirtyRows[j]) continue;
+    if (!R.DirtyRows[j]) continue;
     int32_t top = std::max(CellHeight * j - shiftY, 0), bottom = std::min(CellHeight * (j + 1) - shiftY, canvas.Height);
-    const ColumnSpan& span = DirtyColumns[j];
+    const ColumnSpan& span = R.DirtyColumns[j];
     if (top < bottom && span.Left < span.Right) add({top, bottom, span.Left, span.Right});
   }
   change->Count = count;
@@ -473,33 +520,34 @@ static void CollectBands(const Canvas& canvas, const ViewValues& v, FrameChange*
 // rows those are in `change`.
 static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, FrameChange* change) {
   if (!EnsureCellGrid(canvas.Width, canvas.Height)) return false;
-  GridColumns = canvas.Width / CellWidth + 3;
-  CellGrid = Grids[Building];
+  int32_t gutter = GutterCells();
+  R.GridColumns = gutter + canvas.Width / CellWidth + 3;
+  R.CellGrid = R.Grids[R.Building];
   ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255,
-               VisibleCellsOf(canvas.Width, canvas.Height).Rows};
+               VisibleCellsOf(canvas.Width, canvas.Height).Rows, gutter};
   BuildGrid(v);
   if (Display.ShowFps) Display.FpsAverage += (static_cast<float>(time.Duration) - Display.FpsAverage) * 0.02f;
 
   if (!remember) {
-    if (canvas.Pixels == Drawn.Pixels) Drawn.Valid = false;  // it no longer shows the remembered frame
+    if (canvas.Pixels == R.Drawn.Pixels) R.Drawn.Valid = false;  // it no longer shows the remembered frame
     RasteriseGrid(canvas, v, nullptr);
     DrawOverlays(canvas, v, time);
     return true;
   }
 
   // The overlays first go to the log, to be compared with the last frame's.
-  OverlayLog& log = OverlayLogs[Building];
-  log = {OverlayCalls[Building], 0, MaxOverlayCalls, false};
+  OverlayLog& log = R.OverlayLogs[R.Building];
+  log = {R.OverlayCalls[R.Building], 0, MaxOverlayCalls, false};
   Canvas recorder = canvas;
   recorder.Log = &log;
   DrawOverlays(recorder, v, time);
 
   DrawnFrameValues now{true, canvas.Pixels, canvas.Width, canvas.Height, canvas.Stride,
                        ShiftX(v), ShiftY(v)};
-  const DrawnFrameValues& d = Drawn;
+  const DrawnFrameValues& d = R.Drawn;
   bool whole = !d.Valid || d.Pixels != now.Pixels || d.Width != now.Width || d.Height != now.Height ||
                d.Stride != now.Stride || d.ShiftX != now.ShiftX || d.ShiftY != now.ShiftY || log.Overflowed ||
-               OverlayLogs[Building ^ 1].Overflowed;
+               R.OverlayLogs[R.Building ^ 1].Overflowed;
   if (whole) {
     RasteriseGrid(canvas, v, nullptr);
     DrawOverlays(canvas, v, time);
@@ -507,14 +555,14 @@ static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, Fra
     change->Bands[0] = {0, canvas.Height, 0, canvas.Width};
   } else {
     FlagChangedRows(canvas, v);
-    RasteriseGrid(canvas, v, DirtyRows);
+    RasteriseGrid(canvas, v, R.DirtyRows);
     Canvas painter = canvas;
-    painter.RowsBefore = DirtyPixelRowsBefore;
+    painter.RowsBefore = R.DirtyPixelRowsBefore;
     DrawOverlays(painter, v, time);
     CollectBands(canvas, v, change);
   }
-  Drawn = now;
-  Building ^= 1;
+  R.Drawn = now;
+  R.Building ^= 1;
   return true;
 }
 
@@ -524,4 +572,7 @@ bool DrawChangedFrame(const Canvas& canvas, const FrameTime& time, FrameChange* 
   return Draw(canvas, time, true, change);
 }
 
-void ResetRenderState() { Display = {}; }
+void ResetRenderState() {
+  ReleaseCellGrid();
+  Display = {};
+}

@@ -22,12 +22,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-// The whole frame as one band.
-static void PresentAll(const uint32_t* pixels, int width, int height) {
-  const PixelBand all{0, height, 0, width};
-  PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
-}
-
 static Display* XDisplay;
 static Window XWindow;
 
@@ -63,6 +57,12 @@ static bool Fail(const char* what, int sequence, int step, size_t at, uint32_t g
 }
 
 // One sequence of `steps` frames at `scale` in a window of its present size.
+// The whole frame as one band.
+static void PresentWhole(const uint32_t* frame, int width, int height) {
+  const PixelBand all{0, height, 0, width};
+  PlatformPresentFramebufferBands(frame, width, height, &all, 1);
+}
+
 static bool RunSequence(std::mt19937& random, int sequence, int scale, int steps, int depth) {
   Shell.ScaleSetting = scale;
   UpdateDisplayScale();
@@ -76,7 +76,7 @@ static bool RunSequence(std::mt19937& random, int sequence, int scale, int steps
     return false;
   }
   for (size_t i = 0; i < static_cast<size_t>(width) * height; i++) frame[i] = random() & 0xFFFFFF;
-  PresentAll(frame, width, height);
+  PresentWhole(frame, width, height);
   for (int step = 0; step < steps; step++) {
     // Bands top to bottom and apart, as the renderer hands them over; some
     // reach past the frame's edges, which a present must clip.
@@ -94,7 +94,7 @@ static bool RunSequence(std::mt19937& random, int sequence, int scale, int steps
     }
     PlatformPresentFramebufferBands(frame, width, height, bands, count);
     std::vector<uint32_t> byBands = ReadWindow(deviceWidth, deviceHeight);
-    PresentAll(frame, width, height);
+    PresentWhole(frame, width, height);
     std::vector<uint32_t> whole = ReadWindow(deviceWidth, deviceHeight);
     if (byBands.empty() || whole.empty()) {
       printf("FAIL: the window cannot be read back\n");

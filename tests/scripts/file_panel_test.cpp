@@ -97,6 +97,16 @@ TEST_F(FilePanel, OpenListsTheFolderOfTheCurrentFileFoldersFirstAndChoosesATyped
   EXPECT_EQ(Lines(r.Dumps[2]), Strings{"int a;"});
 }
 
+TEST_F(FilePanel, NamesThatBeginWithALetterBeyondAsciiComeAfterTheAsciiOnes) {
+  std::filesystem::create_directories(dir + "n");
+  for (const char* name : {"Zeta.c", "\xC3\xA9t\xC3\xA9.c", "beta.c", "\xC3\x85ngstr\xC3\xB6m.c"}) WriteFile(dir + "n/" + name, "");
+  RunResult r = Run(OpenPanel + "type n/\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  // By bytes without the case of ASCII letters: UTF-8's lead bytes (from
+  // 0xC3) after every ASCII letter.
+  EXPECT_EQ(ListedNames(r.Last()), (Strings{"../", "beta.c", "Zeta.c", "\x8Fngstr\x94m.c", "\x82t\x82.c"}));
+}
+
 // Tab: the typed part grows to what every matching name shares; a folder
 // that alone matches is entered; nothing matching changes nothing.
 TEST_F(FilePanel, TabCompletesTheSharedPartOfTheMatchingNames) {
@@ -168,7 +178,7 @@ TEST_F(FilePanel, SaveAsCreatesANewNameAndAsksBeforeReplacingOne) {
   EXPECT_EQ(PanelRows(r.Dumps[0])[1].substr(0, 15), " \xBA Save file...");
   EXPECT_EQ(r.Last()["mode"], 15);
   EXPECT_EQ(r.Last()["file"], dir + "fresh.txt");
-  EXPECT_EQ(ReadFile(dir + "fresh.txt"), "new start\r\n");
+  EXPECT_EQ(ReadFile(dir + "fresh.txt"), "new start\n");  // start.txt's LF
 
   // An existing name: the question's default (Enter) is No, which keeps the
   // file and the panel; Y replaces it.
@@ -184,7 +194,7 @@ TEST_F(FilePanel, SaveAsCreatesANewNameAndAsksBeforeReplacingOne) {
   EXPECT_NE(q.Err.find("Do you want to replace it?: no"), std::string::npos) << q.Err;
   EXPECT_EQ(q.Dumps[2]["mode"], 15);
   EXPECT_EQ(q.Dumps[2]["file"], dir + "ba.txt");
-  EXPECT_EQ(ReadFile(dir + "ba.txt"), "new start\r\n");
+  EXPECT_EQ(ReadFile(dir + "ba.txt"), "new start\n");
   EXPECT_NE(q.Err.find("question: Yoz: " + dir + "ba.txt already exists."), std::string::npos) << q.Err;
 
   // A folder that does not exist is said, and nothing is written.

@@ -119,7 +119,7 @@ TEST_F(Recovery, EachAbandonOfAModifiedDocumentKeepsOneCopyOfItsText) {
     ASSERT_TRUE(std::regex_match(copies[0], match, pattern)) << copies[0];
     EXPECT_LE(before, match[1].str());
     EXPECT_LE(match[1].str(), after);
-    EXPECT_EQ(ReadFile(recovery + copies[0]), "typedint x;\r\n");
+    EXPECT_EQ(ReadFile(recovery + copies[0]), "typedint x;\n");
     // The status line names the copy (F2 says first what it reloaded).
     if (!r.Dumps.empty() && std::string(a.Name) != "end of the run") {
       std::string status = Bytes(r.Last()["status"]), said = "Recovery copy kept: " + copies[0] + " ";
@@ -143,7 +143,7 @@ TEST_F(Recovery, AnUnmodifiedOrUnabandonedDocumentKeepsNothing) {
   }
   // Saved, then left.
   EXPECT_EQ(Run(main, "type typed\nframe\nkey Alt+f\nframe\nkey s\nframe\n" + std::string(NewKeys)).Status, 0);
-  EXPECT_EQ(ReadFile(main), "typedint x;\r\n");
+  EXPECT_EQ(ReadFile(main), "typedint x;\n");
   EXPECT_EQ(Copies(), Strings{});
 
   // A file that cannot be opened replaces nothing: the copy comes only when
@@ -152,7 +152,7 @@ TEST_F(Recovery, AnUnmodifiedOrUnabandonedDocumentKeepsNothing) {
   EXPECT_EQ(Lines(r.Last()), Strings{"more!typedint x;"});
   Strings copies = Copies();
   ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(ReadFile(recovery + copies[0]), "more!typedint x;\r\n");
+  EXPECT_EQ(ReadFile(recovery + copies[0]), "more!typedint x;\n");
 }
 
 TEST_F(Recovery, TheCopyIsInTheDocumentsLineEndAndTabModes) {
@@ -160,7 +160,7 @@ TEST_F(Recovery, TheCopyIsInTheDocumentsLineEndAndTabModes) {
     const char* Keys;
     const char* Bytes;
   };
-  // The file has a TAB: TAB mode; the line end starts as CRLF. F9 and F10
+  // The file has a TAB: TAB mode; its lines end in CR LF: CRLF. F9 and F10
   // toggle them.
   const Case cases[] = {
       {"", "\txz\r\n\ty\r\n"},
@@ -171,7 +171,7 @@ TEST_F(Recovery, TheCopyIsInTheDocumentsLineEndAndTabModes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Keys);
     fs::remove_all(recovery);
-    std::string tabbed = File("tabbed.c", "\tx\n  y\n");
+    std::string tabbed = File("tabbed.c", "\tx\r\n  y\r\n");
     ASSERT_EQ(Run(tabbed, std::string(c.Keys) + "key End\ntype z\nframe\n" + NewKeys).Status, 0);
     Strings copies = Copies();
     ASSERT_EQ(copies.size(), 1u);
@@ -315,9 +315,40 @@ TEST_F(Recovery, NoLinkIsFollowedForTheFolderOrItsCopies) {
   EXPECT_EQ(photosNow(), names);
   EXPECT_EQ(ReadFile(photos + names[0]), "photo");
   EXPECT_TRUE(fs::is_symlink(recovery + "19000101-000000-old.jpg"));
+  // The files named like copies are not Yoz's: they all stay beside the three new copies.
   int copies = 0;
   for (auto& entry : fs::directory_iterator(recovery)) copies += entry.is_regular_file() && !entry.is_symlink();
-  EXPECT_EQ(copies, RecoveryCopiesKept);
+  EXPECT_EQ(copies, RecoveryCopiesKept + 3);
+  for (int i = 0; i < RecoveryCopiesKept; i++) EXPECT_EQ(ReadFile(recovery + "20000101-000000-c" + std::to_string(i)), "old");
+}
+
+// Only copies Yoz wrote are pruned: thousands of the user's own files with
+// dated names stay, while its own copies are still cut to the newest.
+TEST_F(Recovery, OnlyTheCopiesYozWroteArePruned) {
+  fs::create_directories(recovery);
+  Strings foreign;
+  for (int i = 0; i < 5000; i++) {
+    char name[64];
+    snprintf(name, sizeof name, "2010%02d%02d-120000-scan%04d.txt", 1 + i % 12, 1 + i % 28, i);
+    foreign.push_back(name);
+    WriteFile(recovery + name, "mine");
+  }
+  std::sort(foreign.begin(), foreign.end());
+  std::string script;
+  for (int i = 1; i <= RecoveryCopiesKept + 2; i++) script += "type text" + std::to_string(i) + "\nframe\n" + NewKeys;
+  RunResult r = RunScript({"--program-dir", program}, script);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  Strings own;
+  for (const std::string& name : Copies())
+    if (!std::binary_search(foreign.begin(), foreign.end(), name)) own.push_back(ReadFile(recovery + name));
+  std::sort(own.begin(), own.end());
+  Strings expected;
+  for (int i = 3; i <= RecoveryCopiesKept + 2; i++) expected.push_back("text" + std::to_string(i) + "\r\n");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(own, expected);
+  int survived = 0;
+  for (const std::string& name : foreign) survived += ReadFile(recovery + name) == "mine";
+  EXPECT_EQ(survived, 5000);
 }
 
 // The window procedure's call at the end of the session, then at the

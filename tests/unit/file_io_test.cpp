@@ -10,10 +10,12 @@
 #include "dialogs/file_menu.h"
 #include "document/title.h"
 #include "document/file_io.h"
+#include "document/status_message.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "harness.h"
 #include "platform/headless/headless.h"
+#include "screen/refusal_boxes.h"
 
 namespace {
 
@@ -54,7 +56,10 @@ class FileIo : public ::testing::Test {
     EXPECT_TRUE(SaveDocument(CurrentFileName));
     return ReadFile(CurrentFileName);
   }
+  // The message boxes shown, once the refusals kept are shown as the layer
+  // above shows them.
   std::vector<std::string> MessageTexts() {
+    ShowRefusals();
     std::vector<std::string> texts;
     for (auto& m : Headless.Messages) texts.push_back(m.second);
     return texts;
@@ -146,7 +151,7 @@ TEST_F(FileIo, RandomBytesLoadAsTheRulesSay) {
       {1 << 14, 3000, 9000, "a\t\t\t\n", 40},
       {1 << 14, 4000, 9000, "\t\x01", 40},
   };
-  const std::string tooBig = "WARNING: File is too big, so it will be truncated";
+  const std::string tooBig = "WARNING: File is too big, so it will be truncated. It will not be saved over.";
   srand(12345);
   for (const Case& c : cases) {
     UseStore(c.Store);
@@ -201,6 +206,39 @@ TEST_F(FileIo, SaveWritesLineEndsAndTabsByTheModes) {
   }
 }
 
+// A load takes the line ends of the file's first; a file without one keeps
+// the mode; a file that ends lines in more than one way says so, once, and
+// saves LF throughout.
+TEST_F(FileIo, TheFilesLineEndsSetTheSaveMode) {
+  const std::string mixed = "in.txt has mixed line ends: saving writes LF throughout";
+  struct Case {
+    std::string In;
+    uint8_t Before, After;
+    std::string Said, Out;
+  } cases[] = {
+      {"a\nb\n", 1, 0, "", "a\nb\n"},
+      {"a\r\nb", 0, 1, "", "a\r\nb\r\n"},
+      {"abc", 0, 0, "", "abc\n"},
+      {"abc", 1, 1, "", "abc\r\n"},
+      {"a\r\nb\nc\r\n", 1, 0, mixed, "a\nb\nc\n"},
+      {"a\nb\r\n", 1, 0, mixed, "a\nb\n"},
+      {"a\rb\r", 1, 0, "in.txt has CR line ends: saving writes LF throughout", "a\nb\n"},
+      {"a\r", 1, 0, "in.txt has CR line ends: saving writes LF throughout", "a\n"},
+      {std::string(size_t{1} << 18, 'a').replace((size_t{1} << 18) - 1, 1, "\r") + "\nb\r\n", 0, 1, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.In.substr(0, 12));
+    ShowStatusMessage("");
+    SaveFormat.LineEndMode = c.Before;
+    Load(c.In);
+    EXPECT_EQ(SaveFormat.LineEndMode, c.After);
+    EXPECT_EQ(StatusMessage(), c.Said);
+    if (!c.Out.empty()) {
+      EXPECT_EQ(Save(), c.Out);
+    }
+  }
+}
+
 TEST_F(FileIo, LoadMovesACursorBelowTheLastLine) {
   Cursor = {5, 40};
   Load("one\ntwo   \n");
@@ -223,7 +261,7 @@ TEST_F(FileIo, SizeLimitWarnsOnlyPastHalfTheStore) {
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(TextLength(), TextCapacity);
   Load(exact + "b");
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"WARNING: File is too big, so it will be truncated"}));
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"WARNING: File is too big, so it will be truncated. It will not be saved over."}));
   EXPECT_EQ(TextLength(), TextCapacity);
 }
 
@@ -231,7 +269,7 @@ TEST_F(FileIo, TabExpansionNeverReachesTheScratchArea) {
   UseStore(1 << 18);
   std::string tabs(static_cast<size_t>(TextCapacity) - 10, '\t');
   Load(tabs);
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"WARNING: File is too big, so it will be truncated"}));
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"WARNING: File is too big, so it will be truncated. It will not be saved over."}));
   EXPECT_LE(TextLength(), TextCapacity);
   for (int32_t i = 0; i < TextCapacity; i++) ASSERT_EQ(ScratchArea[i], 0xEE) << "scratch byte " << i;
 }
@@ -263,7 +301,7 @@ TEST_F(FileIo, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
   Name("sub");
   mkdir(CurrentFileName, 0755);
   EXPECT_FALSE(SaveDocument(CurrentFileName));
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"ERROR: Could not save file!"}));
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"ERROR: Could not save file! (Is a directory)"}));
   EXPECT_EQ(Modified, 1);
   // A file in a folder that does not exist cannot be created.
   Name("none/out.txt");

@@ -22,12 +22,12 @@ static bool QuitMet = false;
 
 // A key press for the main window is translated here as TranslateMessage
 // would (the same keyboard state and layout, dead keys included), and its
-// characters go to the window procedure at once instead of through a
-// posted WM_CHAR: under Wine the post and the message's retrieval were two
-// more trips to the server on every typed key. Input methods' keys and
-// injected characters (VK_PROCESSKEY, VK_PACKET), key releases (which end
-// an Alt+keypad code) and every other message keep the system's
-// translation. False when the message was left to it.
+// characters are taken at once instead of through a posted WM_CHAR: under
+// Wine the post and the message's retrieval were two more trips to the
+// server on every typed key. Input methods' keys and injected characters
+// (VK_PROCESSKEY, VK_PACKET), key releases (which end an Alt+keypad code)
+// and every other message keep the system's translation. False when the
+// message was left to it.
 static bool TranslateKeyPress(const MSG& message) {
   if (message.hwnd != MainWindow || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN))
     return false;
@@ -37,17 +37,10 @@ static bool TranslateKeyPress(const MSG& message) {
   WCHAR typed[8];
   UINT scanCode = static_cast<UINT>((message.lParam >> 16) & 0x1FF);
   int count = ToUnicodeEx(static_cast<UINT>(message.wParam), scanCode, state, typed, 8, 0, GetKeyboardLayout(0));
-  DispatchMessageA(&message);
+  DispatchMessageW(&message);
   // A dead key (a negative count) waits for the next key, as WM_DEADCHAR
-  // does; the window is an ANSI one, so its characters are in the ANSI
-  // code page.
-  UINT characterMessage = message.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  for (int i = 0; i < count; i++) {
-    char bytes[4];
-    int length = WideCharToMultiByte(CP_ACP, 0, &typed[i], 1, bytes, sizeof bytes, nullptr, nullptr);
-    for (int b = 0; b < length; b++)
-      WindowProcedure(message.hwnd, characterMessage, static_cast<unsigned char>(bytes[b]), message.lParam);
-  }
+  // does.
+  for (int i = 0; i < count; i++) TakeCharacterUnit(typed[i]);
   return true;
 }
 
@@ -59,21 +52,28 @@ bool PlatformPumpMessages() {
   if (QuitMet) return false;
   MSG message;
   MessagesLeft = false;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  // Taken as wide messages, so that a character message brings its Unicode
+  // character; the window procedure gets every other message as before.
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       QuitMet = true;
       return false;
     }
     int32_t written = Input.KeyQueue.Write;
-    if (!TranslateKeyPress(message)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    } else if (Input.KeyQueue.Write != written) {
+    if (TranslateKeyPress(message)) {
       // A key event: the turn takes it and shows it before anything else
       // is asked of the server.
-      MessagesLeft = true;
-      break;
+      if (Input.KeyQueue.Write != written) {
+        MessagesLeft = true;
+        break;
+      }
+      continue;
     }
+    TranslateMessage(&message);
+    if (message.hwnd == MainWindow && (message.message == WM_CHAR || message.message == WM_SYSCHAR))
+      TakeCharacterUnit(static_cast<wchar_t>(message.wParam));
+    else
+      DispatchMessageW(&message);
   }
   InputSnapshotReadLimit();
   return true;

@@ -11,7 +11,7 @@
 
 #include "platform/services.h"
 #include "platform/win32/boundary.h"
-#include "platform/windows_arguments.h"
+#include "platform/win32/command_line_quoting.h"
 
 static_assert(sizeof(SECURITY_ATTRIBUTES) == 24 && sizeof(STARTUPINFOA) == 104, "the runner's system structures");
 
@@ -64,6 +64,8 @@ void FindOnPath(const char* name, char* out, bool currentFolderFirst) {
 }
 
 ToolFamily PlatformToolFamily() { return ToolFamily::Windows; }
+bool PlatformNewLinesCrLf() { return true; }
+bool PlatformDefaultsToUtf8() { return false; }
 
 // ============================================================ Starting a process
 
@@ -108,8 +110,7 @@ static bool StartProcess(const char* application, const std::string& commandLine
 }
 
 void SpawnProgram(const char* path, const char* const* arguments) {
-  std::string line;
-  for (const char* const* argument = arguments; *argument; ++argument) AppendQuotedArgument(line, *argument);
+  std::string line = QuotedCommandLine(arguments);
   std::vector<std::string> candidates = {path};
   if (!strpbrk(path, "\\/:"))
     for (const std::string& folder : PathFolders()) candidates.push_back(InFolder(folder, path));
@@ -260,34 +261,32 @@ static void AbandonReading(PipeReader& reader) {
   reader.Thread = nullptr;
 }
 
-// After the pipes: up to half a second more for the tool itself to end, the
-// wait turns going on. False when a turn asked for a stop.
+// After the pipes: waits for the tool itself to end, however long it runs
+// on (its exit code judges the build), the wait turns going on. False when
+// a turn asked for a stop.
 static bool AwaitEnd(HANDLE process, ToolWaitTurn turn, ToolExit& exit) {
-  constexpr ULONGLONG EndAfterPipes = 512, TurnEvery = 50;
-  ULONGLONG giveUp = GetTickCount64() + EndAfterPipes;
+  constexpr DWORD TurnEvery = 50;
   for (;;) {
-    ULONGLONG now = GetTickCount64();
-    DWORD slice = static_cast<DWORD>(now >= giveUp ? 0 : std::min(giveUp - now, TurnEvery));
     DWORD code;
-    if (MsgWaitForMultipleObjects(1, &process, FALSE, slice, QS_ALLINPUT) == WAIT_OBJECT_0 &&
+    if (MsgWaitForMultipleObjects(1, &process, FALSE, TurnEvery, QS_ALLINPUT) == WAIT_OBJECT_0 &&
         GetExitCodeProcess(process, &code)) {
       exit.Known = true;
       exit.Code = static_cast<int>(code);
       return true;
     }
-    if (GetTickCount64() >= giveUp) return true;
     if (turn && !turn()) return false;
   }
 }
 
-int RunAndCapture(const char* application, const char* commandLine, char* output, int32_t outputCapacity,
+int RunAndCapture(const char* application, const char* const* arguments, char* output, int32_t outputCapacity,
                   char* errors, int32_t errorCapacity, ToolExit* exit, ToolWaitTurn turn) {
   ToolExit ignored;
   ToolExit& result = exit ? *exit : ignored;
   result = {};
   if (outputCapacity < 1 || errorCapacity < 1) return -1;
-  // The command line is copied before any buffer is written.
-  std::string line = commandLine;
+  // The command line is made before any buffer, which may hold the
+  // arguments, is written.
+  std::string line = QuotedCommandLine(arguments);
   SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
   RunState run;
   if (!CreatePipe(&run.OutRead, &run.OutWrite, &inheritable, 0)) return -1;
