@@ -18,6 +18,7 @@
 #include "dialogs/find.h"
 #include "document/file_io.h"
 #include "document/history.h"
+#include "document/text_format.h"
 #include "document/line_changes.h"
 #include "document/recovery.h"
 #include "document/refusals.h"
@@ -31,6 +32,7 @@
 #include "platform/services.h"
 #include "screen/canvas.h"
 #include "screen/colouring.h"
+#include "screen/gutter.h"
 #include "screen/panel.h"
 #include "screen/refusal_boxes.h"
 #include "screen/render.h"
@@ -134,6 +136,10 @@ int EditorStartUp(int argumentCount, char** arguments) {
   Resources.StartCounter = PlatformCounter();
   Resources.CounterPeriod = 1.0 / static_cast<double>(PlatformCounterFrequency());
   ShowProgramTitle();
+  // What a new document is: the platform's habits and the settings file.
+  SaveFormat.LineEndMode = PlatformNewLinesCrLf();
+  ResetTextFormat();
+  ReadTextFormatSettings();
   BuildFontTables();
   // What the load says (a folder, a file too big) is then shown in the
   // window, drawn, by a front end without system message boxes.
@@ -284,10 +290,12 @@ void ResetAllState() {
   ResetInput();
   ResetTitle();
   ResetFileState();
+  ResetTextFormat();
   ResetEditingState();
   ResetInternalBuffer();
   ResetRenderState();
   ResetColouring();
+  ResetGutter();
   ResetViewport();
   ResetPanels();
   ResetFindState();

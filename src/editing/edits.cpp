@@ -1,16 +1,22 @@
 #include "editing/edits.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "document/cell_layout.h"
 #include "document/edit.h"
 #include "document/file_io.h"
 #include "document/line_gaps.h"
+#include "document/status_message.h"
 #include "document/text_change.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
+#include "document/utf8.h"
 #include "editing/clipboard.h"
 #include "editing/cursor.h"
 #include "editing/line_scan.h"
 #include "input/input.h"
+#include "platform/cp437_unicode.h"
 
 // ---- Typing --------------------------------------------------------------
 
@@ -28,15 +34,44 @@ void TypeCharacter(uint8_t character) {
   Highlight.State = HighlightNone;
 }
 
+// A UTF-8 document takes the character's bytes where the character at the
+// Cursor's cell starts (overtype replaces that character and its marks); an
+// 8-bit document its CP437 byte, and a character CP437 lacks is said
+// instead. The Cursor moves by the cells the character takes.
+void TypeCode(uint32_t code) {
+  if (TextFormat.Encoding == TextEncoding::Cp437) {
+    uint8_t byte = UnicodeToCp437(code);
+    if (byte != '?' || code == '?') return TypeCharacter(byte);
+    char message[StatusMessageBytes];
+    snprintf(message, sizeof message, "U+%04X has no CP437 form: F11 reads the text as UTF-8", code);
+    ShowStatusMessage(message);
+    return;
+  }
+  uint8_t bytes[MaxUtf8Bytes];
+  int32_t length = EncodeUtf8(code, bytes);
+  if (length == 0) return;
+  int32_t c = Cursor.Column, line = Cursor.Line;
+  LaidChar at = LineCharAtCell(line, c);
+  if (code != ' ' || at.Bytes > 0) {
+    if (!ReplaceInLine(line, at.Byte, Modes.OvertypeMode ? at.Bytes : 0, {bytes, length})) return;
+  }
+  Cursor.Column = static_cast<int32_t>(std::min<int64_t>(int64_t{c} + CharacterCells(code), INT32_MAX));
+  Highlight.State = HighlightNone;
+}
+
 void TrimCursorLine() {
   int32_t line = Cursor.Line, trailing = TrailingSpaces(line);
   TrimLineEnd(line, trailing);
 }
 
+// The code is a CP437 byte: a UTF-8 document takes the character it shows.
 void TypePendingCharacter() {
   if (AltKeyDown()) return;
-  if (Modes.PendingCharCode >= 32 && Modes.PendingCharCode <= 255)
-    TypeCharacter(static_cast<uint8_t>(Modes.PendingCharCode));
+  if (Modes.PendingCharCode >= 32 && Modes.PendingCharCode <= 255) {
+    auto byte = static_cast<uint8_t>(Modes.PendingCharCode);
+    if (TextFormat.Encoding == TextEncoding::Utf8) TypeCode(Cp437ToUnicode[byte]);
+    else TypeCharacter(byte);
+  }
   Modes.PendingCharCode = -1;
 }
 
@@ -55,6 +90,15 @@ void BackspaceKey(uint32_t) {
     } else {
       CountAsEdit();
     }
+  } else if (!IsDirectRun(LineBytes(line), LineLength(line))) {
+    // The whole character before the Cursor goes, or two spaces.
+    LaidChar before = LineCharBeforeCell(line, c);
+    if (before.Code == ' ' && before.Cell >= 1) {
+      LaidChar second = LineCharBeforeCell(line, before.Cell);
+      if (second.Code == ' ') before = {second.Byte, second.Bytes + before.Bytes, second.Cell, 2, ' '};
+    }
+    CloseGap(before.Byte, line, std::max(0, std::min(before.Bytes, LineLength(line) - before.Byte)));
+    Cursor.Column = before.Cell;
   } else {
     int32_t step = (c >= 2 && CellAt(line, c - 1) == ' ' && CellAt(line, c - 2) == ' ') ? 2 : 1;
     int32_t from = c - step, to = std::min(c, LineLength(line));
@@ -116,8 +160,9 @@ static bool PullNextLineUp() {
 // text, else the next line is pulled up. The Cursor stays.
 static void DeleteCharacter() {
   int32_t c = Cursor.Column, line = Cursor.Line;
-  if (c < ContentEnd(line)) {
-    CloseGap(c, line, 1);
+  LaidChar at = LineCharAtCell(line, c);
+  if (at.Bytes > 0 && at.Byte < ContentEnd(line)) {
+    CloseGap(at.Byte, line, at.Bytes);
   } else if (line < LineCount - 1) {
     if (!PullNextLineUp()) return;
   } else {
@@ -146,4 +191,23 @@ void DeleteKey(uint32_t) {
 
 void ToggleLineEndKey(uint32_t) { SaveFormat.LineEndMode = !SaveFormat.LineEndMode; }
 void ToggleTabModeKey(uint32_t) { SaveFormat.TabMode = !SaveFormat.TabMode; }
+
+// F11: the bytes stay, only how they are read changes; UTF-8 only where
+// every line is valid UTF-8. The Cursor keeps to a character's start.
+void ToggleEncodingKey(uint32_t) {
+  if (TextFormat.Encoding == TextEncoding::Utf8) {
+    TextFormat.Encoding = TextEncoding::Cp437;
+  } else {
+    for (int32_t line = 0; line < LineCount; line++) {
+      if (IsValidUtf8(LineBytes(line), LineLength(line))) continue;
+      char message[StatusMessageBytes];
+      snprintf(message, sizeof message, "Line %d is not valid UTF-8: the text stays CP437",
+               static_cast<int>(line) + 1);
+      ShowStatusMessage(message);
+      return;
+    }
+    TextFormat.Encoding = TextEncoding::Utf8;
+  }
+  Cursor.Column = SnapToCharacter(Cursor.Line, Cursor.Column);
+}
 void InsertKey(uint32_t) { Modes.OvertypeMode = !Modes.OvertypeMode; }

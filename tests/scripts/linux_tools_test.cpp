@@ -134,7 +134,7 @@ TEST_F(LinuxTools, GccsErrorsAreShownAndFollowedThenTheFixedProgramRunsInATermin
   r = RunScript({source}, "key F5\nframe 200\nkey Enter\nframe\nkey 2 F8\nframe\nkey Delete 1\n"
                            "key F5\nframe 200\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_NE(ReadFile(source).find("\n\tint y = 1 +2;\r\n\tint z = 1;\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(source).find("\n\tint y = 1 +2;\n\tint z = 1;\n"), std::string::npos);
   EXPECT_EQ(r.Last()["mode"], 15);
   Json start = TerminalStart(dir + "bin/x-terminal-emulator");
   start.push_back(dir + "a");
