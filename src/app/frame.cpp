@@ -12,6 +12,7 @@
 #include "dialogs/file_menu.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
+#include "document/text_format.h"
 #include "document/history.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
@@ -240,6 +241,7 @@ void ResetAllState() {
   ResetInput();
   ResetTitle();
   ResetFileState();
+  ResetTextFormat();
   ResetEditingState();
   ResetInternalBuffer();
   ResetRenderState();

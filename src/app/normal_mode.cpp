@@ -2,6 +2,7 @@
 
 #include "app/key_table.h"
 #include "app/undo.h"
+#include "document/changed_lines.h"
 #include "document/history.h"
 #include "editing/edits.h"
 #include "input/input.h"
@@ -37,7 +38,9 @@ void NormalModeKeys() {
     // A key opened a panel: the keys after it are the panel's, next frame.
     if (CurrentEditorMode() != EditorMode::Normal) break;
   }
-  if (HistoryRestored()) TrimRestoredLine();
+  // A text that an undo or redo restored is exactly a state of the history,
+  // trims included: it stays as it is.
+  if (HistoryRestored()) ForgetChangedLines();
   else TrimCursorLine();
   EndKeyStep();
 }

@@ -5,7 +5,6 @@
 #include "document/history.h"
 #include "document/title.h"
 #include "editing/cursor.h"
-#include "editing/edits.h"
 #include "input/keys.h"
 
 // The caret state a step keeps.
@@ -58,12 +57,6 @@ void UndoRedoKey(uint32_t event) {
   if (hasCaret) RestoreCaret(caret);
   ClampCursorToDocument();
   UpdateTitle(!HistoryAtSavedState());
-}
-
-void TrimRestoredLine() {
-  BeginFold();
-  TrimCursorLine();
-  if (EndFold()) UpdateTitle(!HistoryAtSavedState());
 }
 
 void ResetUndoKeys() { UndoKeys = {}; }

@@ -307,15 +307,19 @@ static MessagePlace MessagePlaceIn(const char* cells, int32_t count, EditorMode 
   return mode == EditorMode::MakeOutput ? CompilerMessagePlace(cells, count) : ToolMessagePlace(cells, count);
 }
 
-// The editor column of a 1-based column that the compiler counted in the
-// saved file. In TAB mode each leading pair of spaces was saved as one TAB,
-// which cl counts as one column and gcc as the way to the next multiple of 8.
-static int32_t EditorColumn(int32_t column, int32_t leadingSpaces) {
-  int32_t counted = column - 1;
-  if (SaveFormat.TabMode != 0) return counted;
-  int32_t tabs = leadingSpaces / 2, tabWidth = LinuxTools() ? 8 : 1;
-  if (counted < tabs * tabWidth) return 2 * (counted / tabWidth);
-  return counted - tabs * tabWidth + 2 * tabs;
+// The byte of `line` at a 1-based column that the compiler counted: cl
+// counts every byte as one column, gcc a TAB as the way to the next
+// multiple of 8. Columns beyond the end count as spaces there.
+static int32_t ByteOfCompilerColumn(int32_t line, int32_t column) {
+  const uint8_t* bytes = LineBytes(line);
+  int32_t length = LineLength(line), counted = 0, at = 0, target = column - 1;
+  int32_t tabWidth = LinuxTools() ? 8 : 1;
+  for (; at < length; at++) {
+    int32_t next = bytes[at] == '\t' ? (counted / tabWidth + 1) * tabWidth : counted + 1;
+    if (next > target) return at;
+    counted = next;
+  }
+  return at + (target - counted);
 }
 
 // Moves the Cursor to the place a message names: the line's first
@@ -330,7 +334,7 @@ static void MoveCursorTo(const MessagePlace& place) {
   int32_t visible = length;
   while (visible > 0 && bytes[visible - 1] == ' ') --visible;
   if (visible == 0) visible = length;
-  PutCursor(line, std::clamp(EditorColumn(place.Column, spaces), 0, visible));
+  PutCursor(line, std::clamp(ByteOfCompilerColumn(line, place.Column), 0, visible));
 }
 
 // Moves the Cursor to the place the selected row names, if it names one,

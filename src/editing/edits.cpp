@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/changed_lines.h"
 #include "document/edit.h"
 #include "document/file_io.h"
 #include "document/line_gaps.h"
@@ -32,8 +33,12 @@ void TypeCharacter(uint8_t character) {
 }
 
 void TrimCursorLine() {
-  int32_t line = Cursor.Line, trailing = TrailingSpaces(line);
-  CloseGap(LineLength(line) - trailing, line, trailing);
+  int32_t line = Cursor.Line;
+  bool changed = LineChangedSinceLastLook(line);
+  ForgetChangedLines();
+  if (!changed) return;
+  int32_t trailing = TrailingSpaces(line);
+  if (trailing) CloseGap(LineLength(line) - trailing, line, trailing);
 }
 
 void TypePendingCharacter() {
@@ -91,8 +96,8 @@ void EnterKey(uint32_t) {
 // its line number and column.
 void DeleteLineKey(uint32_t) {
   int32_t line = Cursor.Line;
-  CloseGap(0, line, LineLength(line));
-  if (line < LineCount - 1) JoinLines(line);
+  if (line < LineCount - 1) RemoveLines(line, 1);
+  else CloseGap(0, line, LineLength(line));
   MarkModified();
 }
 

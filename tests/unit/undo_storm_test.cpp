@@ -161,8 +161,8 @@ TEST_F(UndoStorm, UndoAllTheWayBackAndRedoAllTheWayForward) {
 
 // Files with trailing spaces, edited with undo and redo and moves between
 // them: an undo or redo can bring trailing spaces back onto the Cursor's
-// line, and the frame-end trim that follows must not cost the steps to
-// redo. Each run then undoes everything and redoes everything.
+// line, and they must stay without costing the steps to redo. Each run then
+// undoes everything and redoes everything.
 TEST_F(UndoStorm, TrailingSpacesNeverCostTheStepsToRedo) {
   const char* const keys[] = {"a", "b", "Space", "Enter", "Backspace", "Delete", "Ctrl+y", "Tab", "Up", "Down",
                               "Left", "Right", "Home", "End", "Ctrl+z", "Ctrl+z", "Ctrl+Shift+z"};
@@ -182,9 +182,10 @@ TEST_F(UndoStorm, TrailingSpacesNeverCostTheStepsToRedo) {
     std::vector<std::string> final = DocumentLines();
     int steps = UndoStepCount();
     for (int i = 0; i < 1000 && UndoStepCount() > 0; i++) Press("Ctrl+z");
-    // Back at the loaded text unless a trim became part of it; the title
-    // says which.
-    EXPECT_EQ(Modified != 0, DocumentLines() != pristine) << Joined(DocumentLines());
+    // Back at the loaded text exactly: a trim is part of the step of the
+    // key that changed the line, and a restored text is never trimmed.
+    EXPECT_TRUE(DocumentLines() == pristine) << Joined(DocumentLines()) << "not\n" << Joined(pristine);
+    EXPECT_EQ(Modified, 0);
     for (int i = 0; i < 1000 && UndoStepCount() < steps; i++) Press("Ctrl+Shift+z");
     EXPECT_EQ(UndoStepCount(), steps) << "every step could be redone";
     EXPECT_TRUE(DocumentLines() == final) << Joined(DocumentLines()) << "not\n" << Joined(final);
