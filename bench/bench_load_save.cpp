@@ -12,7 +12,7 @@
 #include "document/file_io.h"
 #include "document/text_store.h"
 #include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 #include "bench_main.h"
 
 namespace {

@@ -18,12 +18,16 @@
 // The tests never write to the user's own settings folder: a run whose
 // program folder has no "portable" folder has its settings folder (and its
 // recovery copies) under this process's folder in /tmp.
-static const bool OwnSettingsFolder = [] {
+static const std::string OwnSettingsFolder = [] {
   std::string folder = "/tmp/yoz-tests-" + std::to_string(getpid()) + "/config";
-  return setenv("XDG_CONFIG_HOME", folder.c_str(), 1) == 0;
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  return folder + "/Yoz/";
 }();
 
 RunResult RunScript(const std::vector<std::string>& args, const std::string& script) {
+  // Each run is a first start as far as the places of files go, unless the
+  // test keeps its own settings folder ("portable" in --program-dir).
+  unlink((OwnSettingsFolder + "positions.txt").c_str());
   RunResult result;
   char* outText = nullptr;
   char* errText = nullptr;

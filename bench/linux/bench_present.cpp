@@ -1,5 +1,5 @@
 // The Linux program's present path: a 1920 x 1080 frame handed to
-// PlatformPresentFramebuffer (texture upload, copy, present) beside the
+// PlatformPresentFramebufferBands as one band (texture upload, copy, present) beside the
 // plain fill of the same frame, the floor of any present. Needs a display
 // (an Xvfb screen of at least 1920 x 1080 will do); the window's settings
 // go to a folder of their own.
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/front_end.h"
 
 constexpr int Width = 1920, Height = 1080;
 
@@ -36,6 +36,7 @@ static bool OpenWindow() {
 static void PlainFill(benchmark::State& state) {
   std::vector<uint32_t> frame(static_cast<size_t>(Width) * Height);
   uint32_t colour = 0;
+  PixelBand whole{0, Height, 0, Width};
   for (auto _ : state) {
     std::fill(frame.begin(), frame.end(), ++colour);
     benchmark::DoNotOptimize(frame.data());
@@ -56,10 +57,11 @@ static void Present(benchmark::State& state) {
     return;
   }
   uint32_t colour = 0;
+  PixelBand whole{0, Height, 0, Width};
   for (auto _ : state) {
     // A frame that differs each time, as the editor's does.
     std::fill(pixels, pixels + static_cast<size_t>(Width) * Height, ++colour);
-    PlatformPresentFramebuffer(pixels, Width, Height);
+    PlatformPresentFramebufferBands(pixels, Width, Height, &whole, 1);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Width) * Height * 4);
   PlatformDeleteFramebuffer();

@@ -73,3 +73,37 @@ int SplitArguments(char* text, char** args, int maxArgs) {
   if (inside) close(p);
   return count;
 }
+
+// The decimal number that ends at `end` (exclusive), after a colon; its
+// start in *start. False when there is none or it is too large.
+static bool NumberBefore(const char* text, size_t end, size_t* start, int32_t* value) {
+  size_t begin = end;
+  while (begin > 0 && text[begin - 1] >= '0' && text[begin - 1] <= '9') begin--;
+  if (begin == end || end - begin > 9 || begin == 0 || text[begin - 1] != ':') return false;
+  int32_t number = 0;
+  for (size_t i = begin; i < end; i++) number = number * 10 + (text[i] - '0');
+  *value = number;
+  *start = begin - 1;
+  return true;
+}
+
+bool SplitFilePosition(const char* argument, FilePosition* position) {
+  size_t length = 0;
+  while (argument[length]) length++;
+  size_t colon = 0;
+  int32_t last = 0;
+  if (!NumberBefore(argument, length, &colon, &last)) return false;
+  FilePosition found;
+  found.Line = last;
+  size_t earlier = 0;
+  int32_t first = 0;
+  if (NumberBefore(argument, colon, &earlier, &first)) {
+    found.Line = first;
+    found.Column = last;
+    colon = earlier;
+  }
+  if (colon == 0) return false;
+  found.NameLength = colon;
+  *position = found;
+  return true;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 constexpr size_t CommandLineBytes = 2048;
 constexpr int MaxArguments = 254;
@@ -15,3 +16,13 @@ size_t ConvertCommandLine(const char16_t* text, char* out, size_t capacity);
 // quote rules of the command line. Returns the number of arguments found
 // (which may exceed maxArgs; only the first maxArgs are stored).
 int SplitArguments(char* text, char** args, int maxArgs);
+
+// The place a compiler or a search tool writes after a file name:
+// "FILE:LINE" or "FILE:LINE:COLUMN", decimal. Sets the file part and the
+// numbers as written (column 0 when there is none); false for any other
+// form, and when a number is out of range.
+struct FilePosition {
+  size_t NameLength = 0;  // bytes of the argument that name the file
+  int32_t Line = 0, Column = 0;
+};
+bool SplitFilePosition(const char* argument, FilePosition* position);

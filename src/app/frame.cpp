@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/modes.h"
@@ -10,6 +11,8 @@
 #include "buildrun/build_and_run.h"
 #include "dialogs/fields.h"
 #include "dialogs/file_menu.h"
+#include "dialogs/file_places.h"
+#include "dialogs/recent_files.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
 #include "document/text_format.h"
@@ -21,7 +24,8 @@
 #include "editing/cursor.h"
 #include "editing/internal_buffer.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 #include "screen/canvas.h"
 #include "screen/panel.h"
 #include "screen/render.h"
@@ -58,13 +62,40 @@ static bool ReserveStore() {
   return false;
 }
 
+// "NAME:LINE[:COLUMN]" names the file NAME at that place when no file has
+// the whole name; the name is cut there in place.
+static bool TakeFilePosition(char* argument, FilePosition* position) {
+  if (PlatformPathExists(argument) || !SplitFilePosition(argument, position)) return false;
+  char kept = argument[position->NameLength];
+  argument[position->NameLength] = 0;
+  if (PlatformPathExists(argument)) return true;
+  argument[position->NameLength] = kept;
+  return false;
+}
+
+// The Cursor on the 1-based LINE and COLUMN of a command line; a line past
+// the end goes to the last one, and says so.
+static void GoToFilePosition(const FilePosition& position) {
+  int32_t line = position.Line > 0 ? position.Line - 1 : 0;
+  if (line >= LineCount) {
+    ShowStatusMessage("Line " + std::to_string(position.Line) + " is past the end: went to line " +
+                      std::to_string(LineCount));
+    line = LineCount - 1;
+  }
+  PutCursor(line, position.Column > 0 ? position.Column - 1 : 0);
+}
+
 // Loads the one file the command line names, or starts an empty document.
 static void LoadCommandLineFile(int argumentCount, char* firstArgument) {
   CurrentFileName[0] = PreviousFileName[0] = 0;
+  FilePosition position;
+  bool at = argumentCount == 1 && TakeFilePosition(firstArgument, &position);
   if (argumentCount == 1 && PlatformFullPath(firstArgument, CurrentFileName, FileNameBytes)) {
     memcpy(PreviousFileName, CurrentFileName, sizeof PreviousFileName);
+    bool opened = OpenCurrentFileWhereLeft();
     // A folder (said so) leaves the empty document without a name.
-    if (!OpenCurrentFile() && PlatformIsFolder(CurrentFileName)) CurrentFileName[0] = PreviousFileName[0] = 0;
+    if (!opened && PlatformIsFolder(CurrentFileName)) CurrentFileName[0] = PreviousFileName[0] = 0;
+    if (opened && at) GoToFilePosition(position);
   } else {
     ResetDocument();
   }
@@ -200,6 +231,7 @@ void ModalFrame(void (*keys)()) { RunTurn(keys); }
 void EditorShutdown() {
   DisableOwnDialogs();
   // Exit, the window closed, the end of the session: the text goes last.
+  KeepPlacesAtExit();
   KeepRecoveryCopy(CurrentFileName);
   if (Resources.TimerRaised) PlatformTimerResolution(false);
   if (Resources.StoreBlock) PlatformFreeBlock(Resources.StoreBlock);
@@ -209,7 +241,10 @@ void EditorShutdown() {
   Resources = {};
 }
 
-void EditorSessionEnding() { KeepRecoveryCopy(CurrentFileName); }
+void EditorSessionEnding() {
+  KeepPlacesAtExit();
+  KeepRecoveryCopy(CurrentFileName);
+}
 
 // The frames from a start-up that returned `status` until quit or Exit,
 // then shutdown.
@@ -250,6 +285,8 @@ void ResetAllState() {
   ResetFindState();
   ResetFieldState();
   ResetFileMenu();
+  ResetFilePlaces();
+  ResetRecentFiles();
   ResetBuildRun();
   ResetDocument();
   ResetHistory();

@@ -7,6 +7,7 @@
 #include "dialogs/file_menu.h"
 #include "dialogs/info_panels.h"
 #include "dialogs/line_style_picker.h"
+#include "dialogs/recent_files.h"
 #include "dialogs/search.h"
 #include "input/input.h"
 #include "screen/panel.h"
@@ -38,6 +39,7 @@ static constexpr ModeHandler ModeHandlers[] = {
     {EditorMode::MakeOutput, OutputPanelKeys},
     {EditorMode::MakeErrors, OutputPanelKeys},
     {EditorMode::JavaOutput, OutputPanelKeys},
+    {EditorMode::RecentFiles, RecentFilesKeys},
 };
 
 static KeyHandler HandlerOf(EditorMode mode) {

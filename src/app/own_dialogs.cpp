@@ -5,7 +5,8 @@
 #include "dialogs/file_panel.h"
 #include "dialogs/message_panel.h"
 #include "document/file_names.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 #include "screen/panel.h"
 #include "screen/viewport.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/cp437_unicode.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 
 // ============================================================ Help panels
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "dialogs/file_places.h"
 #include "document/file_io.h"
 #include "document/history.h"
 #include "document/recovery.h"
@@ -12,7 +13,8 @@
 #include "document/title.h"
 #include "editing/cursor.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 #include "screen/panel.h"
 #include "screen/panel_composer.h"
 #include "screen/viewport.h"
@@ -57,7 +59,31 @@ struct FileSwitchUndo {
   FileValues Loaded;
 };
 
+// ============================================================ Places
+
+static FilePlace CurrentPlace() { return {Cursor.Line, Cursor.Column, ViewOrigin.Line / 256}; }
+
+void KeepCurrentPlace() {
+  if (CurrentFileName[0]) KeepPlace(CurrentFileName, CurrentPlace());
+}
+
+// The Cursor and the view where the file was left, when it was kept.
+static void GoToKeptPlace() {
+  FilePlace place;
+  if (!FindPlace(CurrentFileName, &place)) return;
+  PutCursor(place.Line, place.Column);
+  int32_t top = place.ViewLine < LineCount ? place.ViewLine : LineCount - 1;
+  PutView({0, top * 256});
+}
+
+void KeepPlacesAtExit() {
+  KeepCurrentPlace();
+  WritePlaces();
+}
+
 static void RememberFiles(FileSwitchUndo* undo) {
+  // The file left keeps its place, whether or not the switch succeeds.
+  KeepCurrentPlace();
   memcpy(undo->Current, CurrentFileName, FileNameBytes);
   memcpy(undo->Previous, PreviousFileName, FileNameBytes);
   undo->View = CurrentView();
@@ -75,7 +101,7 @@ static void RestoreFiles(const FileSwitchUndo& undo) {
 
 // Loads CurrentFileName over the document named `leaving`: once the file is
 // open, the text it replaces gets its recovery copy.
-static bool LoadCurrentFile(const char* leaving) {
+static bool LoadCurrentFile(const char* leaving, bool keptPlace) {
   FILE* file = OpenDocumentFile(CurrentFileName);
   if (!file && PlatformIsFolder(CurrentFileName)) {
     char text[FileNameBytes + 32];
@@ -92,10 +118,15 @@ static bool LoadCurrentFile(const char* leaving) {
   ClearHighlight();
   ClampCursorToDocument();
   if (result != LoadResult::TooManyLines) UpdateTitle(false);
+  if (keptPlace) GoToKeptPlace();
+  KeepCurrentPlace();
+  WritePlaces();
   return true;
 }
 
-bool OpenCurrentFile() { return LoadCurrentFile(""); }
+bool OpenCurrentFile() { return LoadCurrentFile("", false); }
+
+bool OpenCurrentFileWhereLeft() { return LoadCurrentFile("", true); }
 
 // The name part of a path.
 static const char* NameOf(const char* path) {
@@ -107,8 +138,8 @@ static const char* NameOf(const char* path) {
 
 // Loads CurrentFileName; when the file cannot be opened, everything the
 // switch changed goes back, so the document keeps the name it came from.
-static bool LoadOrUndo(const FileSwitchUndo& undo) {
-  if (LoadCurrentFile(undo.Current)) return true;
+static bool LoadOrUndo(const FileSwitchUndo& undo, bool keptPlace = true) {
+  if (LoadCurrentFile(undo.Current, keptPlace)) return true;
   std::string message = std::string("Could not open ") + NameOf(CurrentFileName);
   RestoreFiles(undo);
   ShowStatusMessage(message);
@@ -190,6 +221,8 @@ const char* SaveFileDialog() { return RunDialog(PlatformSaveFileDialog); }
 // ============================================================ Menu entries
 
 static void NewEntry() {
+  KeepCurrentPlace();
+  WritePlaces();
   KeepRecoveryCopy(CurrentFileName);
   CurrentFileName[0] = 0;
   DocumentFile = {};
@@ -203,13 +236,9 @@ static void NewEntry() {
   ClosePanel();
 }
 
-static void OpenEntry() {
-  const char* chosen = OpenFileDialog();
+bool SwitchToFile(const char* path) {
   char name[FileNameBytes];
-  if (!chosen || !AbsoluteName(chosen, name)) {
-    ClosePanel();
-    return;
-  }
+  if (!AbsoluteName(path, name)) return false;
   FileSwitchUndo undo;
   RememberFiles(&undo);
   if (!SameFileName(name, CurrentFileName)) {
@@ -218,9 +247,16 @@ static void OpenEntry() {
     SetCurrentView(StartView);
   }
   memcpy(CurrentFileName, name, FileNameBytes);
-  LoadOrUndo(undo);
+  return LoadOrUndo(undo);
+}
+
+static void OpenEntry() {
+  const char* chosen = OpenFileDialog();
+  if (chosen) SwitchToFile(chosen);
   ClosePanel();
 }
+
+static void RecentEntry() { OpenRecentFiles(); }
 
 // Whether `name` may be written: replacing the file that the document holds
 // only in part takes an explicit Yes to a question that says what is lost.
@@ -236,6 +272,7 @@ static void SaveAsEntry() {
   if (chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name)) {
     memcpy(CurrentFileName, name, FileNameBytes);
     UpdateTitle(false);
+    KeepPlacesAtExit();
   }
   ClosePanel();
 }
@@ -247,7 +284,7 @@ static void SaveEntry() {
     SaveAsEntry();
     return;
   }
-  SaveCurrentFile();
+  if (SaveCurrentFile()) KeepPlacesAtExit();
   ClosePanel();
 }
 
@@ -270,15 +307,15 @@ struct MenuEntry {
 
 // The menu's keys by key code, whatever the modifiers.
 static constexpr MenuEntry MenuEntries[] = {
-    {Key::N, NewEntry},   {Key::O, OpenEntry}, {Key::S, SaveEntry},
+    {Key::N, NewEntry},    {Key::O, OpenEntry}, {Key::R, RecentEntry}, {Key::S, SaveEntry},
     {Key::A, SaveAsEntry}, {Key::X, ExitEntry}, {Key::Esc, ClosePanel},
 };
 
-// The menu panel: 8 rows of 16 cells; \r marks the hot letter after it.
+// The menu panel: 9 rows of 18 cells; \r marks the hot letter after it.
 void OpenFileMenuKey(uint32_t) {
-  PanelComposer menu(12);
+  PanelComposer menu(14);
   menu.Top();
-  for (const char* entry : {"\rNew", "\rOpen", "\rSave", "Save \ras", "E\rxit", "\rE\rS\rC-cancel"})
+  for (const char* entry : {"\rNew", "\rOpen", "\rRecent files", "\rSave", "Save \ras", "E\rxit", "\rE\rS\rC-cancel"})
     menu.Row(std::string(" ") + entry);
   menu.Bottom();
   ShowPanel(menu.Text(), EditorMode::FileMenu);
@@ -318,7 +355,7 @@ void PreviousFileKey(uint32_t) {
   SetCurrentView(undo.SavedView);
   FileMenu.PreviousView = undo.View;
   EnterFolderOf(CurrentFileName);
-  if (!LoadOrUndo(undo)) {
+  if (!LoadOrUndo(undo, false)) {
     if (haveFolder) PlatformSetCurrentFolder(folder);
     return;
   }

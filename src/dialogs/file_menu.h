@@ -24,9 +24,25 @@ const char* SaveFileDialog();
 // Cursor comes inside the new text and the title names the file. False
 // when the file could not be opened (nothing changed).
 bool OpenCurrentFile();
+// The same, and the Cursor and the view go where the file was left.
+bool OpenCurrentFileWhereLeft();
 // Remembers the current folder as the one the dialogs start in (start-up).
 void RecordStartFolder();
 // The menu's Exit was chosen: the main loop ends and shutdown follows.
 bool ExitRequested();
 
 void ResetFileMenu();
+
+// Loads the file at `path` (made absolute) as Open does: the file left
+// becomes the previous one and keeps its place; the new one opens where it
+// was left. False when it could not be opened: nothing changed, the status
+// line says so.
+bool SwitchToFile(const char* path);
+// Keeps the place of the file now edited in the places file (it becomes the
+// newest entry).
+void KeepCurrentPlace();
+// The same, and the places file is written: at a save and at exit.
+void KeepPlacesAtExit();
+// The menu's Recent files: the list of the files loaded last (its keys are
+// in recent_files.h).
+void OpenRecentFiles();

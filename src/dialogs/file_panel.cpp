@@ -8,7 +8,8 @@
 #include "document/file_names.h"
 #include "input/input.h"
 #include "platform/cp437_unicode.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 #include "screen/canvas.h"
 #include "screen/panel.h"
 

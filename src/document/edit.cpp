@@ -7,7 +7,7 @@
 #include "document/history.h"
 #include "document/line_gaps.h"
 #include "document/text_store.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 
 // What a refusal says: what was too big, and what was not done.
 struct Refusal {

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "document/byte_scan.h"
 #include "document/history.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 
 SaveFormatValues SaveFormat;
 FileValues DocumentFile;
@@ -287,7 +289,12 @@ static bool WriteDocumentFile(const char* path, WriteSlot& slot) {
   int64_t length = SavedLength();
   if (!PlatformBeginSave(path, length, &slot.Save)) return false;
   bool written = WriteDocument(slot.Out, slot.Save.File, length);
-  return PlatformEndSave(&slot.Save, written);
+  bool saved = PlatformEndSave(&slot.Save, written);
+  if (slot.Save.OldTextLeftInBackup) {
+    std::string text = std::string("The old text of the file is kept in ") + slot.Save.Backup;
+    ShowError(text.c_str());
+  }
+  return saved;
 }
 
 // The name part of a path, for a status message.
@@ -304,7 +311,9 @@ bool SaveDocument(const char* path) {
   if (!WriteDocumentFile(path, slot)) {
     snprintf(message, sizeof message, "Could not save %s", NamePart(path));
     ShowStatusMessage(message);
-    ShowError("ERROR: Could not save file!");
+    std::string text = "ERROR: Could not save file!";
+    if (slot.Save.Reason[0]) text += std::string(" (") + slot.Save.Reason + ")";
+    ShowError(text.c_str());
     return false;
   }
   DocumentFile.Whole = true;

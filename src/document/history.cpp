@@ -8,7 +8,7 @@
 #include "document/changed_lines.h"
 #include "document/occurrence_record.h"
 #include "document/text_store.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 
 // Lines kept as one block: their lengths (int32_t each), then their bytes.
 struct LineBlock {

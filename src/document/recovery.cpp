@@ -13,7 +13,8 @@
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 
 struct RecoveryValues {
   bool Tried = false;       // a copy of the text at KeptChange was written or tried

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "document/file_names.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 
 int32_t Modified;
 

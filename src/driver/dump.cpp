@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/frame.h"
+#include "dialogs/file_places.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
 #include "document/text_store.h"
@@ -144,6 +145,17 @@ void DumpMessagesAndSpawned(Json& j) {
   j.Close(']');
 }
 
+// The file menu's Recent files, newest first.
+void DumpRecent(Json& j) {
+  j.Key("recent");
+  j.Open('[');
+  for (const std::string& name : RecentFiles()) {
+    j.Item();
+    j.String(name);
+  }
+  j.Close(']');
+}
+
 // The pretend system pointer: client pixel, ShowCursor's display counter
 // (shown when 0 or above), and the one-pixel confinement of a capture.
 void DumpSystemPointer(Json& j) {
@@ -166,6 +178,7 @@ std::string DumpState() {
   j.MemberBool("modified", Modified != 0);
   j.Member("file", CurrentFileName);
   j.Member("previous", PreviousFileName);
+  DumpRecent(j);
   j.Position("cursor", "line", Cursor.Line, "column", Cursor.Column);
   j.Position("view", "column", ViewOrigin.Column, "line", ViewOrigin.Line);
   j.Position("pointer", "column", PointerPos.Column, "line", PointerPos.Line);

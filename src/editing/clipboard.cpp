@@ -14,7 +14,7 @@
 #include "editing/highlight_text.h"
 #include "editing/internal_buffer.h"
 #include "editing/line_scan.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 
 static void MarkModified() { UpdateTitle(true); }
 

@@ -10,7 +10,7 @@
 #include "editing/cursor.h"
 #include "editing/highlight_text.h"
 #include "eval/expression.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 
 // Room for any "%.20g" value with its terminator.
 constexpr size_t ResultSize = 256;

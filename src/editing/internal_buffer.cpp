@@ -5,7 +5,7 @@
 
 #include "document/edit.h"
 #include "document/text_store.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 
 // A copy has at most one row per document line, so its offsets always fit.
 static_assert(MaxLineCount + 1 <= InternalOffsetsSize);

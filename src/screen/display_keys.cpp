@@ -1,6 +1,6 @@
 #include "screen/display_keys.h"
 
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "screen/render.h"
 
 void ToggleLineLengthKey(uint32_t) { Display.ShowLineLength ^= 1; }

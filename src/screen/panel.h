@@ -24,6 +24,7 @@ enum class EditorMode : int32_t {
   MakeErrors = 13,   // the make tool's standard error
   JavaOutput = 14,
   Normal = 15,
+  RecentFiles = 16,  // the file menu's list of the files loaded last
 };
 
 constexpr int PanelBufferBytes = 4096;

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "screen/panel.h"
 #include "screen/panel_composer.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "screen/canvas.h"
 #include "screen/viewport.h"
 

@@ -6,7 +6,7 @@
 #include "editing/cursor.h"
 #include "editing/mouse_highlight.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "screen/canvas.h"
 
 VisibleCells Visible;

@@ -6,7 +6,8 @@ or more of them in a circle, in one folder or across folders.
 The layers, highest first, as the README's layout lists them. A folder may
 include the folders of every lower layer; folders that share a layer do not
 include each other. Inside platform/, the headless platform sits on top of
-the POSIX services, and every platform on top of platform.h.
+the POSIX services, and every platform on top of services.h and
+front_end.h.
 """
 import pathlib
 import re

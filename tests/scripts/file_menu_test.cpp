@@ -41,7 +41,7 @@ std::string ClickAt(int x, int y) {
 // pointed cell (line 31, column 77) ends in the middle of the window.
 const char* GlideView = "pointer 700 500\nframe\nbutton right down\nframe 100\nbutton right up\nframe\npointer 0 0\nframe\n";
 
-// Checks the shape of the file menu panel: eight framed rows of sixteen
+// Checks the shape of the file menu panel: nine framed rows of eighteen
 // cells, the entries in order, each with its hot letter marked.
 void ExpectFileMenu(const Json& dump) {
   std::string text = Bytes(dump["panel"]), hot, cells;
@@ -55,13 +55,13 @@ void ExpectFileMenu(const Json& dump) {
     rows.push_back(row);
     start = i + 1;
   }
-  ASSERT_EQ(rows.size(), 8u) << text;
-  for (const std::string& row : rows) EXPECT_EQ(row.size(), 16u) << row;
+  ASSERT_EQ(rows.size(), 9u) << text;
+  for (const std::string& row : rows) EXPECT_EQ(row.size(), 18u) << row;
   EXPECT_EQ(rows[0].substr(0, 3), " \xC9\xCD");
-  EXPECT_EQ(rows[7].substr(13), "\xCD\xBC ");
-  const char* entries[] = {"New", "Open", "Save", "Save as", "Exit", "ESC-cancel"};
-  for (int i = 0; i < 6; i++) EXPECT_EQ(rows[i + 1].substr(0, 3 + strlen(entries[i])), std::string(" \xBA ") + entries[i]);
-  EXPECT_EQ(hot, "NOSaxESC");
+  EXPECT_EQ(rows[8].substr(15), "\xCD\xBC ");
+  const char* entries[] = {"New", "Open", "Recent files", "Save", "Save as", "Exit", "ESC-cancel"};
+  for (int i = 0; i < 7; i++) EXPECT_EQ(rows[i + 1].substr(0, 3 + strlen(entries[i])), std::string(" \xBA ") + entries[i]);
+  EXPECT_EQ(hot, "NORSaxESC");
 }
 
 TEST_F(FileMenu, AltFShowsTheMenuWhichTakesOnlyItsKeysWhateverTheModifiers) {

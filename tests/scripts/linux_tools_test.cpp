@@ -16,7 +16,7 @@
 #include "buildrun/linux_tools.h"
 #include "harness.h"
 #include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 
 namespace {
 

@@ -54,7 +54,9 @@ class Recovery : public ::testing::Test {
     WriteFile(dir + name, text);
     return dir + name;
   }
+  // Every run starts as the first: no file has a kept place.
   RunResult Run(const std::string& file, const std::string& script, Strings options = {}) {
+    fs::remove(program + "portable/positions.txt");
     options.insert(options.end(), {"--program-dir", program, file});
     return RunScript(options, script);
   }

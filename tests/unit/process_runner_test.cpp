@@ -8,7 +8,7 @@
 #include <string>
 
 #include "harness.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "fixture.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 
 TEST(Utf8ToWide, AcceptsValidAndRejectsEveryInvalidForm) {
   struct Case {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "document/title.h"
 #include "input/input.h"
 #include "fixture.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/win32/shell.h"
 
 // A window of a test class with the editor's window procedure, standing in
@@ -249,7 +249,8 @@ TEST_F(ShellWindow, FramebufferIsTopDownAndPresents) {
   ASSERT_NE(pixels, nullptr);
   for (int i = 0; i < 40 * 30; i++) pixels[i] = i < 40 ? 0x00FF0000 : 0x000000FF;  // top row red
   ShowWindow(MainWindow, SW_SHOWNORMAL);
-  PlatformPresentFramebuffer(pixels, 40, 30);
+  PixelBand all{0, 30, 0, 40};
+  PlatformPresentFramebufferBands(pixels, 40, 30, &all, 1);
   HDC dc = GetDC(MainWindow);
   COLORREF top = GetPixel(dc, 5, 0), below = GetPixel(dc, 5, 10);
   ReleaseDC(MainWindow, dc);
@@ -268,7 +269,8 @@ TEST_F(ShellWindow, BandsFarApartAreSentOneByOne) {
   ASSERT_NE(pixels, nullptr);
   ShowWindow(MainWindow, SW_SHOWNORMAL);
   std::fill(pixels, pixels + Width * Height, 0x000000FF);
-  PlatformPresentFramebuffer(pixels, Width, Height);
+  PixelBand whole{0, Height, 0, Width};
+  PlatformPresentFramebufferBands(pixels, Width, Height, &whole, 1);
   PlatformWaitForInput(0);
   EXPECT_GE(UnsentRows.Top, UnsentRows.Bottom) << "the wait sent the whole frame";
 

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 
 struct HeadlessValues {
   // Options.

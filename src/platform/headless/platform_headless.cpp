@@ -15,6 +15,7 @@
 #include "input/input.h"
 #include "platform/headless/headless.h"
 #include "platform/posix/posix.h"
+#include "platform/services.h"
 
 HeadlessValues Headless;
 
@@ -142,11 +143,6 @@ void PlatformDeleteFramebuffer() {
   Headless.Pixels.shrink_to_fit();
 }
 
-void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
-  PixelBand all{0, height, 0, width};
-  PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
-}
-
 void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int height, const PixelBand* bands,
                                      int count) {
   if (!Headless.KeepScreen) return;
@@ -246,12 +242,16 @@ const uint8_t* PlatformClipboardGet(size_t* length) {
 
 void PlatformClipboardRelease() {}
 
-// ---- Files and folders ---------------------------------------------------
+// ---- The program's folders ---------------------------------------------------
 
 bool PlatformProgramFolder(char* out, size_t capacity) {
   if (Headless.ProgramFolder.size() + 1 > capacity) return false;
   memcpy(out, Headless.ProgramFolder.c_str(), Headless.ProgramFolder.size() + 1);
   return true;
+}
+
+bool PlatformSettingsFolder(char* out, size_t capacity) {
+  return PosixSettingsFolder(Headless.ProgramFolder.c_str(), out, capacity);
 }
 
 // ---- File dialogs --------------------------------------------------------

@@ -1,7 +1,7 @@
 // The wall clock on POSIX (the names of the recovery copies).
 #include <ctime>
 
-#include "platform/platform.h"
+#include "platform/services.h"
 
 LocalTime PlatformLocalTime() {
   time_t now = time(nullptr);

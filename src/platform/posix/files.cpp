@@ -15,8 +15,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/posix/posix.h"
+#include "platform/services.h"
 
 enum SaveMethod { SaveNew = 1, SaveRename, SaveInPlace };
 
@@ -301,8 +301,7 @@ static bool EndInPlace(SaveSession* save, bool written) {
   if (restored) {
     unlink(save->Backup);
   } else {
-    std::string text = std::string("The old text of the file is kept in ") + save->Backup;
-    PlatformMessageBox(text.c_str(), "Yoz", true);
+    save->OldTextLeftInBackup = true;
   }
   return ok;
 }

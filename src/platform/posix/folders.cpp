@@ -8,7 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/posix/posix.h"
+#include "platform/services.h"
 
 bool PlatformRemoveFile(const char* path) { return unlink(path) == 0; }
 
@@ -35,10 +36,8 @@ bool PlatformSetCurrentFolder(const char* path) { return chdir(path) == 0; }
 // "portable/" when a folder of exactly that name is there, else
 // $XDG_CONFIG_HOME/Yoz/ (when set), else $HOME/.config/Yoz/. The last folders
 // are made when missing, as on Windows.
-bool PlatformSettingsFolder(char* out, size_t capacity) {
-  char program[PATH_MAX];
-  if (!PlatformProgramFolder(program, sizeof program)) return false;
-  std::string folder = std::string(program) + "portable";
+bool PosixSettingsFolder(const char* programFolder, char* out, size_t capacity) {
+  std::string folder = std::string(programFolder) + "portable";
   struct stat info;
   if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
     folder += '/';

@@ -1,4 +1,4 @@
-// What the POSIX services offer a front end beyond platform.h.
+// What the POSIX services offer a front end beyond services.h.
 #pragma once
 
 #include <cstddef>
@@ -28,3 +28,7 @@ void* PosixAllocateBlock(size_t bytes);
 void PosixFreeBlock(void* block);
 // PlatformAdviseLargePages: huge pages for the 2 MiB steps inside the range.
 void PosixAdviseHugePages(void* start, size_t bytes);
+// The settings folder for a program in `programFolder` (with its trailing
+// separator), as PlatformSettingsFolder says; the front end hands in where
+// its program is.
+bool PosixSettingsFolder(const char* programFolder, char* out, size_t capacity);

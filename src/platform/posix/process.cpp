@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/services.h"
 #include "platform/windows_arguments.h"
 
 extern char** environ;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/cp437_unicode.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/shell.h"
 

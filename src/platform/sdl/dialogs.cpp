@@ -2,7 +2,7 @@
 // start-up. Before the first frame and after the last, a message goes to
 // SDL's box and a file dialog says that there is none now (or, when the
 // window is closing, is cancelled).
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/sdl/shell.h"
 
 static const OwnDialogs* Dialogs = nullptr;

@@ -5,7 +5,7 @@
 #include "input/input.h"
 #include "platform/cp437_unicode.h"
 #include "platform/display_scale.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/shell.h"
 

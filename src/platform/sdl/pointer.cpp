@@ -1,7 +1,7 @@
 // The system pointer: position, visibility, and the relative mode that
 // holds it still while a button glides the view.
 #include "platform/display_scale.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/sdl/shell.h"
 
 static int ShowCount;  // shown while 0 or more, as a display counter

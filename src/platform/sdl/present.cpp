@@ -5,7 +5,7 @@
 
 #include "input/input.h"
 #include "platform/display_scale.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/sdl/shell.h"
 
 static uint32_t* Pixels;
@@ -84,7 +84,3 @@ void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int heig
   SDL_RenderPresent(Shell.Renderer);
 }
 
-void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
-  PixelBand all{0, height, 0, width};
-  PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
-}

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 #include "platform/sdl/shell.h"
 
 WindowRectValues WindowRect = {20, 20, 800, 600};

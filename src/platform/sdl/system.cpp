@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 #include "platform/posix/posix.h"
 #include "platform/sdl/shell.h"
 
@@ -42,6 +43,11 @@ bool PlatformProgramFolder(char* out, size_t capacity) {
   memcpy(out, path, folder);
   out[folder] = 0;
   return true;
+}
+
+bool PlatformSettingsFolder(char* out, size_t capacity) {
+  char program[PATH_MAX];
+  return PlatformProgramFolder(program, sizeof program) && PosixSettingsFolder(program, out, capacity);
 }
 
 ToolFamily PlatformToolFamily() { return ToolFamily::Linux; }

@@ -9,7 +9,8 @@
 #include <cstring>
 
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 #include "platform/sdl/shell.h"
 
 SdlShellValues Shell;

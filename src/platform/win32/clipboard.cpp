@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/cp437_unicode.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/win32/shell.h"
 
 static HANDLE ReadHandle;

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/win32/boundary.h"
 #include "platform/win32/shell.h"
 

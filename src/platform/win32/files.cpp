@@ -8,7 +8,7 @@
 #include <string>
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/services.h"
 #include "platform/win32/boundary.h"
 
 // Opens a handle by UTF-8 path through the convention: the narrow call when
@@ -288,8 +288,7 @@ static bool EndInPlace(SaveSession* save, bool written) {
   if (restored) {
     RemoveFile(save->Backup);
   } else {
-    std::string text = std::string("The old text of the file is kept in ") + save->Backup;
-    PlatformMessageBox(text.c_str(), "Yoz", true);
+    save->OldTextLeftInBackup = true;
   }
   return ok;
 }
@@ -397,13 +396,4 @@ bool PlatformSetCurrentFolder(const char* path) {
   WidePath wide(path);
   if (wide.Wide) return SetCurrentDirectoryW(wide.Chars) != 0;
   return SetCurrentDirectoryA(path) != 0;
-}
-
-bool PlatformProgramFolder(char* out, size_t capacity) {
-  if (!ModuleFileUtf8(nullptr, out, capacity)) return false;
-  char* cut = out;
-  for (char* p = out; *p; p++)
-    if (*p == '\\' || *p == '/') cut = p + 1;
-  *cut = 0;
-  return true;
 }

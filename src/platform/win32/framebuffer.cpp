@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/display_scale.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/win32/shell.h"
 
 static HBITMAP Bitmap;
@@ -115,11 +115,6 @@ void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int heig
                                         : UnsentRowsValues{top, bottom};
   }
   ReleaseDC(MainWindow, dc);
-}
-
-void PlatformPresentFramebuffer(const uint32_t* pixels, int width, int height) {
-  PixelBand all{0, height, 0, width};
-  PlatformPresentFramebufferBands(pixels, width, height, &all, 1);
 }
 
 void RepaintFramebuffer(HWND window) {

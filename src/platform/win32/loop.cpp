@@ -5,7 +5,8 @@
 #include <timeapi.h>
 
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
+#include "platform/services.h"
 #include "platform/win32/shell.h"
 
 void PlatformTimerResolution(bool raise) {

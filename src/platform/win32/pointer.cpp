@@ -1,6 +1,6 @@
 // The system pointer: confinement, position and visibility.
 #include "platform/display_scale.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/win32/shell.h"
 
 static RECT SavedClip;

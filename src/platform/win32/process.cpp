@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/services.h"
 #include "platform/win32/boundary.h"
 #include "platform/windows_arguments.h"
 

@@ -7,12 +7,22 @@
 #include <cstring>
 #include <string>
 
+#include "platform/front_end.h"
 #include "platform/win32/boundary.h"
 #include "platform/win32/shell.h"
 
 WindowRectValues WindowRect = {20, 20, 800, 600};
 char SettingsPath[SettingsPathBytes];
 char SettingsFolder[SettingsPathBytes];
+
+bool PlatformProgramFolder(char* out, size_t capacity) {
+  if (!ModuleFileUtf8(nullptr, out, capacity)) return false;
+  char* cut = out;
+  for (char* p = out; *p; p++)
+    if (*p == '\\' || *p == '/') cut = p + 1;
+  *cut = 0;
+  return true;
+}
 
 bool PlatformSettingsFolder(char* out, size_t capacity) {
   size_t length = strlen(SettingsFolder);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/win32/boundary.h"
 #include "platform/win32/shell.h"
 

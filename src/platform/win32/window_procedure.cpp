@@ -4,7 +4,7 @@
 // frame again). Before the window closes or the session ends
 // it lets the core keep what it must (the session-ending handler).
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/front_end.h"
 #include "platform/win32/shell.h"
 
 static SessionEndingHandler SessionEnding = nullptr;

@@ -1,0 +1,148 @@
+// The window front end: the window and its framebuffer, the pointer, the
+// clipboard, message and file dialogs, and the message pump. One per kind of
+// program (win32/ for yoz.exe, sdl/ for the Linux program, headless/ for the
+// driver and the tests), chosen at link time; each owns the program's entry
+// point and calls RunEditor. The system services are in services.h. Strings
+// are UTF-8 unless said otherwise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- Provided by the core -----------------------------------------------
+
+// The whole editor: start-up, frames until quit or Exit, shutdown. The
+// front end's entry point calls it with the process's command line (UTF-16,
+// Windows) or with main's argument vector (UTF-8, argv[0] the program), and
+// returns what it returns as the exit code. The window procedure feeds its
+// input through the functions of input/input.h.
+int RunEditor(const char16_t* commandLine);
+int RunEditor(int argc, char** argv);
+
+// ---- Messages and window -------------------------------------------------
+
+// Shows a modal message box with an OK button. `owned`: owned by the main
+// window (once it exists) rather than by no window.
+void PlatformMessageBox(const char* text, const char* caption, bool owned);
+// Asks a question in a modal message box owned by the main window, with Yes
+// and No buttons and No as the default. True only when the user chose Yes.
+bool PlatformAskYesNo(const char* text, const char* caption);
+
+// Creates the window shell: class, window, settings folder, placement, raw
+// mouse. Returns 0 on success, -1 on failure. May end the process with exit
+// code 1 when no settings folder can be found.
+int PlatformCreateMainWindow();
+
+// Releases what the window shell holds at shutdown, in order: the user32
+// module of raw input, the main window (which writes the settings), the class.
+void PlatformCloseMainWindow();
+
+// Sets the main window's text.
+void PlatformSetWindowTitle(const char* text);
+
+enum class WindowShow { Normal, Maximized, Minimized };
+WindowShow PlatformGetWindowShow();
+void PlatformSetWindowShow(WindowShow show);
+
+// Asks the window to close (WM_CLOSE); the shutdown sequence follows.
+void PlatformPostClose();
+
+// What the core does when the window is being closed or the session ends
+// (the user logs off, the system shuts down): called from the window
+// procedure before the process may be ended, any number of times. The core
+// sets it at start-up; none is called before that.
+using SessionEndingHandler = void (*)();
+void PlatformSetSessionEndingHandler(SessionEndingHandler handler);
+
+// ---- The program's folders ---------------------------------------------------
+
+// The program's own folder, with its trailing separator.
+bool PlatformProgramFolder(char* out, size_t capacity);
+// The settings folder (where yoz.ini is), with its trailing separator: the
+// folder "portable" in the program's folder when there is one, else the
+// user's own settings folder for Yoz. False when there is none.
+bool PlatformSettingsFolder(char* out, size_t capacity);
+
+// ---- Framebuffer ---------------------------------------------------------
+
+// (Re)creates the 32-bit top-down framebuffer of width x height pixels,
+// deleting the old one. Returns its pixels, or nullptr on failure.
+uint32_t* PlatformCreateFramebuffer(int width, int height);
+// Deletes the framebuffer, if any.
+void PlatformDeleteFramebuffer();
+// Pixel rows [Top, Bottom) of the framebuffer, columns [Left, Right).
+struct PixelBand {
+  int32_t Top, Bottom, Left, Right;
+};
+// Copies only these parts of the framebuffer (bands of rows top to bottom,
+// apart) to the window; the rest of the window keeps what it shows. No bands: nothing
+// is copied, though a window that was uncovered meanwhile is shown again.
+void PlatformPresentFramebufferBands(const uint32_t* pixels, int width, int height, const PixelBand* bands,
+                                     int count);
+
+// ---- Message pump --------------------------------------------------------
+
+// Dispatches every waiting message; returns false when the quit message was
+// met. When the queue is empty it calls InputSnapshotReadLimit().
+bool PlatformPumpMessages();
+// Waits at most `milliseconds` for keyboard, mouse or paint input.
+void PlatformWaitForInput(int milliseconds);
+
+// ---- Pointer -------------------------------------------------------------
+
+// Remembers the pointer confinement rectangle in force now (start-up).
+void PlatformSaveClip();
+// Restores the remembered confinement rectangle.
+void PlatformRestoreClip();
+// Confines the pointer to the one pixel where it stands now.
+void PlatformFreezePointer();
+// The pointer's position in client pixels.
+void PlatformGetPointer(int* x, int* y);
+// Moves the pointer to a position given in client pixels.
+void PlatformSetPointer(int x, int y);
+// Shows or hides the system pointer (one ShowCursor call).
+void PlatformShowPointer(bool show);
+
+// ---- Clipboard -----------------------------------------------------------
+
+// Replaces the clipboard with `length` bytes of 8-bit text (on Windows also
+// as the Unicode text of their CP437 characters). False on failure, which
+// leaves the clipboard as it was.
+bool PlatformClipboardSet(const uint8_t* bytes, size_t length);
+// The same, for text that is not in one piece: `write` puts its `length`
+// bytes straight into the system's memory (the zero byte after them is
+// added here).
+using ClipboardWriter = void (*)(uint8_t* target, const void* context);
+bool PlatformClipboardWrite(size_t length, ClipboardWriter write, const void* context);
+// Opens the clipboard's text for reading as 8-bit text (a Unicode text is
+// taken first, as CP437 with '?' for what CP437 lacks); nullptr when there
+// is none.
+// Every successful call is followed by PlatformClipboardRelease().
+const uint8_t* PlatformClipboardGet(size_t* length);
+void PlatformClipboardRelease();
+
+// ---- File dialogs --------------------------------------------------------
+
+// Runs the system Open or Save dialog. `buffer` (260 bytes) holds the
+// proposed name on entry and the chosen name on success; `initialFolder`
+// is where the dialog starts. False when the user cancels.
+bool PlatformOpenFileDialog(char* buffer, const char* initialFolder);
+bool PlatformSaveFileDialog(char* buffer, const char* initialFolder);
+
+// ---- The editor's own dialogs --------------------------------------------
+
+// Message boxes, questions and file dialogs drawn by the editor as panels in
+// its own window, for a front end that has no system dialogs of its own.
+// Each returns false when it cannot be shown now (before the first frame,
+// after the last): the platform then answers in its own way.
+struct OwnDialogs {
+  bool (*Message)(const char* text, const char* caption);
+  // *yes: the answer (No unless the user chose Yes).
+  bool (*Question)(const char* text, const char* caption, bool* yes);
+  // As PlatformOpenFileDialog and PlatformSaveFileDialog; *chosen: false
+  // when the user cancelled.
+  bool (*ChooseFile)(char* buffer, const char* initialFolder, bool save, bool* chosen);
+};
+// The core hands its panels over at start-up (nullptr at shutdown); a
+// platform with dialogs of its own keeps using those.
+void PlatformSetOwnDialogs(const OwnDialogs* dialogs);
