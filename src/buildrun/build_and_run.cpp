@@ -11,10 +11,12 @@
 
 #include "buildrun/linux_tools.h"
 #include "buildrun/work_buffer.h"
+#include "document/cell_layout.h"
 #include "document/file_io.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
+#include "editing/line_scan.h"
 #include "input/input.h"
 #include "platform/front_end.h"
 #include "platform/services.h"
@@ -324,18 +326,19 @@ static int32_t ByteOfCompilerColumn(int32_t line, int32_t column) {
 }
 
 // Moves the Cursor to the place a message names: the line's first
-// character that is not a space, or the column the message gives.
+// character that is not a blank, or the column the message gives (no
+// further than the line's last character that is not a space).
 static void MoveCursorTo(const MessagePlace& place) {
   int32_t line = std::clamp(place.Line - 1, 0, LineCount - 1);
   const uint8_t* bytes = LineBytes(line);
-  int32_t length = LineLength(line), spaces = 0;
-  while (spaces < length && bytes[spaces] == ' ') ++spaces;
-  PutCursor(line, spaces == length ? 0 : spaces);
+  int32_t length = LineLength(line);
+  PutCursor(line, Indentation(line));
   if (place.Column == 0) return;
   int32_t visible = length;
   while (visible > 0 && bytes[visible - 1] == ' ') --visible;
   if (visible == 0) visible = length;
-  PutCursor(line, std::clamp(ByteOfCompilerColumn(line, place.Column), 0, visible));
+  int32_t byte = std::clamp(ByteOfCompilerColumn(line, place.Column), 0, visible);
+  PutCursor(line, LineCellOfByte(line, byte));
 }
 
 // Moves the Cursor to the place the selected row names, if it names one,

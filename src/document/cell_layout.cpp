@@ -134,4 +134,5 @@ LaidChar LineCharBeforeCell(int32_t line, int32_t cell) {
 }
 int32_t LineCellOfByte(int32_t line, int32_t byte) { return CellOfByte(LineBytes(line), LineLength(line), byte); }
 int32_t LineCells(int32_t line) { return CellCount(LineBytes(line), LineLength(line)); }
+int32_t LineByteOfCell(int32_t line, int32_t cell) { return LineCharAtCell(line, cell).Byte; }
 int32_t SnapToCharacter(int32_t line, int32_t cell) { return LineCharAtCell(line, cell).Cell; }

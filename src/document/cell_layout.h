@@ -47,6 +47,9 @@ LaidChar LineCharAtCell(int32_t line, int32_t cell);
 LaidChar LineCharBeforeCell(int32_t line, int32_t cell);
 int32_t LineCellOfByte(int32_t line, int32_t byte);
 int32_t LineCells(int32_t line);
+// The byte where the character that covers `cell` starts; beyond the end,
+// the length plus the spaces that pad the line up to `cell`.
+int32_t LineByteOfCell(int32_t line, int32_t cell);
 // The first cell of the character that covers `cell`: where a Cursor moved
 // to `cell` stands.
 int32_t SnapToCharacter(int32_t line, int32_t cell);

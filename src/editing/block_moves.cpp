@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/cell_layout.h"
 #include "document/edit.h"
 #include "document/line_gaps.h"
 #include "document/text_store.h"
@@ -39,11 +40,12 @@ static int32_t FirstTwoBytes(int32_t line) { return std::min(2, LineLength(line)
 // frame's trim takes away again, so the Cursor just moves).
 void TabKey(uint32_t event) {
   if (HighlightOverLines()) return BlockRightKey(event);
-  int32_t c = Cursor.Column, line = Cursor.Line;
-  int64_t grow = std::max<int64_t>(2, int64_t{c} + 1 - LineLength(line));
+  int32_t c = Cursor.Column, line = Cursor.Line, length = LineLength(line);
+  int32_t at = LineByteOfCell(line, c);
+  int64_t grow = std::max<int64_t>(0, int64_t{at} - length) + 2;
   if (!RoomForEdit(grow, 0)) return;
   Highlight.State = HighlightNone;
-  OpenGap(c, line, static_cast<int32_t>(grow));
+  OpenGap(std::min(at, length), line, static_cast<int32_t>(grow));
   Cursor.Column = c + 2;
   UpdateTitle(true);
 }

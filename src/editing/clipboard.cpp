@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/byte_scan.h"
+#include "document/cell_layout.h"
 #include "document/edit.h"
 #include "document/line_gaps.h"
 #include "document/status_message.h"
@@ -165,7 +166,7 @@ static void WriteClipboardLines(uint8_t* target, int32_t* starts, const void* co
 // whole lines before it. The Cursor stays.
 static bool PasteText(const ClipboardText& text) {
   if (text.Lines == 1) {
-    uint8_t* gap = OpenInLine(Cursor.Line, Cursor.Column, text.Width);
+    uint8_t* gap = OpenInLine(Cursor.Line, LineByteOfCell(Cursor.Line, Cursor.Column), text.Width);
     if (gap) Convert(text, gap, nullptr);
     return gap != nullptr;
   }
@@ -221,16 +222,19 @@ static void RemoveLineBlock(const HighlightShape& shape) {
 // there were none.
 static void RemoveSpan(const HighlightShape& shape) {
   HighlightRow row = HighlightedRow(shape, shape.Top);
-  if (shape.Left >= LineLength(shape.Top)) return;
-  CloseGap(shape.Left, shape.Top, row.Length);
-  Cursor.Column = shape.Left;
+  int32_t start = static_cast<int32_t>(row.Bytes - LineBytes(shape.Top));
+  if (start >= LineLength(shape.Top)) return;
+  CloseGap(start, shape.Top, row.Length);
+  Cursor.Column = LineCellOfByte(shape.Top, start);
 }
 
 void DeleteHighlight() {
   HighlightShape shape = ShapeOf(Highlight);
   if (!CopyShapeToInternal(shape, "Nothing was cut.")) return;
   switch (shape.Kind) {
-    case ShapeKind::ColumnBlock: CutColumns(shape.Top, shape.Bottom, shape.Left, shape.Right); break;
+    case ShapeKind::ColumnBlock:
+      if (!CutColumns(shape.Top, shape.Bottom, shape.Left, shape.Right)) return;
+      break;
     case ShapeKind::LineBlock: RemoveLineBlock(shape); break;
     case ShapeKind::Span: RemoveSpan(shape); break;
   }

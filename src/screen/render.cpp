@@ -5,12 +5,15 @@
 #include <cstring>
 #include <new>
 
+#include "document/cell_layout.h"
 #include "document/file_io.h"
 #include "document/portability.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
+#include "platform/cp437_unicode.h"
 #include "screen/panel.h"
 #include "screen/viewport.h"
 
@@ -157,7 +160,43 @@ static void WidenBytes(uint16_t* out, const uint8_t* bytes, int64_t count, uint1
   for (; i < count; i++) out[i] = static_cast<uint16_t>(attribute | bytes[i]);
 }
 
-// Fills grid row j with document line `line` from column `left` on.
+static uint8_t SpookyShown(uint8_t b) {
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? SpookyMap[(b & 0x1F) - 1] : b;
+}
+
+// The glyph byte a cell's code shows as: a CP437 byte as it is, a Unicode
+// character by its CP437 form (the second cell of a wide one is blank).
+static uint8_t GlyphOf(uint32_t code) {
+  if (TextFormat.Encoding == TextEncoding::Cp437) return static_cast<uint8_t>(code);
+  return code == 0 ? ' ' : UnicodeToCp437(code);
+}
+
+// Fills the cells of a line that is not one byte a cell (TABs, UTF-8)
+// through its layout, from column `left` on.
+static void FillLaidRow(uint16_t* cells, int32_t count, const uint8_t* bytes, int32_t length, int64_t left,
+                        uint16_t attribute) {
+  static uint32_t* codes;
+  static int32_t codesCapacity;
+  if (codesCapacity < count) {
+    delete[] codes;
+    codes = new (std::nothrow) uint32_t[static_cast<size_t>(count)];
+    codesCapacity = codes ? count : 0;
+    if (!codes) return FillCells(cells, count, BlankCell);
+  }
+  int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
+  FillCells(cells, first, BlankCell);
+  int64_t from = left + first;
+  if (from > INT32_MAX) return FillCells(cells + first, count - first, BlankCell);
+  FillCellCodes(bytes, length, static_cast<int32_t>(from), static_cast<int32_t>(count - first), codes);
+  for (int64_t i = first; i < count; i++) {
+    uint8_t glyph = GlyphOf(codes[i - first]);
+    cells[i] = static_cast<uint16_t>(attribute | (Display.Spooky ? SpookyShown(glyph) : glyph));
+  }
+}
+
+// Fills grid row j with document line `line` from column `left` on. Each
+// cell holds its glyph and its attribute: a line of one byte a cell is
+// widened straight from its bytes, any other goes through its layout.
 static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
   int32_t count = GridColumns;
   if (line < 0 || line >= LineCount) {
@@ -166,10 +205,12 @@ static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
   }
   const uint8_t* bytes = LineBytes(static_cast<int32_t>(line));
   int64_t length = LineLength(static_cast<int32_t>(line));
+  uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
+  if (!IsDirectRun(bytes, static_cast<int32_t>(length)))
+    return FillLaidRow(cells, count, bytes, static_cast<int32_t>(length), left, attribute);
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
   int64_t shown = std::clamp<int64_t>(length - (left + first), 0, count - first);
   bytes += left + first;
-  uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
   FillCells(cells, first, BlankCell);
   FillCells(cells + first + shown, count - first - shown, BlankCell);
   uint16_t* out = cells + first;
@@ -177,11 +218,7 @@ static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
     WidenBytes(out, bytes, shown, attribute);
     return;
   }
-  for (int64_t i = 0; i < shown; i++) {
-    uint8_t b = bytes[i];
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) b = SpookyMap[(b & 0x1F) - 1];
-    out[i] = static_cast<uint16_t>(attribute | b);
-  }
+  for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(attribute | SpookyShown(bytes[i]));
 }
 
 static void SetAttribute(uint16_t* cell, uint8_t attribute) {
@@ -201,7 +238,7 @@ static void MarkHighlight(const ViewValues& v) {
     // A span: the cells from the smaller column up to, not including, the
     // larger one, and never past the line's end.
     if (rowLo != rowHi) return;  // the line is outside the grid
-    int64_t length = a.Line >= 0 && a.Line < LineCount ? LineLength(a.Line) : 0;
+    int64_t length = a.Line >= 0 && a.Line < LineCount ? LineCells(a.Line) : 0;
     colHi = std::min<int64_t>(colHi, length - v.Left);
     --colHi;
   } else if (!Highlight.ColumnBlock) {

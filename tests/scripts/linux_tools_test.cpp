@@ -103,8 +103,7 @@ Json TerminalStart(const std::string& terminal) {
 TEST_F(LinuxTools, GccsErrorsAreShownAndFollowedThenTheFixedProgramRunsInATerminal) {
   if (!Have("make") || !Have("cc")) GTEST_SKIP() << "GNU make or cc is not installed";
   // Two errors on indented lines, one after spaces and one after a TAB,
-  // which gcc counts to the next multiple of 8 (column 17 is the byte after
-  // the TAB and 8 more).
+  // which gcc counts to the next multiple of 8 as the editor's cells do.
   std::string source = File("a.c", CProgram("a", "  int y = 1 +;\n\tint z = x;\n  return 3;\n"));
   RunResult r = RunScript({"--size", "1900x600", source}, "key F5\nframe 200\ndump\nkey Enter\nframe\ndump\n"
                                     "key F8\nframe\ndump\nkey F8 F8\nframe\ndump\n");
@@ -122,7 +121,7 @@ TEST_F(LinuxTools, GccsErrorsAreShownAndFollowedThenTheFixedProgramRunsInATermin
   }
   EXPECT_EQ(r.Dumps[1]["tab_mode"], "TAB");
   EXPECT_EQ(r.Dumps[1]["cursor"], At(6, 13));  // Enter on the first message
-  EXPECT_EQ(r.Dumps[2]["cursor"], At(7, 9));  // column 17 after a TAB
+  EXPECT_EQ(r.Dumps[2]["cursor"], At(7, 16));  // column 17 after a TAB
   EXPECT_EQ(Bytes(r.Dumps[2]["status"]).substr(0, 15), "message 2 of 4 ");
   EXPECT_EQ(r.Dumps[3]["cursor"], At(1, 0));  // make's line names the rule's line
   EXPECT_EQ(r.Dumps[3]["spawned"], Json::array());

@@ -111,7 +111,9 @@ TEST_F(Golden, AllGlyphsInASixteenBySixteenGrid) {
   std::vector<std::string> lines;
   for (int row = 0; row < 16; row++) {
     std::string line;
-    for (int column = 0; column < 16; column++) line += static_cast<char>(16 * row + column);
+    // Byte 9 is a TAB in the text, which shows as the blanks up to its
+    // tab stop: its cell shows a space instead.
+    for (int column = 0; column < 16; column++) line += 16 * row + column == '\t' ? ' ' : static_cast<char>(16 * row + column);
     lines.push_back(line);
   }
   SetLines(lines);
