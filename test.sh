@@ -41,6 +41,12 @@ timeout 300 build/fuzz/yoz_load_fuzz -max_total_time=60 -max_len=6000 -timeout=1
   build/fuzz/corpus tests/fuzz/corpus 2>build/fuzz/fuzz.log ||
   { tail -n 40 build/fuzz/fuzz.log; exit 1; }
 tail -n 1 build/fuzz/fuzz.log
+echo "== fuzzing the colourer with libFuzzer (30 s)"
+mkdir -p build/fuzz/syntax_corpus
+timeout 300 build/fuzz/yoz_syntax_fuzz -max_total_time=30 -max_len=2000 -timeout=10 \
+  build/fuzz/syntax_corpus 2>build/fuzz/syntax_fuzz.log ||
+  { tail -n 40 build/fuzz/syntax_fuzz.log; exit 1; }
+tail -n 1 build/fuzz/syntax_fuzz.log
 
 if [ -x tests/win32/run.sh ]; then
   echo "== Windows build and tests under Wine"

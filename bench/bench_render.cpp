@@ -7,13 +7,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/frame.h"
+#include "app/key_table.h"
 #include "input/input.h"
 #include "document/edit.h"
+#include "document/file_names.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "platform/display_scale.h"
@@ -29,8 +32,9 @@ namespace {
 
 std::vector<uint8_t> Block(16u << 20);
 
-// 200 lines of 250 printable bytes each: every cell of the window is text.
-void SetUp() {
+// 200 lines of 250 printable bytes each: every cell of the window is text,
+// coloured when `name` names a language.
+void SetUp(const char* name = "") {
   DeleteFramebuffer();
   ResetHeadless();
   ResetAllState();
@@ -45,13 +49,14 @@ void SetUp() {
     lines.push_back({reinterpret_cast<const uint8_t*>(text[line].data()), 250});
   }
   SetDocumentText(lines.data(), 200);
+  snprintf(CurrentFileName, sizeof CurrentFileName, "%s", name);
   Highlight = {{10, 5}, {30, 60}, HighlightFixed, 1};
   ViewOrigin = {3 * 256 + 77, 2 * 256 + 140};
   PointerPos = {40 * 256, 20 * 256};
   Cursor = {25, 50};
   Frame.Clock.Milliseconds = 128;
   char help[PanelBufferBytes];
-  ComposeQuickHelp(help);
+  ComposeKeysQuickHelp(help);
   ShowInfoPanel(help);
   Input.ClientWidth = 1920;
   Input.ClientHeight = 1080;
@@ -79,6 +84,18 @@ void DrawFrameFullHd(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
 
+// The same frame of a C file, coloured.
+void DrawColouredFrameFullHd(benchmark::State& state) {
+  SetUp("bench.c");
+  for (auto _ : state) {
+    ForgetDrawnFrame();
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
 // The same on a processor without 32-byte vectors: cells four at a time.
 void DrawFrameNarrowCellsFullHd(benchmark::State& state) {
   SetUp();
@@ -95,8 +112,8 @@ void DrawFrameNarrowCellsFullHd(benchmark::State& state) {
 
 // The view a line further down and back: every row differs from the last
 // frame, and the comparison finds that out first.
-void DrawScrolledFrameFullHd(benchmark::State& state) {
-  SetUp();
+void DrawScrolled(benchmark::State& state, const char* name) {
+  SetUp(name);
   int32_t step = 256;
   for (auto _ : state) {
     ViewOrigin.Line += step;
@@ -107,6 +124,8 @@ void DrawScrolledFrameFullHd(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
+void DrawScrolledFrameFullHd(benchmark::State& state) { DrawScrolled(state, ""); }
+void DrawColouredScrolledFrameFullHd(benchmark::State& state) { DrawScrolled(state, "bench.c"); }
 
 // The turn after a typed key: one cell of the text differs.
 void DrawOneCellChangedFullHd(benchmark::State& state) {
@@ -166,6 +185,8 @@ BENCHMARK(PlainCopy4k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScaledPresentAt2FullHd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawColouredFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawColouredScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameNarrowCellsFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawOneCellChangedFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
@@ -173,4 +194,6 @@ BENCHMARK(DrawOneCellChangedFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(
 const BenchProgram ThisBenchmark = {[] {},
                                     {{"DrawFrameFullHd", "PlainFillFullHd", 1.5},
                                      {"DrawScrolledFrameFullHd", "PlainFillFullHd", 1.5},
-                                     {"DrawOneCellChangedFullHd", "DrawFrameFullHd", 0.1}}};
+                                     {"DrawOneCellChangedFullHd", "DrawFrameFullHd", 0.1},
+                                     {"DrawColouredFrameFullHd", "DrawFrameFullHd", 1.15},
+                                     {"DrawColouredScrolledFrameFullHd", "DrawScrolledFrameFullHd", 1.15}}};

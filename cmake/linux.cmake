@@ -3,15 +3,16 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
-# The window, input, present and clipboard on SDL2, with the POSIX services
-# in one library: they call each other (the settings folder needs the
-# program's folder, a failed save tells the user).
+# The POSIX services, and the window, input, present and clipboard on SDL2
+# on top of them.
 file(GLOB YOZ_POSIX_SOURCES CONFIGURE_DEPENDS src/platform/posix/*.cpp)
+add_library(yoz_posix_platform STATIC ${YOZ_POSIX_SOURCES})
+target_include_directories(yoz_posix_platform PUBLIC src)
 file(GLOB YOZ_SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 list(FILTER YOZ_SDL_SOURCES EXCLUDE REGEX "/main\\.cpp$")
-add_library(yoz_sdl_platform STATIC ${YOZ_SDL_SOURCES} ${YOZ_POSIX_SOURCES})
-target_include_directories(yoz_sdl_platform PUBLIC src)
-target_link_libraries(yoz_sdl_platform PUBLIC yoz_input PkgConfig::SDL2)
+add_library(yoz_sdl_platform STATIC ${YOZ_SDL_SOURCES})
+target_link_libraries(yoz_sdl_platform PUBLIC yoz_input yoz_posix_platform PkgConfig::SDL2)
+target_link_libraries(yoz_platform INTERFACE yoz_sdl_platform)
 
 add_executable(yoz src/platform/sdl/main.cpp)
 target_link_libraries(yoz PRIVATE yoz_core yoz_sdl_platform)
@@ -44,3 +45,9 @@ if(YOZ_BENCHMARKS)
   add_executable(bench_present bench/linux/bench_present.cpp)
   target_link_libraries(bench_present PRIVATE yoz_core yoz_sdl_platform benchmark::benchmark)
 endif()
+
+# The changed-band present against the whole one, read back from the X
+# server (run by tests/linux/present.sh).
+find_package(X11 REQUIRED)
+add_executable(yoz_present_check tests/linux/present_check.cpp)
+target_link_libraries(yoz_present_check PRIVATE yoz_core yoz_sdl_platform X11::X11)

@@ -14,6 +14,7 @@ target_include_directories(yoz_posix_platform PUBLIC src)
 file(GLOB YOZ_HEADLESS_SOURCES CONFIGURE_DEPENDS src/platform/headless/*.cpp)
 add_library(yoz_headless_platform STATIC ${YOZ_HEADLESS_SOURCES})
 target_link_libraries(yoz_headless_platform PUBLIC yoz_input yoz_posix_platform)
+target_link_libraries(yoz_platform INTERFACE yoz_headless_platform)
 
 # The driver: script commands, dump and shot, over the core on the headless
 # platform. Tests, benchmarks and tools link it for its whole program.
@@ -62,12 +63,17 @@ endif()
 add_executable(yoz_make_icon tools/icon/make_icon.cpp)
 target_link_libraries(yoz_make_icon PRIVATE yoz_core)
 
-# The loader's fuzz target (clang and libFuzzer: the `fuzz` preset).
-option(YOZ_FUZZ "Build the loader's fuzz target with libFuzzer (clang)" OFF)
+# The fuzz targets of the loader and the colourer (clang and libFuzzer: the
+# `fuzz` preset).
+option(YOZ_FUZZ "Build the fuzz targets with libFuzzer (clang)" OFF)
 if(YOZ_FUZZ)
   add_executable(yoz_load_fuzz tests/fuzz/load_fuzz.cpp)
   target_compile_options(yoz_load_fuzz PRIVATE -fsanitize=fuzzer)
   target_link_libraries(yoz_load_fuzz PRIVATE yoz_core yoz_headless_platform -fsanitize=fuzzer)
+  # The colourer's: random bytes in every language.
+  add_executable(yoz_syntax_fuzz tests/fuzz/syntax_fuzz.cpp)
+  target_compile_options(yoz_syntax_fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(yoz_syntax_fuzz PRIVATE yoz_core -fsanitize=fuzzer)
 endif()
 
 # The font generator draws the line characters from the editor's table of
@@ -77,6 +83,11 @@ add_test(NAME FontLineGlyphsFollowTheLineTable
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/fonts/make_fonts.py
           --check-lines ${CMAKE_SOURCE_DIR}/src/screen/fonts.cpp)
 
-# Every include points down the layers, and no two files include each other.
+# Every include and every use of another folder's symbols points down the
+# layers (the objects of this build are read), and no two files include each
+# other; the check itself is tried on small trees with one fault each.
 add_test(NAME IncludesFollowTheLayers
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/layers/check_layers.py ${CMAKE_SOURCE_DIR})
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/layers/check_layers.py ${CMAKE_SOURCE_DIR}
+          --objects ${CMAKE_BINARY_DIR})
+add_test(NAME LayerCheckNamesEachFault
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/layers/check_layers_test.py ${CMAKE_CXX_COMPILER})

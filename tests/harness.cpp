@@ -120,7 +120,7 @@ void SetDocumentLines(const std::vector<std::string>& lines) {
 }
 
 std::string DocumentLine(int line) {
-  return std::string(reinterpret_cast<char*>(LineBytes(line)), static_cast<size_t>(LineLength(line)));
+  return std::string(reinterpret_cast<const char*>(LineBytes(line)), static_cast<size_t>(LineLength(line)));
 }
 
 std::vector<std::string> DocumentLines() {

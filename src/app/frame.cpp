@@ -9,6 +9,7 @@
 #include "app/own_dialogs.h"
 #include "app/undo.h"
 #include "buildrun/build_and_run.h"
+#include "buildrun/tool_wait.h"
 #include "dialogs/fields.h"
 #include "dialogs/file_menu.h"
 #include "dialogs/file_places.h"
@@ -17,7 +18,9 @@
 #include "document/file_io.h"
 #include "document/text_format.h"
 #include "document/history.h"
+#include "document/line_changes.h"
 #include "document/recovery.h"
+#include "document/refusals.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -27,7 +30,9 @@
 #include "platform/front_end.h"
 #include "platform/services.h"
 #include "screen/canvas.h"
+#include "screen/colouring.h"
 #include "screen/panel.h"
+#include "screen/refusal_boxes.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
 
@@ -54,8 +59,7 @@ static bool ReserveStore() {
     Resources.StoreBlock = static_cast<uint8_t*>(PlatformAllocateBlock(size));
     if (Resources.StoreBlock) {
       AttachStore(Resources.StoreBlock, size);
-      constexpr int32_t SmallPageLines = 1 << 19;
-      PlatformAdviseLargePages(LineTable + SmallPageLines, sizeof LineTable - sizeof LineTable[0] * SmallPageLines);
+      AdviseLargeLineTable();
       return true;
     }
   }
@@ -129,11 +133,13 @@ int EditorStartUp(int argumentCount, char** arguments) {
   Resources.StartCounter = PlatformCounter();
   Resources.CounterPeriod = 1.0 / static_cast<double>(PlatformCounterFrequency());
   ShowProgramTitle();
+  BuildFontTables();
+  // What the load says (a folder, a file too big) is then shown in the
+  // window, drawn, by a front end without system message boxes.
+  EnableOwnDialogs(ModalFrame);
   LoadCommandLineFile(argumentCount, argumentCount > 0 ? arguments[0] : nullptr);
   Display.FirstHint = 1;
-  BuildFontTables();
   PlatformShowPointer(false);
-  EnableOwnDialogs(ModalFrame);
   return 0;
 }
 
@@ -211,6 +217,7 @@ static void RunTurn(void (*keys)()) {
     Display.FirstHint = 0;
   }
   keys();
+  ShowRefusals();
   if (ExitRequested()) return;
   // A key's effect is drawn at once: after taking keys the next turn does
   // not wait.
@@ -280,6 +287,7 @@ void ResetAllState() {
   ResetEditingState();
   ResetInternalBuffer();
   ResetRenderState();
+  ResetColouring();
   ResetViewport();
   ResetPanels();
   ResetFindState();
@@ -289,8 +297,10 @@ void ResetAllState() {
   ResetRecentFiles();
   ResetBuildRun();
   ResetDocument();
+  ResetLineChanges();
   ResetHistory();
   ResetRecovery();
   ResetStatusMessage();
+  ResetRefusals();
   ResetUndoKeys();
 }

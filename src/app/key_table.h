@@ -3,10 +3,13 @@
 
 #include <cstdint>
 
+#include "screen/panel_texts.h"
+
 // What a row asks of the modifiers (and, for two keys, of the Highlight).
 enum class KeyCondition : uint8_t {
   Any,
   Ctrl,            // either Ctrl
+  CtrlShift,
   NoCtrl,
   Shift,           // either Shift
   NoShift,
@@ -26,7 +29,11 @@ struct KeyBinding {
   KeyCondition Condition;
   KeyAction Action;
   bool StopsTaking;  // the rest of the frame's keys wait (find next/previous)
+  QuickHelpEntry Help;
 };
+
+// The quick help made from the table (PanelBufferBytes bytes).
+void ComposeKeysQuickHelp(char* out);
 
 // The binding for an event, or nullptr when the key is not bound.
 const KeyBinding* FindKeyBinding(uint32_t event);

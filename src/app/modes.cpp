@@ -2,7 +2,7 @@
 
 #include "app/normal_mode.h"
 #include "app/undo.h"
-#include "buildrun/build_and_run.h"
+#include "buildrun/output_panel.h"
 #include "dialogs/fields.h"
 #include "dialogs/file_menu.h"
 #include "dialogs/info_panels.h"
@@ -12,40 +12,53 @@
 #include "input/input.h"
 #include "screen/panel.h"
 
-// Modes that have no keys of their own yet: take the frame's events and do
-// nothing with them.
+// Modes whose keys are read elsewhere (the own file and message panels run
+// a loop of their own): take the frame's events and do nothing with them.
 static void IgnoreKeys() {
   uint32_t event;
   while (TakeKeyEvent(&event)) {
   }
 }
 
-struct ModeHandler {
+struct ModeRow {
   EditorMode Mode;
-  KeyHandler Handler;
+  const char* Name;    // as the state dump writes it
+  KeyHandler Handler;  // normal editing's is called apart (it needs no undo step of its own)
 };
 
-// Every mode but normal editing; a mode not listed ignores its keys.
-static constexpr ModeHandler ModeHandlers[] = {
-    {EditorMode::LineDrawPicker, LineStylePickerKeys},
-    {EditorMode::SearchMenu, SearchMenuKeys},
-    {EditorMode::FileMenu, FileMenuKeys},
-    {EditorMode::ChangeQuestion, ChangeQuestionKeys},
-    {EditorMode::GotoField, FieldKeys},
-    {EditorMode::FindField, FieldKeys},
-    {EditorMode::ChangeFindField, FieldKeys},
-    {EditorMode::ChangeToField, FieldKeys},
-    {EditorMode::InfoPanel, InfoPanelKeys},
-    {EditorMode::MakeOutput, OutputPanelKeys},
-    {EditorMode::MakeErrors, OutputPanelKeys},
-    {EditorMode::JavaOutput, OutputPanelKeys},
-    {EditorMode::RecentFiles, RecentFilesKeys},
+static constexpr ModeRow Modes[] = {
+    {EditorMode::LineDrawPicker, "line_draw_picker", LineStylePickerKeys},
+    {EditorMode::SearchMenu, "search_menu", SearchMenuKeys},
+    {EditorMode::FileMenu, "file_menu", FileMenuKeys},
+    {EditorMode::ChangeQuestion, "change_question", ChangeQuestionKeys},
+    {EditorMode::GotoField, "goto_field", FieldKeys},
+    {EditorMode::FindField, "find_field", FieldKeys},
+    {EditorMode::ChangeFindField, "change_search_field", FieldKeys},
+    {EditorMode::ChangeToField, "change_to_field", FieldKeys},
+    {EditorMode::FilePanel, "file_panel", IgnoreKeys},
+    {EditorMode::MessagePanel, "message_panel", IgnoreKeys},
+    {EditorMode::InfoPanel, "info_panel", InfoPanelKeys},
+    {EditorMode::MakeOutput, "output_panel", OutputPanelKeys},
+    {EditorMode::MakeErrors, "output_panel_stderr", OutputPanelKeys},
+    {EditorMode::JavaOutput, "output_panel_java", OutputPanelKeys},
+    {EditorMode::Normal, "normal", NormalModeKeys},
+    {EditorMode::RecentFiles, "recent_files", RecentFilesKeys},
 };
+
+static const ModeRow* RowOf(EditorMode mode) {
+  for (const ModeRow& row : Modes)
+    if (row.Mode == mode) return &row;
+  return nullptr;
+}
 
 static KeyHandler HandlerOf(EditorMode mode) {
-  for (const ModeHandler& row : ModeHandlers)
-    if (row.Mode == mode) return row.Handler;
-  return IgnoreKeys;
+  const ModeRow* row = RowOf(mode);
+  return row ? row->Handler : IgnoreKeys;
+}
+
+const char* EditorModeName(EditorMode mode) {
+  const ModeRow* row = RowOf(mode);
+  return row ? row->Name : "unknown";
 }
 
 // Whether this turn still has KeyEvents that no handler took.

@@ -7,6 +7,7 @@
 #include "editing/edits.h"
 #include "input/input.h"
 #include "screen/panel.h"
+#include "screen/refusal_boxes.h"
 
 static bool IsTypedCharacter(uint32_t event) { return CharOf(event) >= 32 && !(event & (CtrlMask | AltMask)); }
 
@@ -31,7 +32,9 @@ void NormalModeKeys() {
   while (TakeKeyEvent(&event)) {
     EndKeyStep();
     BeginKeyStep(IsTypedCharacter(event) ? StepKind::Typed : StepKind::Other);
-    if (DispatchNormalKey(event)) {  // find: the trim waits too
+    bool stops = DispatchNormalKey(event);
+    ShowRefusals();
+    if (stops) {  // find: the trim waits too
       EndKeyStep();
       return;
     }

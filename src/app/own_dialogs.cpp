@@ -6,6 +6,7 @@
 #include "dialogs/message_panel.h"
 #include "document/file_names.h"
 #include "platform/front_end.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "screen/panel.h"
 #include "screen/viewport.h"
@@ -52,9 +53,7 @@ static bool AskQuestion(const char* text, const char* caption, bool* yes) {
 // The folder the panel starts in: that of the proposed name when it has
 // one, else the current folder.
 static void StartingFolder(const char* proposed, char* out) {
-  size_t end = 0;
-  for (size_t i = 0; proposed[i]; i++)
-    if (IsFolderSeparator(proposed[i])) end = i + 1;
+  size_t end = FolderPartLength(proposed);
   if (end > 0) {
     memcpy(out, proposed, end);
     out[end] = 0;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "document/history.h"
-#include "document/title.h"
 #include "editing/cursor.h"
 #include "input/keys.h"
 
@@ -56,7 +55,6 @@ void UndoRedoKey(uint32_t event) {
   if (!moved) return;
   if (hasCaret) RestoreCaret(caret);
   ClampCursorToDocument();
-  UpdateTitle(!HistoryAtSavedState());
 }
 
 void ResetUndoKeys() { UndoKeys = {}; }

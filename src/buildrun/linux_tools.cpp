@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437_unicode.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 
 // ============================================================ Help panels
@@ -81,9 +82,7 @@ int32_t Utf8ToCp437InPlace(char* text) {
 
 bool LinuxProgramName(const char* file, char* out, size_t capacity) {
   if (!PlatformFullPath(file, out, capacity)) return false;
-  char* name = out;
-  for (char* p = out; *p; ++p)
-    if (IsFolderSeparator(*p)) name = p + 1;
+  char* name = NamePartOf(out);
   char* dot = strrchr(name, '.');
   if (!dot || dot == name) return false;
   *dot = 0;

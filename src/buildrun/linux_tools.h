@@ -6,6 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/services.h"
+
+// Whether F5 drives the Linux tools on this platform.
+inline bool LinuxTools() { return PlatformToolFamily() == ToolFamily::Linux; }
+
 // The rows of the fixed help panels for the Linux tools: the in-line
 // makefile written for GNU make, and the Java rules.
 extern const char* const GnuMakefileRows[];

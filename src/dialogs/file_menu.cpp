@@ -5,8 +5,8 @@
 #include <string>
 
 #include "dialogs/file_places.h"
+#include "document/edit.h"
 #include "document/file_io.h"
-#include "document/history.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
@@ -14,9 +14,11 @@
 #include "editing/cursor.h"
 #include "input/input.h"
 #include "platform/front_end.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "screen/panel.h"
 #include "screen/panel_composer.h"
+#include "screen/refusal_boxes.h"
 #include "screen/viewport.h"
 
 // ============================================================ View state
@@ -111,6 +113,7 @@ static bool LoadCurrentFile(const char* leaving, bool keptPlace) {
   }
   if (file) KeepRecoveryCopy(leaving);
   LoadResult result = file ? LoadOpenedDocument(file, CurrentFileName) : LoadResult::NotOpened;
+  ShowRefusals();
   // A document that is not the whole file may not be saved over it.
   KeepLoadOutcome(result, CurrentFileName);
   if (result == LoadResult::NotOpened) return false;
@@ -128,19 +131,11 @@ bool OpenCurrentFile() { return LoadCurrentFile("", false); }
 
 bool OpenCurrentFileWhereLeft() { return LoadCurrentFile("", true); }
 
-// The name part of a path.
-static const char* NameOf(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; p++)
-    if (IsFolderSeparator(*p)) name = p + 1;
-  return name;
-}
-
 // Loads CurrentFileName; when the file cannot be opened, everything the
 // switch changed goes back, so the document keeps the name it came from.
 static bool LoadOrUndo(const FileSwitchUndo& undo, bool keptPlace = true) {
   if (LoadCurrentFile(undo.Current, keptPlace)) return true;
-  std::string message = std::string("Could not open ") + NameOf(CurrentFileName);
+  std::string message = std::string("Could not open ") + NamePartOf(CurrentFileName);
   RestoreFiles(undo);
   ShowStatusMessage(message);
   return false;
@@ -227,8 +222,7 @@ static void NewEntry() {
   CurrentFileName[0] = 0;
   DocumentFile = {};
   UpdateTitle(false);
-  ResetDocument();
-  ClearHistory();
+  StartEmptyDocument();
   // The old Highlight would point into lines that are gone.
   ClearHighlight();
   PutView({0, 0});
@@ -269,7 +263,9 @@ static void SaveAsEntry() {
   const char* chosen = SaveFileDialog();
   char name[FileNameBytes];
   // Not saved under the new name: the document keeps the one it had.
-  if (chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name)) {
+  bool saved = chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name);
+  ShowRefusals();
+  if (saved) {
     memcpy(CurrentFileName, name, FileNameBytes);
     UpdateTitle(false);
     KeepPlacesAtExit();
@@ -284,7 +280,9 @@ static void SaveEntry() {
     SaveAsEntry();
     return;
   }
-  if (SaveCurrentFile()) KeepPlacesAtExit();
+  bool saved = SaveCurrentFile();
+  ShowRefusals();
+  if (saved) KeepPlacesAtExit();
   ClosePanel();
 }
 
@@ -339,7 +337,7 @@ void FileMenuKeys() {
 // "Reloaded NAME"; a message this key already gave (the recovery copy of
 // the text left) is kept behind it.
 static void SayReloaded() {
-  std::string message = std::string("Reloaded ") + NameOf(CurrentFileName);
+  std::string message = std::string("Reloaded ") + NamePartOf(CurrentFileName);
   if (!StatusMessage().empty()) message += "; " + std::string(StatusMessage());
   ShowStatusMessage(message);
 }

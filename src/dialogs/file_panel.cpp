@@ -9,6 +9,7 @@
 #include "input/input.h"
 #include "platform/cp437_unicode.h"
 #include "platform/front_end.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "screen/canvas.h"
 #include "screen/panel.h"
@@ -39,12 +40,7 @@ static FilePanelValues FilePanel;
 static char Separator() { return IsFolderSeparator('/') ? '/' : '\\'; }
 
 // Where the name's folder part ends: after its last separator.
-static size_t FolderEnd(const std::string& name) {
-  size_t end = 0;
-  for (size_t i = 0; i < name.size(); i++)
-    if (IsFolderSeparator(name[i])) end = i + 1;
-  return end;
-}
+static size_t FolderEnd(const std::string& name) { return FolderPartLength(name.c_str()); }
 
 static std::string NameText() { return EncodeUtf8(FilePanel.Name); }
 static std::string FolderPart() {
@@ -86,7 +82,12 @@ static void AddEntry(const char* name, bool folder, void* context) {
   static_cast<std::vector<FolderEntry>*>(context)->push_back({name, folder});
 }
 
-static char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// A name's byte for ordering: ASCII letters without their case, and the
+// bytes of other letters (UTF-8, from 0x80) after every ASCII one.
+static uint8_t FoldCase(char c) {
+  uint8_t b = static_cast<uint8_t>(c);
+  return b >= 'A' && b <= 'Z' ? static_cast<uint8_t>(b - 'A' + 'a') : b;
+}
 
 // Folders before files, each in name order without regard to case.
 static bool ListedBefore(const FolderEntry& a, const FolderEntry& b) {

@@ -9,7 +9,7 @@
 #include "document/status_message.h"
 #include "document/text_search.h"
 #include "document/text_store.h"
-#include "document/title.h"
+#include "screen/refusal_boxes.h"
 
 char SearchText[SearchTextBytes];
 char ChangeText[SearchTextBytes];
@@ -23,28 +23,24 @@ static bool IsWordByte(uint8_t b) {
   return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
 }
 
-// The line that holds the byte at `offset` (offset < TextLength()).
-static int32_t LineOfOffset(int32_t offset) {
-  return static_cast<int32_t>(std::upper_bound(LineTable, LineTable + LineCount + 1, offset) - LineTable) - 1;
-}
-
 // Whether the n bytes at `offset` lie within one line and, with the exact
 // option, stand as a whole word in it.
 static bool Counts(int32_t offset, int32_t n) {
   int32_t line = LineOfOffset(offset);
-  int32_t start = LineStart(line), end = LineTable[line + 1];
+  int32_t start = LineStart(line), end = LineStart(line + 1);
   if (offset + n > end) return false;
   if (!Find.ExactMatch) return true;
-  if (offset > start && IsWordByte(TextStore[offset - 1])) return false;
-  return !(offset + n < end && IsWordByte(TextStore[offset + n]));
+  const uint8_t* text = TextBytes();
+  if (offset > start && IsWordByte(text[offset - 1])) return false;
+  return !(offset + n < end && IsWordByte(text[offset + n]));
 }
 
 // The first occurrence that starts at or after `from` and ends at or
 // before `to` (text offsets), or -1.
 static int32_t FirstOccurrence(const SearchPattern& pattern, int32_t from, int32_t to) {
-  const uint8_t* end = TextStore + to;
-  for (const uint8_t* p = TextStore + from; const uint8_t* q = FindPatternForward(pattern, p, end); p = q + 1) {
-    int32_t at = static_cast<int32_t>(q - TextStore);
+  const uint8_t *text = TextBytes(), *end = text + to;
+  for (const uint8_t* p = text + from; const uint8_t* q = FindPatternForward(pattern, p, end); p = q + 1) {
+    int32_t at = static_cast<int32_t>(q - text);
     if (Counts(at, pattern.Length)) return at;
   }
   return -1;
@@ -53,10 +49,10 @@ static int32_t FirstOccurrence(const SearchPattern& pattern, int32_t from, int32
 // The last occurrence that starts at or after `from` and ends at or before
 // `to`, or -1.
 static int32_t LastOccurrence(const SearchPattern& pattern, int32_t from, int32_t to) {
-  const uint8_t* begin = TextStore + from;
-  for (const uint8_t* end = TextStore + to; const uint8_t* q = FindPatternBackward(pattern, begin, end);
+  const uint8_t *text = TextBytes(), *begin = text + from;
+  for (const uint8_t* end = text + to; const uint8_t* q = FindPatternBackward(pattern, begin, end);
        end = q + pattern.Length - 1) {
-    int32_t at = static_cast<int32_t>(q - TextStore);
+    int32_t at = static_cast<int32_t>(q - text);
     if (Counts(at, pattern.Length)) return at;
   }
   return -1;
@@ -98,7 +94,7 @@ int FindNextFrom(int32_t line, int64_t column) {
   // From the start column to the end of the text, then from the top round
   // to the end of the starting line, which is searched once more in full.
   int32_t at = FirstOccurrence(pattern, OffsetOf(line, column), TextLength());
-  if (at < 0) at = FirstOccurrence(pattern, 0, LineTable[line + 1]);
+  if (at < 0) at = FirstOccurrence(pattern, 0, LineStart(line + 1));
   if (at < 0) return NotFound();
   GoToOccurrence(at, pattern.Length);
   return 0;
@@ -130,8 +126,9 @@ bool ChangeOccurrence() {
   if (int64_t{byte} + pattern.Length > LineLength(at.Line) || !PatternMatchesAt(pattern, LineBytes(at.Line) + byte))
     return false;
   int32_t c = Length(ChangeText);
-  if (!ReplaceInLine(at.Line, byte, pattern.Length, {Bytes(ChangeText), c})) return false;
-  UpdateTitle(true);
+  bool changed = ReplaceInLine(at.Line, byte, pattern.Length, {Bytes(ChangeText), c});
+  ShowRefusals();
+  if (!changed) return false;
   Find.ChangedEnd = LineCellOfByte(at.Line, byte + c);
   PutCursor(at.Line, LineCellOfByte(at.Line, byte + c - 1));
   Find.Changed++;
@@ -141,8 +138,9 @@ bool ChangeOccurrence() {
 bool ChangeAll() {
   SearchPattern pattern = MakePattern(Bytes(SearchText), Length(SearchText), true);
   int64_t replaced = 0;
-  if (!ReplaceEveryOccurrence(pattern, {Bytes(ChangeText), Length(ChangeText)}, &replaced)) return false;
-  UpdateTitle(true);
+  bool changed = ReplaceEveryOccurrence(pattern, {Bytes(ChangeText), Length(ChangeText)}, &replaced);
+  ShowRefusals();
+  if (!changed) return false;
   Find.Changed += replaced;
   return true;
 }

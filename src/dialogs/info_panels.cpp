@@ -12,7 +12,6 @@ static void ShowComposed(void (*compose)(char* out)) {
 }
 
 void AboutKey(uint32_t) { ShowComposed(ComposeAbout); }
-void QuickHelpKey(uint32_t) { ShowComposed(ComposeQuickHelp); }
 void VersionDetailsKey(uint32_t) { ShowComposed(ComposeVersionDetails); }
 
 void InfoPanelKeys() {

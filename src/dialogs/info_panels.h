@@ -1,11 +1,11 @@
-// The information panels: quick help, About and version details.
+// The information panels: About and version details (the quick help is
+// made from the key table).
 #pragma once
 
 #include <cstdint>
 
 // Normal-mode key actions; each gets the whole KeyEvent.
 void AboutKey(uint32_t event);
-void QuickHelpKey(uint32_t event);
 void VersionDetailsKey(uint32_t event);
 
 // The KeyHandler of the information panels: the first key closes the

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "document/cell_layout.h"
-#include "document/history.h"
-#include "document/text_format.h"
 #include "document/line_gaps.h"
+#include "document/refusals.h"
+#include "document/text_change.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
-#include "platform/front_end.h"
 
 // What a refusal says: what was too big, and what was not done.
 struct Refusal {
@@ -32,7 +32,7 @@ static bool Fits(int64_t extraBytes, int64_t extraLines, Refusal refusal = EditR
   } else {
     return true;
   }
-  PlatformMessageBox(text, "Yoz", true);
+  Refuse(text);
   return false;
 }
 
@@ -49,22 +49,26 @@ bool ReplaceInLine(int32_t line, int32_t column, int32_t removeCount, ByteRun te
   int64_t pad = std::max<int64_t>(0, int64_t{column} - length);
   int32_t removed = std::clamp(removeCount, 0, std::max(0, length - column));
   if (!RoomForEdit(pad + text.Length - removed, 0)) return false;
-  if (pad || removed || text.Length) RecordChange(line, 1);
+  if (pad || removed || text.Length) BeginChange(line, 1);
+  else CountAsEdit();
   OpenGap(length, line, static_cast<int32_t>(pad));
   if (text.Length > removed)
     OpenGap(column, line, text.Length - removed);
   else
     CloseGap(column, line, removed - text.Length);
-  if (text.Length) memcpy(LineBytes(line) + column, text.Bytes, static_cast<size_t>(text.Length));
+  if (text.Length) memcpy(TextStore + LineStart(line) + column, text.Bytes, static_cast<size_t>(text.Length));
   return true;
 }
 
 bool InsertLines(int32_t before, const ByteRun* lines, int32_t count) {
-  if (count <= 0) return true;
+  if (count <= 0) {
+    CountAsEdit();
+    return true;
+  }
   int64_t total = 0;
   for (int32_t i = 0; i < count; i++) total += lines[i].Length;
   if (!RoomForEdit(total, count)) return false;
-  RecordChange(before, 0);
+  BeginChange(before, 0);
   int32_t at = LineTable[before], end = TextLength(), bytes = static_cast<int32_t>(total);
   memmove(TextStore + at + bytes, TextStore + at, static_cast<size_t>(end - at));
   memmove(LineTable + before + count, LineTable + before, static_cast<size_t>(LineCount + 1 - before) * sizeof(int32_t));
@@ -80,8 +84,8 @@ bool InsertLines(int32_t before, const ByteRun* lines, int32_t count) {
 
 void RemoveLines(int32_t first, int32_t count) {
   count = std::min(count, LineCount - first);
-  if (count <= 0) return;
-  RecordChange(first, count);
+  if (count <= 0) return CountAsEdit();
+  BeginChange(first, count);
   if (count == LineCount) {
     ResetDocument();
     return;
@@ -93,11 +97,16 @@ void RemoveLines(int32_t first, int32_t count) {
   for (int32_t j = first; j <= LineCount; j++) LineTable[j] -= removed;
 }
 
+void StartEmptyDocument() {
+  BeginNewText();
+  ResetDocument();
+}
+
 bool SetDocumentText(const ByteRun* lines, int32_t count) {
   int64_t total = 0;
   for (int32_t i = 0; i < count; i++) total += lines[i].Length;
   if (!Fits(total - TextLength(), std::max(count, 1) - int64_t{LineCount})) return false;
-  RecordChange(0, LineCount);
+  BeginQuietChange(0, LineCount);
   ResetDocument();
   if (count == 0) return true;
   int32_t at = 0;
@@ -113,9 +122,12 @@ bool SetDocumentText(const ByteRun* lines, int32_t count) {
 
 bool IndentLines(int32_t top, int32_t bottom, int32_t spaces) {
   int32_t count = bottom - top + 1;
-  if (count <= 0 || spaces <= 0) return true;
+  if (count <= 0 || spaces <= 0) {
+    CountAsEdit();
+    return true;
+  }
   if (!RoomForEdit(int64_t{spaces} * count, 0)) return false;
-  RecordChange(top, count);
+  BeginChange(top, count);
   // The tail moves once; then each line, from the bottom up, moves into
   // place with its spaces in front.
   int32_t grow = spaces * count, from = LineTable[bottom + 1];
@@ -132,8 +144,8 @@ bool IndentLines(int32_t top, int32_t bottom, int32_t spaces) {
 }
 
 void CutLineStarts(int32_t top, int32_t bottom, LineStartCut cut) {
-  if (bottom < top) return;
-  RecordChange(top, bottom - top + 1);
+  if (bottom < top) return CountAsEdit();
+  BeginChange(top, bottom - top + 1);
   // Each line moves down once, from the top, and the tail follows once.
   int32_t removed = 0;
   for (int32_t line = top; line <= bottom; line++) {
@@ -152,16 +164,20 @@ uint8_t* OpenInLine(int32_t line, int32_t column, int64_t count) {
   int32_t length = LineLength(line);
   int64_t pad = std::max<int64_t>(0, int64_t{column} - length);
   if (count < 0 || !PasteFits(pad + count, 0)) return nullptr;
-  if (pad || count) RecordChange(line, 1);
+  if (pad || count) BeginChange(line, 1);
+  else CountAsEdit();
   OpenGap(length, line, static_cast<int32_t>(pad));
   OpenGap(column, line, static_cast<int32_t>(count));
-  return LineBytes(line) + column;
+  return TextStore + LineStart(line) + column;
 }
 
 bool InsertLineRun(int32_t before, int64_t bytes, int64_t count, LineRunWriter write, const void* context) {
-  if (count <= 0) return true;
+  if (count <= 0) {
+    CountAsEdit();
+    return true;
+  }
   if (!PasteFits(bytes, count)) return false;
-  RecordChange(before, 0);
+  BeginChange(before, 0);
   int32_t at = LineTable[before], end = TextLength(), n = static_cast<int32_t>(count);
   int32_t grow = static_cast<int32_t>(bytes);
   memmove(TextStore + at + grow, TextStore + at, static_cast<size_t>(end - at));
@@ -211,14 +227,17 @@ static int32_t CellByte(const uint8_t* bytes, int32_t length, int32_t cell) {
 }
 
 bool InsertColumn(int32_t top, int32_t column, const uint8_t* rows, const int32_t* starts, int32_t count) {
-  if (count <= 0) return true;
+  if (count <= 0) {
+    CountAsEdit();
+    return true;
+  }
   int64_t existing = std::clamp<int64_t>(int64_t{LineCount} - top, 0, count);
   int64_t grow = int64_t{starts[count]} - starts[0];
   for (int32_t line = top; line < top + existing; line++)
     grow += SplitGrowth(line, column) + PlaceOfColumn(line, column).Pad;
   grow += int64_t{column} * (count - existing);
   if (!PasteFits(grow, count - existing)) return false;
-  RecordChange(top, static_cast<int32_t>(existing));
+  BeginChange(top, static_cast<int32_t>(existing));
   for (int32_t line = top; line < top + existing; line++) SplitCharacterAt(line, column);
   int32_t total = starts[count] - starts[0];
   for (int32_t line = top; line < top + count; line++) total += PlaceOfColumn(line, column).Pad;
@@ -249,11 +268,14 @@ bool InsertColumn(int32_t top, int32_t column, const uint8_t* rows, const int32_
 }
 
 bool CutColumns(int32_t top, int32_t bottom, int32_t left, int32_t right) {
-  if (bottom < top) return true;
+  if (bottom < top) {
+    CountAsEdit();
+    return true;
+  }
   int64_t stop = int64_t{right} + 1, grow = 0;
   for (int32_t line = top; line <= bottom; line++) grow += SplitGrowth(line, left) + SplitGrowth(line, stop);
   if (grow > 0 && !RoomForEdit(grow, 0)) return false;
-  RecordChange(top, bottom - top + 1);
+  BeginChange(top, bottom - top + 1);
   for (int32_t line = top; line <= bottom; line++) {
     SplitCharacterAt(line, left);
     if (stop <= INT32_MAX) SplitCharacterAt(line, static_cast<int32_t>(stop));

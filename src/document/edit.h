@@ -1,6 +1,8 @@
 // Checked edits of the document. Each one makes its room check first and,
-// when the TextStore or the LineTable would overflow, tells the user and
-// changes nothing at all; an edit is never done by half. The unchecked gap
+// when the TextStore or the LineTable would overflow, keeps a refusal for
+// the user (document/refusals.h) and changes nothing at all; an edit is never done by half. Each one that is
+// not refused marks the document modified, also when it found nothing to
+// change. The unchecked gap
 // routines of the text store are the pieces these are built from.
 #pragma once
 
@@ -16,8 +18,8 @@ struct ByteRun {
 };
 
 // True when the text can grow by `extraBytes` and the document by
-// `extraLines` lines. Otherwise tells the user that the edit was refused
-// and returns false; the caller then changes nothing.
+// `extraLines` lines. Otherwise keeps the refusal of the edit and returns
+// false; the caller then changes nothing.
 bool RoomForEdit(int64_t extraBytes, int64_t extraLines);
 
 // Replaces up to `removeCount` bytes of `line` from `column` on with
@@ -36,7 +38,11 @@ bool InsertLines(int32_t before, const ByteRun* lines, int32_t count);
 // Removes `count` lines from `first` on (as many as exist). Removing every
 // line leaves one empty line.
 void RemoveLines(int32_t first, int32_t count);
+// The empty document of New: one empty line, and no history.
+void StartEmptyDocument();
 // Makes the document exactly these lines; no lines at all is one empty line.
+// As with a load, the document is not marked modified by it (undo can still
+// put the old text back).
 bool SetDocumentText(const ByteRun* lines, int32_t count);
 
 // Puts `spaces` spaces in front of every line from `top` to `bottom`

@@ -1,22 +1,26 @@
 #include "document/file_io.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "document/byte_scan.h"
 #include "document/history.h"
+#include "document/refusals.h"
 #include "document/status_message.h"
+#include "document/text_change.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "platform/front_end.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 
 SaveFormatValues SaveFormat;
 FileValues DocumentFile;
 
-static void ShowError(const char* text) { PlatformMessageBox(text, "Yoz", true); }
+static void ShowError(const char* text) { Refuse(text); }
 
 // ============================================================ Loading
 
@@ -192,7 +196,7 @@ static void ShowDropped(const char* path, int32_t dropped) {
 }
 
 LoadResult LoadOpenedDocument(FILE* file, const char* path) {
-  ClearHistory();
+  BeginNewText();
   LoadProgress& load = LastLoad;
   bool tooBig = ReadDocument(file, load);
   fclose(file);
@@ -201,7 +205,7 @@ LoadResult LoadOpenedDocument(FILE* file, const char* path) {
   // procedure run.
   if (load.TooManyLines) ResetDocument();
   else FinishLines(load.Write);
-  if (tooBig) ShowError("WARNING: File is too big, so it will be truncated");
+  if (tooBig) ShowError("WARNING: File is too big, so it will be truncated. It will not be saved over.");
   if (load.TooManyLines) {
     ShowError("File has too many lines!");
     return LoadResult::TooManyLines;
@@ -288,6 +292,7 @@ static bool WriteDocument(SaveWriter& out, FILE* file, int64_t length) {
 static bool WriteDocumentFile(const char* path, WriteSlot& slot) {
   int64_t length = SavedLength();
   if (!PlatformBeginSave(path, length, &slot.Save)) return false;
+  errno = 0;  // what a failed write leaves is the reason the platform reports
   bool written = WriteDocument(slot.Out, slot.Save.File, length);
   bool saved = PlatformEndSave(&slot.Save, written);
   if (slot.Save.OldTextLeftInBackup) {
@@ -297,19 +302,11 @@ static bool WriteDocumentFile(const char* path, WriteSlot& slot) {
   return saved;
 }
 
-// The name part of a path, for a status message.
-static const char* NamePart(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; p++)
-    if (IsFolderSeparator(*p)) name = p + 1;
-  return name;
-}
-
 bool SaveDocument(const char* path) {
   static WriteSlot slot;
   char message[StatusMessageBytes];
   if (!WriteDocumentFile(path, slot)) {
-    snprintf(message, sizeof message, "Could not save %s", NamePart(path));
+    snprintf(message, sizeof message, "Could not save %s", NamePartOf(path));
     ShowStatusMessage(message);
     std::string text = "ERROR: Could not save file!";
     if (slot.Save.Reason[0]) text += std::string(" (") + slot.Save.Reason + ")";
@@ -318,7 +315,7 @@ bool SaveDocument(const char* path) {
   }
   DocumentFile.Whole = true;
   MarkHistorySaved();
-  snprintf(message, sizeof message, "Saved %s, %d line%s", NamePart(path), LineCount, LineCount == 1 ? "" : "s");
+  snprintf(message, sizeof message, "Saved %s, %d line%s", NamePartOf(path), LineCount, LineCount == 1 ? "" : "s");
   ShowStatusMessage(message);
   return true;
 }

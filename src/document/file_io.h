@@ -33,7 +33,7 @@ struct FileValues {
 };
 extern FileValues DocumentFile;
 // Reads the file at `path` into the document and sets the TAB mode from it.
-// Warns when the file is too big (the text is cut), has too many lines, could
+// Keeps a warning (document/refusals.h) when the file is too big (the text is cut), has too many lines, could
 // not be read to its end, or holds bytes that cannot be shown (dropped).
 LoadResult LoadDocument(const char* path);
 // The same in two steps, for a caller that acts between them: the file is
@@ -43,7 +43,7 @@ FILE* OpenDocumentFile(const char* path);
 LoadResult LoadOpenedDocument(FILE* file, const char* path);
 // Writes the document to `path` without ever destroying the old file when
 // writing fails. Returns true when it was saved (the document then holds the
-// whole file); says so when it was not.
+// whole file); keeps a refusal that says why when it was not.
 bool SaveDocument(const char* path);
 // Writes the document to `path` exactly as a save does, and nothing more:
 // no message, and the file name, the title, the Modified flag and the
@@ -62,7 +62,7 @@ constexpr size_t QuestionBytes = FileNameBytes + 256;
 bool ReplacesPartialFile(const char* path, char* question);
 
 // Saves the document under CurrentFileName; on success the title loses its
-// modified mark. False (the user was told) when it was not saved, and when
+// modified mark. False (with a refusal kept) when it was not saved, and when
 // the document does not hold the whole file of that name: it is refused.
 bool SaveCurrentFile();
 

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "document/changed_lines.h"
+#include "document/line_changes.h"
 #include "document/occurrence_record.h"
+#include "document/refusals.h"
 #include "document/text_store.h"
-#include "platform/front_end.h"
+#include "document/title.h"
 
 // Lines kept as one block: their lengths (int32_t each), then their bytes.
 struct LineBlock {
@@ -135,7 +137,7 @@ void ResetHistory() {
 static void GiveUpHistory() {
   EmptyHistory(nullptr);
   History.Broken = true;
-  PlatformMessageBox("This change is too large to be undone: the undo history was emptied.", "Yoz", true);
+  Refuse("This change is too large to be undone: the undo history was emptied.");
 }
 
 // Sets the last change's line count in the document from LineCount.
@@ -332,6 +334,7 @@ void BeginFold() {
 
 bool EndFold() {
   History.Folding = false;
+  if (History.Folded) UpdateTitle(!HistoryAtSavedState());
   return History.Folded;
 }
 
@@ -385,7 +388,7 @@ static bool SwapStep(Step& step, bool reverse) {
   }
   if (!fits) {
     for (LineBlock& block : taken) free(block.Data);
-    PlatformMessageBox("There is no room to put this step back. Nothing was changed.", "Yoz", true);
+    Refuse("There is no room to put this step back. Nothing was changed.");
     return false;
   }
   History.Bytes -= step.Bytes;
@@ -394,10 +397,12 @@ static bool SwapStep(Step& step, bool reverse) {
     Change& change = step.Changes[static_cast<size_t>(reverse ? n - 1 - k : k)];
     int32_t textBefore = TextLength(), linesBefore = LineCount;
     if (change.Occurrences) {
+      NoteLinesChanged(FirstOccurrenceLine(*change.Occurrences));
       SwapOccurrences(*change.Occurrences);
     } else {
       uint8_t* data = taken[static_cast<size_t>(k)].Data;
       int32_t first = change.First, count = change.LiveLines;
+      NoteLinesChanged(first);
       int64_t bytes = int64_t{LineTable[first + count]} - LineTable[first];
       // The sizes follow from a history that saw every change; should one
       // not, the block grows rather than overflows.
@@ -440,6 +445,7 @@ static bool MoveThroughHistory(bool undo, CaretState* caret, bool* hasCaret) {
   h.LastEndedId = 0;
   h.Restored = true;
   TrimHistory();
+  UpdateTitle(!HistoryAtSavedState());
   return true;
 }
 

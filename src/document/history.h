@@ -33,7 +33,7 @@ void RecordChange(int32_t first, int32_t count);
 // changes, returns the record the change fills with the offsets it replaces
 // (nullptr: nothing is recorded), and EndOccurrenceChange, after it, keeps
 // the record or, when it could not be kept whole or would not fit the
-// history, empties the history and says so.
+// history, empties the history and keeps a refusal that says so.
 struct OccurrenceRecord;
 bool HistoryTakesOccurrences();
 OccurrenceRecord* BeginOccurrenceChange(const uint8_t* before, int32_t beforeLength, const uint8_t* after,
@@ -41,9 +41,9 @@ OccurrenceRecord* BeginOccurrenceChange(const uint8_t* before, int32_t beforeLen
 void EndOccurrenceChange(OccurrenceRecord* record);
 
 // Puts the last step back (or forward again). False when there is none or
-// when it may not be done (then it tells the user and changes nothing).
+// when it may not be done (then it keeps a refusal and changes nothing).
 // `caret` gets the caret state to restore; `hasCaret` says whether the step
-// knows one.
+// knows one. The document is then modified unless it is the saved state.
 bool UndoStep(CaretState* caret, bool* hasCaret);
 bool RedoStep(CaretState* caret, bool* hasCaret);
 
@@ -54,7 +54,8 @@ bool HistoryRestored();
 // count) become part of the state that the last undo or redo restored: the
 // step that led there takes them (or the loaded state does, which then no
 // longer counts as saved), and the step to redo is made to start from them.
-// Nothing is dropped. EndFold returns whether a change was folded in.
+// Nothing is dropped. EndFold returns whether a change was folded in; the
+// document is then modified unless it is still the saved state.
 void BeginFold();
 bool EndFold();
 

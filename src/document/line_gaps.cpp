@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "document/history.h"
+#include "document/text_change.h"
 #include "document/text_store.h"
 
 // Adds `delta` to the LineTable entries first..last (inclusive). A plain
@@ -13,8 +13,8 @@ static void AdjustEntries(int32_t first, int32_t last, int32_t delta) {
 }
 
 void OpenGap(int32_t column, int32_t line, int32_t count) {
-  if (count <= 0) return;
-  RecordChange(line, 1);
+  if (count <= 0) return CountAsEdit();
+  BeginChange(line, 1);
   int32_t length = LineLength(line);
   int32_t c = column < length ? column : length;
   int32_t at = LineTable[line] + c;
@@ -24,9 +24,8 @@ void OpenGap(int32_t column, int32_t line, int32_t count) {
   memset(TextStore + at, ' ', static_cast<size_t>(count));
 }
 
-void CloseGap(int32_t column, int32_t line, int32_t count) {
-  if (count <= 0) return;
-  RecordChange(line, 1);
+// Removes the bytes; the change has been announced.
+static void RemoveBytes(int32_t column, int32_t line, int32_t count) {
   int32_t at = LineTable[line] + column;
   int32_t end = TextLength();
   AdjustEntries(line + 1, LineCount, -count);
@@ -34,8 +33,20 @@ void CloseGap(int32_t column, int32_t line, int32_t count) {
     memmove(TextStore + at, TextStore + at + count, static_cast<size_t>(end - at - count));
 }
 
+void CloseGap(int32_t column, int32_t line, int32_t count) {
+  if (count <= 0) return CountAsEdit();
+  BeginChange(line, 1);
+  RemoveBytes(column, line, count);
+}
+
+void TrimLineEnd(int32_t line, int32_t count) {
+  if (count <= 0) return;
+  BeginQuietChange(line, 1);
+  RemoveBytes(LineLength(line) - count, line, count);
+}
+
 void SplitLine(int32_t line, int32_t column) {
-  RecordChange(line, 1);
+  BeginChange(line, 1);
   int32_t length = LineLength(line);
   memmove(LineTable + line + 2, LineTable + line + 1,
           static_cast<size_t>(LineCount - line) * sizeof(int32_t));
@@ -44,7 +55,7 @@ void SplitLine(int32_t line, int32_t column) {
 }
 
 void JoinLines(int32_t line) {
-  RecordChange(line, 2);
+  BeginChange(line, 2);
   memmove(LineTable + line + 1, LineTable + line + 2,
           static_cast<size_t>(LineCount - line - 1) * sizeof(int32_t));
   LineCount--;

@@ -183,3 +183,7 @@ void SwapOccurrences(OccurrenceRecord& record) {
   }
   record.AfterState = !record.AfterState;
 }
+
+int32_t FirstOccurrenceLine(const OccurrenceRecord& record) {
+  return OccurrenceCount(record) ? LineOfOffset(OffsetAt(record, 0)) : 0;
+}

@@ -83,3 +83,6 @@ bool OccurrencesFitText(const OccurrenceRecord& record, int64_t textLength);
 // replaced, the text moved once, the line starts moved with it. The caller
 // has checked that the other state fits the store.
 void SwapOccurrences(OccurrenceRecord& record);
+// The line of the first occurrence (0 when there is none): no line above it
+// changes in a swap.
+int32_t FirstOccurrenceLine(const OccurrenceRecord& record);

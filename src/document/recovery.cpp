@@ -14,6 +14,7 @@
 #include "document/text_store.h"
 #include "document/title.h"
 #include "platform/front_end.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 
 struct RecoveryValues {
@@ -50,9 +51,7 @@ static bool NotInFileNames(unsigned char c) { return c < 0x20 || strchr("<>:\"/\
 // any file system and cut to NamePartBytes (at a character's start), split
 // at its ending: the last dot that does not start it.
 static void NamePart(const char* documentName, std::string* stem, std::string* ending) {
-  const char* base = documentName;
-  for (const char* p = documentName; *p; p++)
-    if (*p == '/' || *p == '\\') base = p + 1;
+  const char* base = NamePartOf(documentName);
   std::string part = base[0] ? base : "untitled";
   for (char& c : part)
     if (NotInFileNames(static_cast<unsigned char>(c))) c = '_';
@@ -101,15 +100,45 @@ static int SequenceOf(const std::string& name) {
 
 // ============================================================ The folder
 
-// The recovery folder, with its trailing separator; made when missing.
-static bool RecoveryFolder(std::string* folder) {
+// The recovery folder, with its trailing separator, made when missing; and
+// beside it the record of the copies written there.
+static bool RecoveryFolder(std::string* folder, std::string* record) {
   char settings[sizeof SaveSession::Target];
   if (!PlatformSettingsFolder(settings, sizeof settings) || !settings[0]) return false;
   char separator = settings[strlen(settings) - 1];
   std::string path = std::string(settings) + "recovery";
   if (!PlatformCreateFolder(path.c_str())) return false;
   *folder = path + separator;
+  *record = path + "-copies.txt";
   return true;
+}
+
+// The copies the record names (one a line, oldest first) that are still in
+// the folder's listing: the only files ever removed, so that whatever else
+// the user keeps in the folder stays, however it is named.
+static std::vector<std::string> RecordedCopies(const std::string& record, const std::vector<std::string>& listed) {
+  std::vector<std::string> names;
+  FILE* file = PlatformOpenFile(record.c_str(), "rb");
+  if (!file) return names;
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  fclose(file);
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = std::min(text.find('\n', start), text.size());
+    std::string name = text.substr(start, end - start);
+    if (std::find(listed.begin(), listed.end(), name) != listed.end()) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+// Writes the record anew; a record that cannot be written only means that
+// those copies are not pruned.
+static void WriteRecord(const std::string& record, const std::vector<std::string>& names) {
+  FILE* file = PlatformOpenFile(record.c_str(), "wb");
+  if (!file) return;
+  for (const std::string& name : names) fprintf(file, "%s\n", name.c_str());
+  fclose(file);
 }
 
 static void CollectCopy(const char* name, void* context) {
@@ -144,28 +173,33 @@ static bool OlderCopy(const std::string& a, const std::string& b) {
   return sa != sb ? sa < sb : a < b;
 }
 
-// Removes the oldest copies beyond RecoveryCopiesKept; never `written`, the
-// copy just made, and nothing without a copy's name.
-static void RemoveOldCopies(const std::string& folder, std::vector<std::string> copies, const std::string& written) {
+// Records `written`, the copy just made, and removes the oldest recorded
+// copies beyond RecoveryCopiesKept; never `written` itself.
+static void RemoveOldCopies(const std::string& folder, const std::string& record,
+                            const std::vector<std::string>& listed, const std::string& written) {
+  std::vector<std::string> copies = RecordedCopies(record, listed);
   copies.push_back(written);
-  if (copies.size() <= size_t{RecoveryCopiesKept}) return;
   std::sort(copies.begin(), copies.end(), OlderCopy);
-  size_t excess = copies.size() - RecoveryCopiesKept;
-  for (size_t i = 0; i < excess; i++)
-    if (copies[i] != written) PlatformRemoveFile((folder + copies[i]).c_str());
+  size_t excess = copies.size() > size_t{RecoveryCopiesKept} ? copies.size() - RecoveryCopiesKept : 0;
+  std::vector<std::string> kept;
+  for (size_t i = 0; i < copies.size(); i++) {
+    if (i < excess && copies[i] != written && PlatformRemoveFile((folder + copies[i]).c_str())) continue;
+    kept.push_back(copies[i]);
+  }
+  WriteRecord(record, kept);
 }
 
 // ============================================================ Keeping a copy
 
 // Writes the copy; its name, or an empty string when none could be written.
 static std::string WriteCopy(const char* documentName) {
-  std::string folder, stem, ending, name;
+  std::string folder, record, stem, ending, name;
   std::vector<std::string> copies;
   NamePart(documentName, &stem, &ending);
-  if (!RecoveryFolder(&folder) || !PlatformListFiles(folder.c_str(), CollectCopy, &copies)) return {};
+  if (!RecoveryFolder(&folder, &record) || !PlatformListFiles(folder.c_str(), CollectCopy, &copies)) return {};
   if (!NewCopyName(folder, copies, stem, ending, &name)) return {};
   if (!WriteDocumentCopy((folder + name).c_str())) return {};
-  RemoveOldCopies(folder, std::move(copies), name);
+  RemoveOldCopies(folder, record, copies, name);
   return name;
 }
 

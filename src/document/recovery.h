@@ -5,7 +5,9 @@
 // none could be written (it is then given up).
 #pragma once
 
-// How many copies the folder keeps: the newest.
+// How many copies the folder keeps: the newest of those Yoz wrote, as
+// recorded in "recovery-copies.txt" beside it. Nothing else in the folder
+// is ever removed.
 constexpr int RecoveryCopiesKept = 50;
 
 // Keeps a copy of the document, which is about to be abandoned, named after

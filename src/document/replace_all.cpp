@@ -8,11 +8,13 @@
 #include "document/history.h"
 #include "document/occurrence_record.h"
 #include "document/search_pattern.h"
+#include "document/text_change.h"
 #include "document/text_store.h"
 
-// The line holding the byte at `offset`.
-static int32_t LineOfOffset(int32_t offset) {
-  return static_cast<int32_t>(std::upper_bound(LineTable, LineTable + LineCount, offset) - LineTable) - 1;
+// A Change all that found nothing still counts as an edit.
+static bool NothingReplaced() {
+  CountAsEdit();
+  return true;
 }
 
 // ============================================================ Pieces
@@ -347,14 +349,16 @@ static bool ReplaceLonger(const SearchPattern& pattern, ByteRun text, int64_t* r
     allKept = allKept && total + count * (grow + int64_t{sizeof(int32_t)}) <= TextCapacity;
     if (allKept) memcpy(top - count * int64_t{sizeof(int32_t)}, &occurrence.At, sizeof(int32_t));
   });
-  if (count == 0) return true;
+  if (count == 0) return NothingReplaced();
   if (!RoomForEdit(count * grow, 0)) return false;
   *replaced = count;
   OccurrenceRecord* record = nullptr;
-  if (kept && byOccurrences)
-    record = BeginOccurrenceChange(pattern.Bytes, pattern.Length, text.Bytes, text.Length, pattern.FoldCase);
-  else if (kept)
-    RecordChange(firstLine, lastLine - firstLine + 1);
+  if (kept && !byOccurrences) {
+    BeginChange(firstLine, lastLine - firstLine + 1);
+  } else {
+    if (kept) record = BeginOccurrenceChange(pattern.Bytes, pattern.Length, text.Bytes, text.Length, pattern.FoldCase);
+    BeginUnrecordedChange(firstLine);
+  }
   Growth g{TextStore, Padded(text), pattern.Length, grow, static_cast<int32_t>(count * grow), total, LineCount, record};
   if (allKept) {
     // Only the starts were kept: each one's line is found again going down
@@ -389,21 +393,23 @@ static bool ReplaceAll(const SearchPattern& pattern, ByteRun text, int64_t* repl
   int64_t ignored;
   if (!replaced) replaced = &ignored;
   *replaced = 0;
-  if (pattern.Length <= 0) return true;
+  if (pattern.Length <= 0) return NothingReplaced();
   text.Length = std::min(text.Length, MaxPatternBytes);
   const bool byOccurrences = record && RecordedByOccurrences(pattern, text);
   if (text.Length > pattern.Length) return ReplaceLonger(pattern, text, replaced, record, byOccurrences);
   const uint8_t *begin = TextStore, *end = TextStore + TextLength();
   const uint8_t* first = FindPatternForward(pattern, begin, end);
-  if (!first) return true;
+  if (!first) return NothingReplaced();
   OccurrenceRecord* occurrences = nullptr;
-  if (byOccurrences) {
-    occurrences = BeginOccurrenceChange(pattern.Bytes, pattern.Length, text.Bytes, text.Length, pattern.FoldCase);
-  } else if (record) {
+  int32_t top = LineOfOffset(static_cast<int32_t>(first - begin));
+  if (record && !byOccurrences) {
     // Every line that changes lies from the first match's to the last's.
     const uint8_t* last = FindPatternBackward(pattern, begin, end);
-    int32_t top = LineOfOffset(static_cast<int32_t>(first - begin));
-    RecordChange(top, LineOfOffset(static_cast<int32_t>(last - begin)) - top + 1);
+    BeginChange(top, LineOfOffset(static_cast<int32_t>(last - begin)) - top + 1);
+  } else {
+    if (record)
+      occurrences = BeginOccurrenceChange(pattern.Bytes, pattern.Length, text.Bytes, text.Length, pattern.FoldCase);
+    BeginUnrecordedChange(top);
   }
   *replaced = ReplaceNotLonger(pattern, text, static_cast<int32_t>(first - begin), occurrences);
   EndOccurrenceChange(occurrences);

@@ -1,5 +1,7 @@
 #include "document/text_store.h"
 
+#include "platform/services.h"
+
 uint8_t* TextStore;
 uint8_t* ScratchArea;
 int32_t TextCapacity;
@@ -10,6 +12,11 @@ void AttachStore(uint8_t* block, uint32_t size) {
   TextStore = block;
   TextCapacity = static_cast<int32_t>(size / 2);
   ScratchArea = block ? block + size / 2 : nullptr;
+}
+
+void AdviseLargeLineTable() {
+  constexpr int32_t SmallPageLines = 1 << 19;
+  PlatformAdviseLargePages(LineTable + SmallPageLines, sizeof LineTable - sizeof LineTable[0] * SmallPageLines);
 }
 
 void ResetDocument() {

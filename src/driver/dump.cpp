@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/frame.h"
+#include "app/modes.h"
 #include "dialogs/file_places.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
@@ -14,9 +15,11 @@
 #include "editing/internal_buffer.h"
 #include "input/input.h"
 #include "platform/headless/headless.h"
+#include "screen/colouring.h"
 #include "screen/panel.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
+#include "syntax/languages.h"
 
 namespace {
 
@@ -174,6 +177,7 @@ std::string DumpState() {
   Json j;
   j.Open('{');
   j.Member("mode", static_cast<long long>(CurrentEditorMode()));
+  j.Member("mode_name", EditorModeName(CurrentEditorMode()));
   j.Member("title", Headless.Title.c_str());
   j.MemberBool("modified", Modified != 0);
   j.Member("file", CurrentFileName);
@@ -220,6 +224,8 @@ std::string DumpState() {
   j.MemberBool("spooky", Display.Spooky != 0);
   j.Close('}');
   j.MemberBool("first_hint", FirstHintShown());
+  int32_t language = DocumentLanguage();
+  j.Member("syntax", Colouring.On && language >= 0 ? Languages[language].Name : "");
   j.Member("clock", Frame.Clock.Milliseconds);
   j.Close('}');
   return j.Text;

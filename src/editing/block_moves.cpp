@@ -5,8 +5,8 @@
 #include "document/cell_layout.h"
 #include "document/edit.h"
 #include "document/line_gaps.h"
+#include "document/text_change.h"
 #include "document/text_store.h"
-#include "document/title.h"
 #include "editing/cursor.h"
 
 // Whether a Highlight exists whose anchor and end lie on different lines:
@@ -47,21 +47,20 @@ void TabKey(uint32_t event) {
   Highlight.State = HighlightNone;
   OpenGap(std::min(at, length), line, static_cast<int32_t>(grow));
   Cursor.Column = c + 2;
-  UpdateTitle(true);
 }
 
 // Alt+] (and Tab over several lines): two spaces in front of every line.
 void BlockRightKey(uint32_t) {
   int32_t top, bottom;
-  if (BlockLines(&top, &bottom) && !IndentLines(top, bottom, 2)) return;
-  UpdateTitle(true);
+  if (BlockLines(&top, &bottom)) IndentLines(top, bottom, 2);
+  else CountAsEdit();
 }
 
 // Shift+Tab: each line loses the spaces among its first two bytes.
 void BlockLeftKey(uint32_t) {
   int32_t top, bottom;
   if (BlockLines(&top, &bottom)) CutLineStarts(top, bottom, LeadingSpacesOfTwo);
-  UpdateTitle(true);
+  else CountAsEdit();
 }
 
 // Alt+[: the lines move left only when every one begins with its first
@@ -72,7 +71,7 @@ void BlockLeftIfBlankKey(uint32_t) {
     bool blank = true;
     for (int32_t line = top; line <= bottom && blank; line++)
       blank = LeadingSpacesOfTwo(line) == FirstTwoBytes(line);
-    if (blank) CutLineStarts(top, bottom, FirstTwoBytes);
+    if (blank) return CutLineStarts(top, bottom, FirstTwoBytes);
   }
-  UpdateTitle(true);
+  CountAsEdit();
 }

@@ -9,15 +9,14 @@
 #include "document/edit.h"
 #include "document/line_gaps.h"
 #include "document/status_message.h"
+#include "document/text_change.h"
 #include "document/text_store.h"
-#include "document/title.h"
 #include "editing/cursor.h"
 #include "editing/highlight_text.h"
 #include "editing/internal_buffer.h"
 #include "editing/line_scan.h"
 #include "platform/front_end.h"
 
-static void MarkModified() { UpdateTitle(true); }
 
 // "Copied 3 lines", "Pasted 1 line" on the status line.
 static void SayLines(const char* done, int64_t lines) {
@@ -47,31 +46,71 @@ static void WriteLinesWithEnds(uint8_t* target, const void* context) {
   }
 }
 
-// The clipboard gets the span, or the lines from the first to the last,
-// whole; a column block goes as one or the other.
-void CopyToClipboardKey(uint32_t) {
-  if (!HighlightExists()) return;
-  HighlightValues lines = Highlight;
-  lines.ColumnBlock = 0;
-  HighlightShape shape = ShapeOf(lines);
-  if (shape.Kind == ShapeKind::Span) {
-    HighlightRow row = HighlightedRow(shape, shape.Top);
-    SayCopied(PlatformClipboardSet(row.Bytes, static_cast<size_t>(row.Length)), 1);
-    return;
+// A column block's rows, each as wide as the block (a TAB's cells and the
+// blanks beyond a line's end as spaces), with CR LF between them.
+static void WriteBlockRows(uint8_t* target, const void* context) {
+  auto* shape = static_cast<const HighlightShape*>(context);
+  for (int32_t line = shape->Top; line <= shape->Bottom; line++) {
+    if (line > shape->Top) {
+      *target++ = '\r';
+      *target++ = '\n';
+    }
+    target += ColumnRow(*shape, line, target);
   }
-  size_t length = static_cast<size_t>(HighlightedBytes(shape)) + 2 * static_cast<size_t>(shape.Bottom - shape.Top + 1);
-  SayCopied(PlatformClipboardWrite(length, WriteLinesWithEnds, &shape), shape.Bottom - shape.Top + 1);
+}
+
+// The clipboard gets what is highlighted: the span, the lines from the
+// first to the last whole, or the column block's rows. False (with the
+// reason on the status line) when nothing could be copied.
+bool CopyHighlightToClipboard() {
+  HighlightShape shape = ShapeOf(Highlight);
+  int64_t rows = int64_t{shape.Bottom} - shape.Top + 1;
+  bool copied = false;
+  switch (shape.Kind) {
+    case ShapeKind::Span: {
+      HighlightRow row = HighlightedRow(shape, shape.Top);
+      copied = PlatformClipboardSet(row.Bytes, static_cast<size_t>(row.Length));
+      rows = 1;
+      break;
+    }
+    case ShapeKind::LineBlock: {
+      int64_t length = HighlightedBytes(shape) + 2 * rows;
+      copied = PlatformClipboardWrite(static_cast<size_t>(length), WriteLinesWithEnds, &shape);
+      break;
+    }
+    case ShapeKind::ColumnBlock: {
+      int64_t length = HighlightedBytes(shape) + 2 * (rows - 1);
+      if (length > TextCapacity) {
+        char message[120];
+        snprintf(message, sizeof message, "Could not copy: the column block is %lld bytes, more than the %ld a copy holds",
+                 static_cast<long long>(length), static_cast<long>(TextCapacity));
+        ShowStatusMessage(message);
+        return false;
+      }
+      copied = PlatformClipboardWrite(static_cast<size_t>(length), WriteBlockRows, &shape);
+      break;
+    }
+  }
+  SayCopied(copied, rows);
+  return copied;
+}
+
+void CopyToClipboardKey(uint32_t) {
+  if (HighlightExists()) CopyHighlightToClipboard();
 }
 
 // ---- Ctrl+V ----------------------------------------------------------------
 
 // A clipboard text as the document will hold it: CR ends a line, LF goes,
-// TAB becomes two spaces, every other byte stays.
+// TAB becomes two spaces, every other byte stays. A text that ends in a
+// line end is whole lines: that last line end makes no empty line after
+// them.
 struct ClipboardText {
   const uint8_t* Bytes;
-  size_t Length;
-  int64_t Lines;  // 1 + the number of CR bytes
+  size_t Length;  // without the last line end of whole lines
+  int64_t Lines;  // 1 + the number of CR bytes within Length
   int64_t Width;  // the bytes it becomes, line ends aside
+  bool WholeLines;
 };
 
 // How often each byte value occurs is all the measure needs; counted
@@ -106,7 +145,18 @@ static ClipboardText Measure(const uint8_t* bytes, size_t length) {
     lfs += bytes[i] == '\n';
     tabs += bytes[i] == '\t';
   }
-  return {bytes, length, 1 + crs, static_cast<int64_t>(length) - crs - lfs + tabs};
+  return {bytes, length, 1 + crs, static_cast<int64_t>(length) - crs - lfs + tabs, false};
+}
+
+// Whole lines when the text ends in CR LF or CR: measured without it.
+static ClipboardText MeasureClipboard(const uint8_t* bytes, size_t length) {
+  size_t end = length;
+  if (end >= 1 && bytes[end - 1] == '\n' && end >= 2 && bytes[end - 2] == '\r') end--;
+  bool wholeLines = end >= 1 && bytes[end - 1] == '\r';
+  if (!wholeLines) return Measure(bytes, length);
+  ClipboardText text = Measure(bytes, end - 1);
+  text.WholeLines = true;
+  return text;
 }
 
 // Takes one control byte: a TAB becomes two spaces, a CR begins a new line
@@ -162,10 +212,10 @@ static void WriteClipboardLines(uint8_t* target, int32_t* starts, const void* co
   Convert(*static_cast<const ClipboardText*>(context), target, starts);
 }
 
-// One line goes into the Cursor's line at its column; several go in as
-// whole lines before it. The Cursor stays.
+// One line goes into the Cursor's line at its column; several, or whole
+// lines, go in as whole lines before it. The Cursor stays.
 static bool PasteText(const ClipboardText& text) {
-  if (text.Lines == 1) {
+  if (text.Lines == 1 && !text.WholeLines) {
     uint8_t* gap = OpenInLine(Cursor.Line, LineByteOfCell(Cursor.Line, Cursor.Column), text.Width);
     if (gap) Convert(text, gap, nullptr);
     return gap != nullptr;
@@ -177,12 +227,11 @@ void PasteClipboardKey(uint32_t) {
   size_t length = 0;
   const uint8_t* bytes = PlatformClipboardGet(&length);
   if (!bytes) return;
-  ClipboardText text = Measure(bytes, length);
+  ClipboardText text = MeasureClipboard(bytes, length);
   bool pasted = PasteText(text);
   PlatformClipboardRelease();
   if (!pasted) return;
   Highlight.State = HighlightNone;
-  MarkModified();
   SayLines("Pasted", text.Lines);
 }
 
@@ -199,7 +248,6 @@ void CopyToInternalKey(uint32_t) {
 void PasteInternalKey(uint32_t) {
   if (!PasteInternal()) return;
   Highlight.State = HighlightNone;
-  MarkModified();
   if (InternalBuffer.Rows >= 1) SayLines("Pasted", InternalBuffer.Rows);
 }
 
@@ -223,7 +271,7 @@ static void RemoveLineBlock(const HighlightShape& shape) {
 static void RemoveSpan(const HighlightShape& shape) {
   HighlightRow row = HighlightedRow(shape, shape.Top);
   int32_t start = static_cast<int32_t>(row.Bytes - LineBytes(shape.Top));
-  if (start >= LineLength(shape.Top)) return;
+  if (start >= LineLength(shape.Top)) return CountAsEdit();
   CloseGap(start, shape.Top, row.Length);
   Cursor.Column = LineCellOfByte(shape.Top, start);
 }
@@ -239,5 +287,4 @@ void DeleteHighlight() {
     case ShapeKind::Span: RemoveSpan(shape); break;
   }
   Highlight.State = HighlightNone;
-  MarkModified();
 }

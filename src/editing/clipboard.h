@@ -9,6 +9,10 @@ void PasteClipboardKey(uint32_t event);
 void CopyToInternalKey(uint32_t event);
 void PasteInternalKey(uint32_t event);
 
+// Puts what is highlighted (there must be a Highlight) on the system
+// clipboard; false, with the reason on the status line, when it could not.
+bool CopyHighlightToClipboard();
+
 // Delete with a Highlight that is not an empty span: cuts it into the
 // InternalBuffer.
 void DeleteHighlight();

@@ -9,17 +9,13 @@
 #include "document/edit.h"
 #include "document/file_io.h"
 #include "document/line_gaps.h"
+#include "document/text_change.h"
 #include "document/text_format.h"
 #include "document/text_store.h"
-#include "document/title.h"
 #include "editing/clipboard.h"
 #include "editing/cursor.h"
 #include "editing/line_scan.h"
 #include "input/input.h"
-
-// Every edit of the text ends by marking the document modified, whether or
-// not it changed anything; a refused edit returns before that.
-static void MarkModified() { UpdateTitle(true); }
 
 // ---- Typing --------------------------------------------------------------
 
@@ -37,10 +33,11 @@ void TypeCharacter(uint8_t character) {
     int32_t length = overTab ? here.Cells : 1;
     for (int32_t i = 1; i < length; i++) run[i] = ' ';
     if (!ReplaceInLine(line, here.Byte, Modes.OvertypeMode ? here.Bytes : 0, {run, length})) return;
+  } else {
+    CountAsEdit();
   }
   if (c < INT32_MAX) Cursor.Column = c + 1;
   Highlight.State = HighlightNone;
-  MarkModified();
 }
 
 void TrimCursorLine() {
@@ -48,8 +45,7 @@ void TrimCursorLine() {
   bool changed = LineChangedSinceLastLook(line);
   ForgetChangedLines();
   if (!changed) return;
-  int32_t trailing = TrailingSpaces(line);
-  if (trailing) CloseGap(LineLength(line) - trailing, line, trailing);
+  TrimLineEnd(line, TrailingSpaces(line));
 }
 
 void TypePendingCharacter() {
@@ -72,6 +68,8 @@ void BackspaceKey(uint32_t) {
     if (line > 0) {
       Cursor = {line - 1, LineCells(line - 1)};
       JoinLines(line - 1);
+    } else {
+      CountAsEdit();
     }
   } else {
     LaidChar last = LineCharBeforeCell(line, c), from = last;
@@ -83,7 +81,6 @@ void BackspaceKey(uint32_t) {
     CloseGap(start, line, stop - start);
     Cursor.Column = from.Cell;
   }
-  MarkModified();
 }
 
 // ---- Enter ---------------------------------------------------------------
@@ -106,10 +103,8 @@ void EnterKey(uint32_t) {
   if (!RoomForEdit(int64_t{n} - trailing, 1)) return;
   SplitLine(line, split);
   CloseGap(split - trailing, line, trailing);
-  OpenGap(0, line + 1, n);
-  if (n) memcpy(LineBytes(line + 1), indent.data(), static_cast<size_t>(n));
+  if (n) ReplaceInLine(line + 1, 0, 0, {reinterpret_cast<const uint8_t*>(indent.data()), n});
   Cursor = {line + 1, LineCellOfByte(line + 1, n)};
-  MarkModified();
 }
 
 // ---- Ctrl+Y --------------------------------------------------------------
@@ -121,7 +116,6 @@ void DeleteLineKey(uint32_t) {
   if (line < LineCount - 1) RemoveLines(line, 1);
   else CloseGap(0, line, LineLength(line));
   Cursor.Column = SnapToCharacter(line, Cursor.Column);
-  MarkModified();
 }
 
 // ---- Delete --------------------------------------------------------------
@@ -153,9 +147,10 @@ static void DeleteCharacter() {
     CloseGap(here.Byte, line, here.Bytes);
   } else if (line < LineCount - 1) {
     if (!PullNextLineUp()) return;
+  } else {
+    CountAsEdit();
   }
   Highlight.State = HighlightNone;
-  MarkModified();
 }
 
 // An empty span (anchor and end equal, not a column block) is no Highlight

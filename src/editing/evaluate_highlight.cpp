@@ -6,12 +6,12 @@
 
 #include "document/cell_layout.h"
 #include "document/edit.h"
+#include "document/refusals.h"
+#include "document/text_change.h"
 #include "document/text_store.h"
-#include "document/title.h"
 #include "editing/cursor.h"
 #include "editing/highlight_text.h"
 #include "eval/expression.h"
-#include "platform/front_end.h"
 
 // Room for any "%.20g" value with its terminator.
 constexpr size_t ResultSize = 256;
@@ -23,8 +23,7 @@ constexpr size_t RowValueSize = 32;
 constexpr uint8_t NoValue = 255;
 
 static void SayStopped() {
-  PlatformMessageBox("The expression was stopped: its loops ran too long. Nothing was typed for it.", "Yoz",
-                     true);
+  Refuse("The expression was stopped: its loops ran too long. Nothing was typed for it.");
 }
 
 // Evaluates "x=" followed by `length` bytes in a machine of its own and
@@ -63,11 +62,11 @@ static int32_t ByteAtCursor(int32_t line) { return LineByteOfCell(line, Cursor.C
 static int64_t PaddingAtCursor(int32_t line) { return std::max<int64_t>(0, int64_t{ByteAtCursor(line)} - LineLength(line)); }
 
 // The taken text of a span is what it covers of its line; of a line block,
-// its whole lines joined, which the TextStore already holds back to back.
+// its whole lines joined, which the document already holds back to back.
 static bool EvaluateLines(const HighlightShape& shape) {
   HighlightRow text = shape.Kind == ShapeKind::Span
                           ? HighlightedRow(shape, shape.Top)
-                          : HighlightRow{TextStore + LineTable[shape.Top], static_cast<int32_t>(HighlightedBytes(shape))};
+                          : HighlightRow{LineBytes(shape.Top), static_cast<int32_t>(HighlightedBytes(shape))};
   char result[ResultSize];
   bool stopped = false;
   int32_t n = EvaluateText(text.Bytes, static_cast<size_t>(text.Length), result, &stopped);
@@ -88,7 +87,7 @@ static bool EvaluateColumns(const HighlightShape& shape) {
   size_t rows = static_cast<size_t>(shape.Bottom - shape.Top + 1);
   auto* values = static_cast<uint8_t*>(malloc(rows * RowValueSize));
   if (!values) {
-    PlatformMessageBox("There is not enough memory to evaluate the block. Nothing was typed.", "Yoz", true);
+    Refuse("There is not enough memory to evaluate the block. Nothing was typed.");
     return false;
   }
   char result[ResultSize];
@@ -111,6 +110,7 @@ static bool EvaluateColumns(const HighlightShape& shape) {
     free(values);
     return false;
   }
+  CountAsEdit();  // also when no row had a value
   for (int32_t line = shape.Bottom; line >= shape.Top; line--) {
     const uint8_t* value = values + static_cast<size_t>(line - shape.Top) * RowValueSize;
     if (value[0] != NoValue) ReplaceInLine(line, ByteAtCursor(line), 0, {value + 1, value[0]});
@@ -124,10 +124,8 @@ bool EvaluateHighlight() {
   return shape.Kind == ShapeKind::ColumnBlock ? EvaluateColumns(shape) : EvaluateLines(shape);
 }
 
-// The Highlight goes and the document counts as changed even when the
-// value typed was 0; a refused edit leaves everything as it was.
+// The Highlight goes; a refused edit leaves everything as it was.
 void EvaluateKey(uint32_t) {
   if (!HighlightExists() || !EvaluateHighlight()) return;
   Highlight.State = HighlightNone;
-  UpdateTitle(true);
 }

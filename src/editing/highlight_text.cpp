@@ -80,7 +80,7 @@ int64_t HighlightedBytes(const HighlightShape& shape) {
       for (int32_t line = shape.Top; line <= shape.Bottom; line++) total += ColumnRow(shape, line, nullptr);
       return total;
     }
-    case ShapeKind::LineBlock: return int64_t{LineTable[shape.Bottom + 1]} - LineTable[shape.Top];
+    case ShapeKind::LineBlock: return int64_t{LineStart(shape.Bottom + 1)} - LineStart(shape.Top);
     case ShapeKind::Span: return HighlightedRow(shape, shape.Top).Length;
   }
   return 0;

@@ -5,8 +5,9 @@
 
 #include "document/cell_layout.h"
 #include "document/edit.h"
+#include "document/refusals.h"
+#include "document/text_change.h"
 #include "document/text_store.h"
-#include "platform/front_end.h"
 
 // A copy has at most one row per document line, so its offsets always fit.
 static_assert(MaxLineCount + 1 <= InternalOffsetsSize);
@@ -34,7 +35,7 @@ static bool ScratchAreaHolds(int64_t bytes, const char* outcome) {
   snprintf(text, sizeof text,
            "The highlighted block is too big: it is %lld bytes and the copy buffer holds at most %ld. %s",
            static_cast<long long>(bytes), static_cast<long>(TextCapacity), outcome);
-  PlatformMessageBox(text, "Yoz", true);
+  Refuse(text);
   return false;
 }
 
@@ -49,12 +50,12 @@ static void CopyColumnBlock(const HighlightShape& shape) {
   RowOffsets[shape.Bottom - shape.Top + 1] = at;
 }
 
-// The lines are one run in the TextStore already: one copy, and the line
+// The lines are one run in the document already: one copy, and the line
 // starts made relative to the first.
 static void CopyLineBlock(const HighlightShape& shape) {
-  int32_t first = LineTable[shape.Top], rows = shape.Bottom - shape.Top + 1;
-  memcpy(ScratchArea, TextStore + first, static_cast<size_t>(LineTable[shape.Bottom + 1] - first));
-  for (int32_t i = 0; i <= rows; i++) RowOffsets[i] = LineTable[shape.Top + i] - first;
+  int32_t first = LineStart(shape.Top), rows = shape.Bottom - shape.Top + 1;
+  memcpy(ScratchArea, LineBytes(shape.Top), static_cast<size_t>(LineStart(shape.Bottom + 1) - first));
+  for (int32_t i = 0; i <= rows; i++) RowOffsets[i] = LineStart(shape.Top + i) - first;
 }
 
 bool CopyShapeToInternal(const HighlightShape& shape, const char* outcome) {
@@ -86,7 +87,10 @@ static void WriteRows(uint8_t* text, int32_t* starts, const void*) {
 
 bool PasteInternal() {
   int32_t rows = InternalBuffer.Rows, c = Cursor.Column, line = Cursor.Line;
-  if (rows < 1) return true;
+  if (rows < 1) {
+    CountAsEdit();
+    return true;
+  }
   if (InternalBuffer.Column) return InsertColumn(line, c, ScratchArea, RowOffsets, rows);
   if (rows == 1) {
     uint8_t* gap = OpenInLine(line, LineByteOfCell(line, c), RowOffsets[1]);

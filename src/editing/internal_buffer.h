@@ -1,5 +1,5 @@
 // The InternalBuffer: text copied with Ctrl+Insert or cut with Delete,
-// held in the ScratchArea in the TextStore's own layout: the rows' bytes
+// held in the ScratchArea in the document's own layout: the rows' bytes
 // back to back from the ScratchArea's start, and where each row begins.
 #pragma once
 

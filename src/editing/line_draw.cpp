@@ -5,7 +5,6 @@
 #include "document/cell_layout.h"
 #include "document/edit.h"
 #include "document/text_store.h"
-#include "document/title.h"
 #include "editing/cursor.h"
 #include "input/keys.h"
 
@@ -92,7 +91,6 @@ void LineDrawStep(uint8_t direction) {
   PutLineChar(from, fromChar);
   PutLineChar(to, toChar);
   Cursor = to;
-  UpdateTitle(true);
 }
 
 // ---- Alt + keypad digits ---------------------------------------------------

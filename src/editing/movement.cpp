@@ -89,7 +89,7 @@ void DocumentEndKey(uint32_t event) { MoveTo({LineCount - 1, LineCells(LineCount
 
 static bool IsWordByte(int32_t offset) {
   if (offset >= TextLength()) return false;
-  uint8_t b = TextStore[offset];
+  uint8_t b = TextBytes()[offset];
   return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
 }
 
@@ -103,9 +103,8 @@ static int32_t CursorOffset() {
 // lines are passed over); the end of the text is the end of the last line.
 static TextPosition PositionOf(int32_t offset) {
   offset = std::min(offset, TextLength());
-  const int32_t* after = std::upper_bound(LineTable, LineTable + LineCount, offset);
-  int32_t line = static_cast<int32_t>(after - LineTable) - 1;
-  return {line, LineCellOfByte(line, offset - LineTable[line])};
+  int32_t line = LineOfOffset(offset);
+  return {line, LineCellOfByte(line, offset - LineStart(line))};
 }
 
 // To the first character of the word before the one the Cursor is in.

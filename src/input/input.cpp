@@ -104,6 +104,29 @@ bool TakeKeyEvent(uint32_t* event) {
   return *event != 0;
 }
 
+HeldKeys HoldKeys() { return {Input.KeyQueue.ReadLimit, Input.KeyQueue.Write}; }
+
+// Where `index` of the key ring lies counted from its read position.
+static int32_t RingDistance(int32_t index) { return (index - Input.KeyQueue.Read) & 0xFF; }
+
+bool TakeHeldKey(HeldKeys* held, int keyCode) {
+  KeyQueueRing& queue = Input.KeyQueue;
+  for (int32_t i = queue.Read; i != queue.Write; i = (i + 1) & 0xFF) {
+    if (KeyCodeOf(queue.Events[i]) != keyCode) continue;
+    for (int32_t j = i; ((j + 1) & 0xFF) != queue.Write; j = (j + 1) & 0xFF) queue.Events[j] = queue.Events[(j + 1) & 0xFF];
+    if (RingDistance(i) < RingDistance(held->ReadLimit)) held->ReadLimit = (held->ReadLimit - 1) & 0xFF;
+    if (RingDistance(i) < RingDistance(held->Write)) held->Write = (held->Write - 1) & 0xFF;
+    queue.Write = (queue.Write - 1) & 0xFF;
+    return true;
+  }
+  return false;
+}
+
+bool ReleaseKeys(const HeldKeys& held) {
+  Input.KeyQueue.ReadLimit = held.ReadLimit;
+  return Input.KeyQueue.Write != held.Write;
+}
+
 bool AltKeyDown() { return (Input.KeyDownState[Key::LeftAlt] | Input.KeyDownState[Key::RightAlt]) & 1; }
 
 void InputClearMouseSums() { Input.MouseDeltaX = Input.MouseDeltaY = Input.WheelDelta = 0; }

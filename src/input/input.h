@@ -52,6 +52,21 @@ void InputSnapshotReadLimit();
 // Takes the next event of this frame into *event. False when there is none
 // left or the zero event was taken (the handler stops for this frame).
 bool TakeKeyEvent(uint32_t* event);
+// ---- Keys typed while an action waits inside a turn ----------------------
+// F5 pumps messages while its tool runs: the keys typed meanwhile queue up
+// for the turns after it, and the wait may take one kind of key (Esc) out.
+struct HeldKeys {
+  int32_t ReadLimit;  // this turn's read limit when the wait began
+  int32_t Write;      // where the first key typed during the wait goes
+};
+HeldKeys HoldKeys();
+// Takes the first queued, untaken key of `keyCode` out of the queue; the
+// keys before and after it stay, and this turn still reads the same keys.
+bool TakeHeldKey(HeldKeys* held, int keyCode);
+// The wait is over: this turn reads as far as before it. True when keys
+// were typed during the wait (the next turn takes them).
+bool ReleaseKeys(const HeldKeys& held);
+
 // Whether either Alt key is held down now.
 bool AltKeyDown();
 // The buttons this frame sees: those held, and those pressed since the last

@@ -1,8 +1,7 @@
 // The editor's bytes are CP437 characters; other programs exchange Unicode.
 // This table and its inverse turn one into the other at the boundary (the
 // clipboard, and any front end or tool output that speaks Unicode). Header
-// only, like windows_arguments.h, so every platform can use it without a
-// library of its own.
+// only, so every platform can use it without a library of its own.
 #pragma once
 
 #include <algorithm>

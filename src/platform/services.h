@@ -149,18 +149,19 @@ struct ToolExit {
 // tool and everything it started.
 using ToolWaitTurn = bool (*)();
 
-// Runs the program at `application` with `commandLine` (Windows quoting
-// rules) and its standard input on the null device, and collects its
+// Runs the program at `application` with `arguments` (argument 0 first,
+// ending in nullptr; each reaches the program whole, as given) and its
+// standard input on the null device, and collects its
 // standard output and standard error, each with its zero bytes left out,
 // cut to capacity - 1 bytes and zero-terminated; the rest is still drained.
 // Returns once both pipes have ended (every holder has closed them) and the
 // tool has ended, or half a second after the pipes when it runs on; `turn`
-// is called meanwhile. The command line is read only before the first byte
-// is stored, so the buffers may overlap it. Returns 0, or a negative
+// is called meanwhile. The arguments are read only before the first byte
+// is stored, so the buffers may overlap them. Returns 0, or a negative
 // failure code: -1 and -2 the output and error pipes, -3 to -6 the
 // redirection, -7 the start (an empty path or no program), -8 and -9
 // closing the write ends.
-int RunAndCapture(const char* application, const char* commandLine, char* output, int32_t outputCapacity,
+int RunAndCapture(const char* application, const char* const* arguments, char* output, int32_t outputCapacity,
                   char* errors, int32_t errorCapacity, ToolExit* exit = nullptr, ToolWaitTurn turn = nullptr);
 
 // Starts a program without waiting: `arguments` (argument 0 first) ends in

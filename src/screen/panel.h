@@ -1,31 +1,11 @@
 // Boxed panels: the one panel shown at a time, its field and caret, and the
-// EditorMode that follows from it.
+// EditorMode whose keys it takes.
 #pragma once
 
 #include <cstdint>
 
+#include "input/editor_mode.h"
 #include "screen/canvas.h"
-
-// Which KeyHandler takes the keys. Every mode but normal editing belongs to
-// a panel; the numbers are those the state dump shows.
-enum class EditorMode : int32_t {
-  LineDrawPicker = 0,
-  SearchMenu = 1,
-  FileMenu = 2,
-  ChangeQuestion = 3,
-  GotoField = 4,
-  FindField = 5,
-  ChangeFindField = 6,
-  ChangeToField = 7,
-  FilePanel = 8,     // the editor's own Open and Save dialog
-  MessagePanel = 9,  // the editor's own message box or question
-  InfoPanel = 11,
-  MakeOutput = 12,   // the make tool's standard output
-  MakeErrors = 13,   // the make tool's standard error
-  JavaOutput = 14,
-  Normal = 15,
-  RecentFiles = 16,  // the file menu's list of the files loaded last
-};
 
 constexpr int PanelBufferBytes = 4096;
 struct FieldRangeValues {

@@ -1,5 +1,6 @@
 #include "screen/panel_texts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -33,38 +34,7 @@ static void ComposeFramedRows(char* out, int32_t interior, const std::string* ro
 // The quick help (F1)
 // ============================================================================
 
-struct HelpRow {
-  const char* Left;   // padded to 40 cells
-  const char* Right;  // padded to 58 cells
-};
-
 constexpr int32_t HelpLeftWidth = 40, HelpRightWidth = 58;
-constexpr HelpRow QuickHelpRows[] = {
-    {"Yoz quick help", ""},
-    {"", ""},
-    {"Ctrl+F1 ... About Yoz", "Alt+F ........... File dialog"},
-    {"Ctrl+F2 ... Open changelog.txt", "Alt+S ........... Search dialog"},
-    {"Ctrl+F3 ... Version details", "Shift+Tab ....... Move highlighted text left"},
-    {"F1 ........ Quick help", "Tab ............. Move highlighted text right"},
-    {"F2 ........ Load previous file", "Alt+[ ........... Move highlighted text left; if (space)"},
-    {"F3 ........ Find next", "Alt+] ........... Move highlighted text right"},
-    {"Alt+F3 .... Find previous", "Alt+J ........... Toggle show line length"},
-    {"F4 ........ Minimize window", "Alt+K ........... Toggle spooky"},
-    {"F5 ........ Save and compile", "Alt+L ........... Line draw dialog"},
-    {"F9 ........ Toggle CRLF/LF", "F12 ............. Toggle show FPS"},
-    {"F10 ....... Toggle TAB/SPACE", "Ctrl+C .......... Copy (clipboard)"},
-    {"Ctrl+Y .... Delete line", "Ctrl+V .......... Paste (clipboard)"},
-    {"Alt+G ..... Goto line", "Ctrl+INS ........ Copy (internal buffer)"},
-    {"Ctrl+= .... Evaluate highlighted text", "Shift+INS ....... Paste (internal buffer)"},
-    {"RClick .... Smooth scrolling", "Alt+[3 keypad #]  Enter ASCII character"},
-    {"", ""},
-    {"Ctrl+Z .... Undo", "Ctrl+Shift+Z .... Redo"},
-    {"Ctrl+S .... Save", "Delete .......... Cut highlighted text (internal buffer)"},
-    {"F7 ........ Show the build output again", "LDrag + RClick .. Column block (right click during a drag)"},
-    {"F8 ........ Next build message", "Shift+F8 ........ Previous build message"},
-    {"Esc ....... Stop a running build", ""},
-    {"", ""},
-};
 
 // The last row names the folder of the recovery copies, its start cut off
 // when it is too long for the row.
@@ -83,12 +53,26 @@ static std::string RecoveryFolderRow(size_t width) {
   return text;
 }
 
-void ComposeQuickHelp(char* out) {
-  std::string rows[std::size(QuickHelpRows) + 1];
-  size_t count = 0;
-  for (const HelpRow& row : QuickHelpRows) rows[count++] = Padded(row.Left, HelpLeftWidth) + row.Right;
-  rows[count++] = RecoveryFolderRow(HelpLeftWidth + HelpRightWidth);
-  ComposeFramedRows(out, 1 + HelpLeftWidth + HelpRightWidth, rows, count);
+// The title, a blank row, the entries' rows, a blank row and the recovery
+// folder.
+void ComposeQuickHelp(char* out, const QuickHelpEntry* entries, int32_t count) {
+  const char* cells[QuickHelpMaxRows][2] = {};
+  int32_t body = 0;
+  for (int32_t i = 0; i < count; i++) {
+    const QuickHelpEntry& entry = entries[i];
+    if (!entry.Text || entry.Row >= QuickHelpMaxRows || entry.Column > 1) continue;
+    cells[entry.Row][entry.Column] = entry.Text;
+    body = std::max(body, entry.Row + 1);
+  }
+  std::string rows[QuickHelpMaxRows + 4] = {"Yoz quick help", ""};
+  size_t used = 2;
+  for (int32_t row = 0; row < body; row++) {
+    const char *left = cells[row][0], *right = cells[row][1];
+    rows[used++] = Padded(left ? left : "", HelpLeftWidth) + (right ? right : "");
+  }
+  rows[used++] = "";
+  rows[used++] = RecoveryFolderRow(HelpLeftWidth + HelpRightWidth);
+  ComposeFramedRows(out, 1 + HelpLeftWidth + HelpRightWidth, rows, used);
 }
 
 // ============================================================================

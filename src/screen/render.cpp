@@ -14,6 +14,7 @@
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
 #include "platform/cp437_unicode.h"
+#include "screen/colouring.h"
 #include "screen/panel.h"
 #include "screen/viewport.h"
 
@@ -30,32 +31,12 @@ constexpr uint8_t SpookyMap[26] = {
     0xEF, 0xE9, 0xD5, 0x14, 0xE2, 0x24, 0xC2, 0xE6, 0xFB, 0x77, 0x2A, 0x9D, 0x32,
 };
 
-// The cell grid: (rows + 1) rows of GridColumns cells, low byte the
-// character, high byte the attribute, for the canvas of the frame. Two are
-// kept: the frame being drawn builds one while the other holds the last
-// frame drawn, to compare with.
-static uint16_t* Grids[2];
-static int64_t GridCells;  // of each
-static uint16_t* CellGrid;  // the one being built
-static int32_t GridColumns;
-static int Building;  // the index of CellGrid in Grids
-
-// What the overlays drew, call by call, for the same two frames.
-constexpr int32_t MaxOverlayCalls = 8192;
-static OverlayCall OverlayCalls[2][MaxOverlayCalls];
-static OverlayLog OverlayLogs[2];
-
-// Which rows a frame redraws: a flag for each grid row with the pixel
-// columns [Left, Right) that changed in it, and for the pixel
-// rows the count of those redrawn above each (one entry more than rows).
-static uint8_t* DirtyRows;
+// Which rows a frame redraws: the pixel columns [Left, Right) that changed
+// in a flagged grid row.
 struct ColumnSpan {
   int32_t Left, Right;
 };
-static ColumnSpan* DirtyColumns;
-static int64_t DirtyColumnsCapacity;
-static int32_t* DirtyPixelRowsBefore;
-static int64_t DirtyRowsCapacity, DirtyPixelRowsCapacity;
+
 
 // The last frame drawn into a canvas while remembering: the canvas still
 // shows it, so the next frame there redraws only the rows that differ.
@@ -65,7 +46,52 @@ struct DrawnFrameValues {
   int32_t Width, Height, Stride;
   int32_t ShiftX, ShiftY;  // the grid's size follows from Width and Height
 };
-static DrawnFrameValues Drawn;
+
+constexpr int32_t MaxOverlayCalls = 8192;
+
+// Everything the renderer keeps between frames. All its memory is owned
+// here and given back by ReleaseCellGrid, which leaves the values as new.
+struct RendererValues {
+  // The cell grid: (rows + 1) rows of GridColumns cells, low byte the
+  // character, high byte the attribute, for the canvas of the frame. Two
+  // are kept: the frame being drawn builds one while the other holds the
+  // last frame drawn, to compare with.
+  uint16_t* Grids[2];
+  int64_t GridCells;  // of each
+  uint16_t* CellGrid;  // the one being built
+  int32_t GridColumns;
+  int Building;  // the index of CellGrid in Grids
+
+  // What the overlays drew, call by call, for the same two frames
+  // (MaxOverlayCalls each).
+  OverlayCall* OverlayCalls[2];
+  OverlayLog OverlayLogs[2];
+
+  // Which rows a frame redraws: a flag for each grid row with the columns
+  // that changed in it, and for the pixel rows the count of those redrawn
+  // above each (one entry more than rows).
+  uint8_t* DirtyRows;
+  ColumnSpan* DirtyColumns;
+  int32_t* DirtyPixelRowsBefore;
+  int64_t DirtyRowsCapacity, DirtyColumnsCapacity, DirtyPixelRowsCapacity;
+
+  // The colours of the row being filled, a cell each: the text's attributes
+  // where the document has a language. A row laid out through its layout
+  // (TABs, UTF-8) takes them a byte each, hence the room for more.
+  uint8_t* RowColours;
+  int64_t RowColoursCapacity;
+  // A laid-out row's cells: what each shows and the byte of its character.
+  uint32_t* CellCodes;
+  int32_t* CellBytes;
+  int64_t CellCodesCapacity, CellBytesCapacity;
+
+  DrawnFrameValues Drawn;
+};
+static RendererValues R;
+
+// The colours a laid-out row keeps for each of its cells' bytes (a UTF-8
+// character takes up to four).
+constexpr int64_t LaidBytesPerCell = 4;
 
 // ============================================================================
 // The grid's memory
@@ -82,43 +108,43 @@ static bool EnsureEntries(T*& entries, int64_t& capacity, int64_t count) {
   return entries != nullptr;
 }
 
-// Makes the cell grids and the row flags large enough for a canvas
-// `width` x `height`; false when there is no memory for them.
+// Makes the cell grids, the overlay logs and the row flags large enough
+// for a canvas `width` x `height`; false when there is no memory for them.
 static bool EnsureCellGrid(int32_t width, int32_t height) {
   int64_t rows = static_cast<int64_t>(height) / CellHeight + 2;
   int64_t cells = rows * (width / CellWidth + 3);
-  if (cells > GridCells) {
-    ReleaseCellGrid();
-    Grids[0] = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
-    Grids[1] = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
-    if (!Grids[0] || !Grids[1]) {
-      ReleaseCellGrid();
-      return false;
+  if (cells > R.GridCells) {
+    R.Drawn.Valid = false;  // the last frame's grid goes with the old memory
+    for (uint16_t*& grid : R.Grids) {
+      delete[] grid;
+      grid = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
     }
-    GridCells = cells;
+    R.GridCells = R.Grids[0] && R.Grids[1] ? cells : 0;
+    if (!R.GridCells) return false;
   }
-  return EnsureEntries(DirtyRows, DirtyRowsCapacity, rows) &&
-         EnsureEntries(DirtyColumns, DirtyColumnsCapacity, rows) &&
-         EnsureEntries(DirtyPixelRowsBefore, DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
+  for (OverlayCall*& calls : R.OverlayCalls)
+    if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
+  int64_t columns = width / CellWidth + 3;
+  return EnsureEntries(R.RowColours, R.RowColoursCapacity, columns * LaidBytesPerCell) &&
+         EnsureEntries(R.CellCodes, R.CellCodesCapacity, columns) && EnsureEntries(R.CellBytes, R.CellBytesCapacity, columns) &&
+         EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
+         EnsureEntries(R.DirtyColumns, R.DirtyColumnsCapacity, rows) &&
+         EnsureEntries(R.DirtyPixelRowsBefore, R.DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
 }
 
 void ReleaseCellGrid() {
-  for (uint16_t*& grid : Grids) {
-    delete[] grid;
-    grid = nullptr;
-  }
-  delete[] DirtyRows;
-  delete[] DirtyColumns;
-  delete[] DirtyPixelRowsBefore;
-  DirtyRows = nullptr;
-  DirtyColumns = nullptr;
-  DirtyPixelRowsBefore = nullptr;
-  CellGrid = nullptr;
-  GridCells = DirtyRowsCapacity = DirtyColumnsCapacity = DirtyPixelRowsCapacity = 0;
-  Drawn = {};
+  for (uint16_t* grid : R.Grids) delete[] grid;
+  for (OverlayCall* calls : R.OverlayCalls) delete[] calls;
+  delete[] R.DirtyRows;
+  delete[] R.DirtyColumns;
+  delete[] R.DirtyPixelRowsBefore;
+  delete[] R.RowColours;
+  delete[] R.CellCodes;
+  delete[] R.CellBytes;
+  R = {};
 }
 
-void ForgetDrawnFrame() { Drawn.Valid = false; }
+void ForgetDrawnFrame() { R.Drawn.Valid = false; }
 
 // ============================================================================
 // Building the grid
@@ -132,7 +158,7 @@ struct ViewValues {
   int32_t Rows;
 };
 
-static uint16_t* GridRow(int64_t row) { return CellGrid + row * GridColumns; }
+static uint16_t* GridRow(int64_t row) { return R.CellGrid + row * R.GridColumns; }
 
 // Cells of one character and attribute, eight at a time where vectors are
 // built.
@@ -160,6 +186,10 @@ static void WidenBytes(uint16_t* out, const uint8_t* bytes, int64_t count, uint1
   for (; i < count; i++) out[i] = static_cast<uint16_t>(attribute | bytes[i]);
 }
 
+static void SetAttribute(uint16_t* cell, uint8_t attribute) {
+  *cell = static_cast<uint16_t>((*cell & 0xFF) | attribute << 8);
+}
+
 static uint8_t SpookyShown(uint8_t b) {
   return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? SpookyMap[(b & 0x1F) - 1] : b;
 }
@@ -171,58 +201,74 @@ static uint8_t GlyphOf(uint32_t code) {
   return code == 0 ? ' ' : UnicodeToCp437(code);
 }
 
+// The bytes of a laid-out row that take colours: from the character at
+// the row's first cell on, as many as the colours' room holds.
+struct ColouredBytes {
+  int64_t First, Count;
+};
+static ColouredBytes LaidRowBytes(int32_t line, int64_t left) {
+  int64_t from = std::clamp<int64_t>(left, 0, INT32_MAX), end = std::clamp<int64_t>(left + R.GridColumns, 0, INT32_MAX);
+  int32_t first = std::min(LineByteOfCell(line, static_cast<int32_t>(from)), LineLength(line));
+  int32_t last = std::min(LineByteOfCell(line, static_cast<int32_t>(end)), LineLength(line));
+  return {first, std::min<int64_t>(last - first + 1, R.RowColoursCapacity)};
+}
+
 // Fills the cells of a line that is not one byte a cell (TABs, UTF-8)
-// through its layout, from column `left` on.
-static void FillLaidRow(uint16_t* cells, int32_t count, const uint8_t* bytes, int32_t length, int64_t left,
-                        uint16_t attribute) {
-  static uint32_t* codes;
-  static int32_t codesCapacity;
-  if (codesCapacity < count) {
-    delete[] codes;
-    codes = new (std::nothrow) uint32_t[static_cast<size_t>(count)];
-    codesCapacity = codes ? count : 0;
-    if (!codes) return FillCells(cells, count, BlankCell);
-  }
+// through its layout, from column `left` on; `colours`, when given, holds
+// the attributes of the bytes from `colouredFrom` on.
+static void FillLaidRow(uint16_t* cells, const uint8_t* bytes, int32_t length, int64_t left, uint16_t attribute,
+                        const uint8_t* colours, ColouredBytes coloured) {
+  int32_t count = R.GridColumns;
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
   FillCells(cells, first, BlankCell);
   int64_t from = left + first;
   if (from > INT32_MAX) return FillCells(cells + first, count - first, BlankCell);
-  FillCellCodes(bytes, length, static_cast<int32_t>(from), static_cast<int32_t>(count - first), codes);
+  FillCellCodes(bytes, length, static_cast<int32_t>(from), static_cast<int32_t>(count - first), R.CellCodes,
+                R.CellBytes);
   for (int64_t i = first; i < count; i++) {
-    uint8_t glyph = GlyphOf(codes[i - first]);
-    cells[i] = static_cast<uint16_t>(attribute | (Display.Spooky ? SpookyShown(glyph) : glyph));
+    int32_t byte = R.CellBytes[i - first];
+    if (byte < 0) {
+      cells[i] = BlankCell;
+      continue;
+    }
+    uint8_t glyph = GlyphOf(R.CellCodes[i - first]);
+    uint16_t shade = attribute;
+    if (colours && byte >= coloured.First && byte < coloured.First + coloured.Count)
+      shade = static_cast<uint16_t>(colours[byte - coloured.First] << 8);
+    cells[i] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(glyph) : glyph));
   }
 }
 
-// Fills grid row j with document line `line` from column `left` on. Each
-// cell holds its glyph and its attribute: a line of one byte a cell is
-// widened straight from its bytes, any other goes through its layout.
-static void FillTextRow(uint16_t* cells, int64_t line, int64_t left) {
-  int32_t count = GridColumns;
+// Fills grid row j with document line `line` from column `left` on; with
+// `colours`, the row's text cells take their attributes from it. A line of
+// one byte a cell is widened straight from its bytes; any other goes
+// through its layout, its colours given by `coloured` bytes.
+static void FillTextRow(uint16_t* cells, int64_t line, int64_t left, const uint8_t* colours,
+                        ColouredBytes coloured = {}) {
+  int32_t count = R.GridColumns;
   if (line < 0 || line >= LineCount) {
     FillCells(cells, count, BlankCell);
     return;
   }
   const uint8_t* bytes = LineBytes(static_cast<int32_t>(line));
   int64_t length = LineLength(static_cast<int32_t>(line));
-  uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
-  if (!IsDirectRun(bytes, static_cast<int32_t>(length)))
-    return FillLaidRow(cells, count, bytes, static_cast<int32_t>(length), left, attribute);
+  if (!IsDirectRun(bytes, static_cast<int32_t>(length))) {
+    uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
+    return FillLaidRow(cells, bytes, static_cast<int32_t>(length), left, attribute, colours, coloured);
+  }
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
   int64_t shown = std::clamp<int64_t>(length - (left + first), 0, count - first);
   bytes += left + first;
+  uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
   FillCells(cells, first, BlankCell);
   FillCells(cells + first + shown, count - first - shown, BlankCell);
   uint16_t* out = cells + first;
   if (!Display.Spooky) {
-    WidenBytes(out, bytes, shown, attribute);
+    if (!colours) return WidenBytes(out, bytes, shown, attribute);
+    for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(colours[first + i] << 8 | bytes[i]);
     return;
   }
   for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(attribute | SpookyShown(bytes[i]));
-}
-
-static void SetAttribute(uint16_t* cell, uint8_t attribute) {
-  *cell = static_cast<uint16_t>((*cell & 0xFF) | attribute << 8);
 }
 
 // Marks the Highlight's cells in the grid: a column block, whole lines, or
@@ -231,7 +277,7 @@ static void MarkHighlight(const ViewValues& v) {
   if (Highlight.State == HighlightNone) return;
   const TextPosition &a = Highlight.Anchor, &e = Highlight.End;
   int64_t colLo = std::max<int64_t>(std::min(a.Column, e.Column) - v.Left, 0);
-  int64_t colHi = std::min<int64_t>(std::max(a.Column, e.Column) - v.Left, GridColumns - 1);
+  int64_t colHi = std::min<int64_t>(std::max(a.Column, e.Column) - v.Left, R.GridColumns - 1);
   int64_t rowLo = std::max<int64_t>(std::min(a.Line, e.Line) - v.Top, 0);
   int64_t rowHi = std::min<int64_t>(std::max(a.Line, e.Line) - v.Top, v.Rows);
   if (!Highlight.ColumnBlock && a.Line == e.Line) {
@@ -243,7 +289,7 @@ static void MarkHighlight(const ViewValues& v) {
     --colHi;
   } else if (!Highlight.ColumnBlock) {
     colLo = 0;
-    colHi = GridColumns - 1;
+    colHi = R.GridColumns - 1;
   }
   for (int64_t row = rowLo; row <= rowHi; row++)
     for (int64_t column = colLo; column <= colHi; column++) SetAttribute(GridRow(row) + column, HighlightColour);
@@ -261,7 +307,7 @@ static void FillFirstHint(const ViewValues& v) {
   uint16_t* cells = GridRow(row);
   for (int64_t i = 0; i < static_cast<int64_t>(sizeof FirstHintText - 1); i++) {
     int64_t column = i - v.Left;
-    if (column >= 0 && column < GridColumns)
+    if (column >= 0 && column < R.GridColumns)
       cells[column] = static_cast<uint16_t>(StatusColour << 8 | static_cast<uint8_t>(FirstHintText[i]));
   }
 }
@@ -270,7 +316,7 @@ static void FillFirstHint(const ViewValues& v) {
 static void MarkPointer(const ViewValues& v) {
   int64_t row = (static_cast<int64_t>(PointerPos.Line) + v.FracY) >> 8;
   int64_t column = (static_cast<int64_t>(PointerPos.Column) + v.FracX) >> 8;
-  if (row >= 0 && row <= v.Rows && column >= 0 && column < GridColumns)
+  if (row >= 0 && row <= v.Rows && column >= 0 && column < R.GridColumns)
     SetAttribute(GridRow(row) + column, PointerColour);
 }
 
@@ -409,7 +455,23 @@ static void DrawOverlays(const Canvas& canvas, const ViewValues& v, const FrameT
 
 // Builds the frame's cell grid into CellGrid.
 static void BuildGrid(const ViewValues& v) {
-  for (int32_t j = 0; j <= v.Rows; j++) FillTextRow(GridRow(j), v.Top + j, v.Left);
+  FollowDocument();
+  // The line-length band and Spooky keep their own looks.
+  bool coloured = ColouringLanguage() >= 0 && !Display.ShowLineLength && !Display.Spooky;
+  int64_t firstLine = std::clamp<int64_t>(v.Top, 0, LineCount);
+  LineState state = coloured && firstLine < LineCount ? ColourStateAt(static_cast<int32_t>(firstLine)) : StartState;
+  for (int32_t j = 0; j <= v.Rows; j++) {
+    int64_t line = v.Top + j;
+    bool colourRow = coloured && line >= 0 && line < LineCount;
+    if (colourRow && !IsDirectRun(LineBytes(static_cast<int32_t>(line)), LineLength(static_cast<int32_t>(line)))) {
+      ColouredBytes bytes = LaidRowBytes(static_cast<int32_t>(line), v.Left);
+      state = ColourLine(static_cast<int32_t>(line), state, bytes.First, bytes.Count, R.RowColours);
+      FillTextRow(GridRow(j), line, v.Left, R.RowColours, bytes);
+      continue;
+    }
+    if (colourRow) state = ColourLine(static_cast<int32_t>(line), state, v.Left, R.GridColumns, R.RowColours);
+    FillTextRow(GridRow(j), line, v.Left, colourRow ? R.RowColours : nullptr);
+  }
   FillFirstHint(v);
   MarkHighlight(v);
   MarkPointer(v);
@@ -420,9 +482,9 @@ static void BuildGrid(const ViewValues& v) {
 static void FlagRows(const ViewValues& v, int32_t top, int32_t bottom, int32_t left, int32_t right) {
   int32_t shiftY = ShiftY(v);
   for (int32_t j = (top + shiftY) / CellHeight; j <= (bottom - 1 + shiftY) / CellHeight && j <= v.Rows; j++) {
-    ColumnSpan& span = DirtyColumns[j];
-    span = DirtyRows[j] ? ColumnSpan{std::min(span.Left, left), std::max(span.Right, right)} : ColumnSpan{left, right};
-    DirtyRows[j] = 1;
+    ColumnSpan& span = R.DirtyColumns[j];
+    span = R.DirtyRows[j] ? ColumnSpan{std::min(span.Left, left), std::max(span.Right, right)} : ColumnSpan{left, right};
+    R.DirtyRows[j] = 1;
   }
 }
 
@@ -435,24 +497,24 @@ static bool SameCall(const OverlayCall& a, const OverlayCall& b) {
 // reached in either frame where the two frames' calls differ; then the
 // pixel rows of the flagged grid rows.
 static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
-  const uint16_t* last = Grids[Building ^ 1];
-  size_t rowBytes = sizeof(uint16_t) * static_cast<size_t>(GridColumns);
+  const uint16_t* last = R.Grids[R.Building ^ 1];
+  size_t rowBytes = sizeof(uint16_t) * static_cast<size_t>(R.GridColumns);
   int32_t shiftX = ShiftX(v), shiftY = ShiftY(v);
   for (int32_t j = 0; j <= v.Rows; j++) {
-    const uint16_t *now = GridRow(j), *before = last + static_cast<int64_t>(j) * GridColumns;
-    DirtyRows[j] = memcmp(now, before, rowBytes) != 0;
-    if (!DirtyRows[j]) continue;
-    int32_t first = 0, end = GridColumns;
+    const uint16_t *now = GridRow(j), *before = last + static_cast<int64_t>(j) * R.GridColumns;
+    R.DirtyRows[j] = memcmp(now, before, rowBytes) != 0;
+    if (!R.DirtyRows[j]) continue;
+    int32_t first = 0, end = R.GridColumns;
     while (now[first] == before[first]) first++;
     while (now[end - 1] == before[end - 1]) end--;
-    DirtyColumns[j] = {std::clamp(CellWidth * first - shiftX, 0, canvas.Width),
+    R.DirtyColumns[j] = {std::clamp(CellWidth * first - shiftX, 0, canvas.Width),
                        std::clamp(CellWidth * end - shiftX, 0, canvas.Width)};
   }
   // The calls both frames begin and end with are the same calls in the same
   // order; the ones between (a blink's cursor that one frame has and the
   // other not) flag their rows in both frames. A row that none of those
   // reaches gets the same calls in the same order, so the same pixels.
-  const OverlayLog &now = OverlayLogs[Building], &before = OverlayLogs[Building ^ 1];
+  const OverlayLog &now = R.OverlayLogs[R.Building], &before = R.OverlayLogs[R.Building ^ 1];
   int32_t head = 0, tail = 0;
   while (head < now.Count && head < before.Count && SameCall(now.Calls[head], before.Calls[head])) head++;
   while (tail < now.Count - head && tail < before.Count - head &&
@@ -465,10 +527,10 @@ static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
     }
   int32_t above = 0;
   for (int32_t y = 0; y < canvas.Height; y++) {
-    DirtyPixelRowsBefore[y] = above;
-    above += DirtyRows[(y + shiftY) / CellHeight];
+    R.DirtyPixelRowsBefore[y] = above;
+    above += R.DirtyRows[(y + shiftY) / CellHeight];
   }
-  DirtyPixelRowsBefore[canvas.Height] = above;
+  R.DirtyPixelRowsBefore[canvas.Height] = above;
 }
 
 // The flagged grid rows as bands of pixels, top to bottom, each as wide as
@@ -496,9 +558,9 @@ static void CollectBands(const Canvas& canvas, const ViewValues& v, FrameChange*
     count--;
   };
   for (int32_t j = 0; j < shown; j++) {
-    if (!DirtyRows[j]) continue;
+    if (!R.DirtyRows[j]) continue;
     int32_t top = std::max(CellHeight * j - shiftY, 0), bottom = std::min(CellHeight * (j + 1) - shiftY, canvas.Height);
-    const ColumnSpan& span = DirtyColumns[j];
+    const ColumnSpan& span = R.DirtyColumns[j];
     if (top < bottom && span.Left < span.Right) add({top, bottom, span.Left, span.Right});
   }
   change->Count = count;
@@ -510,33 +572,33 @@ static void CollectBands(const Canvas& canvas, const ViewValues& v, FrameChange*
 // rows those are in `change`.
 static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, FrameChange* change) {
   if (!EnsureCellGrid(canvas.Width, canvas.Height)) return false;
-  GridColumns = canvas.Width / CellWidth + 3;
-  CellGrid = Grids[Building];
+  R.GridColumns = canvas.Width / CellWidth + 3;
+  R.CellGrid = R.Grids[R.Building];
   ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255,
                VisibleCellsOf(canvas.Width, canvas.Height).Rows};
   BuildGrid(v);
   if (Display.ShowFps) Display.FpsAverage += (static_cast<float>(time.Duration) - Display.FpsAverage) * 0.02f;
 
   if (!remember) {
-    if (canvas.Pixels == Drawn.Pixels) Drawn.Valid = false;  // it no longer shows the remembered frame
+    if (canvas.Pixels == R.Drawn.Pixels) R.Drawn.Valid = false;  // it no longer shows the remembered frame
     RasteriseGrid(canvas, v, nullptr);
     DrawOverlays(canvas, v, time);
     return true;
   }
 
   // The overlays first go to the log, to be compared with the last frame's.
-  OverlayLog& log = OverlayLogs[Building];
-  log = {OverlayCalls[Building], 0, MaxOverlayCalls, false};
+  OverlayLog& log = R.OverlayLogs[R.Building];
+  log = {R.OverlayCalls[R.Building], 0, MaxOverlayCalls, false};
   Canvas recorder = canvas;
   recorder.Log = &log;
   DrawOverlays(recorder, v, time);
 
   DrawnFrameValues now{true, canvas.Pixels, canvas.Width, canvas.Height, canvas.Stride,
                        ShiftX(v), ShiftY(v)};
-  const DrawnFrameValues& d = Drawn;
+  const DrawnFrameValues& d = R.Drawn;
   bool whole = !d.Valid || d.Pixels != now.Pixels || d.Width != now.Width || d.Height != now.Height ||
                d.Stride != now.Stride || d.ShiftX != now.ShiftX || d.ShiftY != now.ShiftY || log.Overflowed ||
-               OverlayLogs[Building ^ 1].Overflowed;
+               R.OverlayLogs[R.Building ^ 1].Overflowed;
   if (whole) {
     RasteriseGrid(canvas, v, nullptr);
     DrawOverlays(canvas, v, time);
@@ -544,14 +606,14 @@ static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, Fra
     change->Bands[0] = {0, canvas.Height, 0, canvas.Width};
   } else {
     FlagChangedRows(canvas, v);
-    RasteriseGrid(canvas, v, DirtyRows);
+    RasteriseGrid(canvas, v, R.DirtyRows);
     Canvas painter = canvas;
-    painter.RowsBefore = DirtyPixelRowsBefore;
+    painter.RowsBefore = R.DirtyPixelRowsBefore;
     DrawOverlays(painter, v, time);
     CollectBands(canvas, v, change);
   }
-  Drawn = now;
-  Building ^= 1;
+  R.Drawn = now;
+  R.Building ^= 1;
   return true;
 }
 
@@ -561,4 +623,7 @@ bool DrawChangedFrame(const Canvas& canvas, const FrameTime& time, FrameChange* 
   return Draw(canvas, time, true, change);
 }
 
-void ResetRenderState() { Display = {}; }
+void ResetRenderState() {
+  ReleaseCellGrid();
+  Display = {};
+}

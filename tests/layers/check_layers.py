@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""Checks the include structure of src/: every file includes only its own
-folder and folders of lower layers, and no files include each other, two
-or more of them in a circle, in one folder or across folders.
+"""Checks the structure of src/: every file includes only its own folder and
+folders of lower layers, and no files include each other, two or more of
+them in a circle, in one folder or across folders. Given a build folder
+(--objects DIR, any number of times), it also reads the symbols of the
+objects compiled from src/ there: what a folder uses of another's
+definitions follows the same layers, so a declaration written by hand
+(`extern int Frame;`) cannot reach up where an include could not.
 
 The layers, highest first, as the README's layout lists them. A folder may
 include the folders of every lower layer; folders that share a layer do not
@@ -9,8 +13,10 @@ include each other. Inside platform/, the headless platform sits on top of
 the POSIX services, and every platform on top of services.h and
 front_end.h.
 """
+import argparse
 import pathlib
 import re
+import subprocess
 import sys
 
 LAYERS = [
@@ -19,7 +25,7 @@ LAYERS = [
     ["dialogs", "buildrun"],
     ["screen"],
     ["editing"],
-    ["document", "eval"],
+    ["document", "eval", "syntax"],
     ["platform"],
     ["input"],
 ]
@@ -33,6 +39,15 @@ PLATFORM_MAY_INCLUDE = {
     "platform/sdl": {"platform/posix", "platform"},
     "platform": set(),
 }
+
+# The system services: they never call a front end (the window, its
+# dialogs, the pump), and so include none of its headers either. The rest
+# of win32/ is the Windows front end.
+SERVICE_FILES = re.compile(r"^platform/(posix/|win32/(files|process)\.cpp$)")
+FRONT_END_HEADERS = re.compile(r"^platform/(front_end\.h|win32/shell\.h|sdl/|headless/)")
+
+# What a front end's entry point (main.cpp) calls up into: the editor.
+ENTRY_POINT_CALLS = {"_Z9RunEditorPKDs", "_Z9RunEditoriPPc"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -53,6 +68,20 @@ def folder_of(path):
     return parts[0]
 
 
+def may_use(own, other):
+    """Whether a file of folder `own` may use folder `other`, by include or
+    by symbol."""
+    if other == own:
+        return True
+    own_top, other_top = own.split("/")[0], other.split("/")[0]
+    if own_top == other_top == "platform":
+        return other in PLATFORM_MAY_INCLUDE.get(own, set())
+    if own_top == other_top:
+        return True
+    a, b = rank(own_top), rank(other_top)
+    return a is not None and b is not None and b > a
+
+
 def layer_errors(src):
     errors = []
     for path in sorted(src.rglob("*")):
@@ -64,22 +93,78 @@ def layer_errors(src):
             if not (src / target).exists():
                 continue
             other = folder_of(target)
-            if other == own:
-                continue
-            own_top, other_top = own.split("/")[0], other.split("/")[0]
-            if own_top == other_top == "platform":
-                allowed = other in PLATFORM_MAY_INCLUDE.get(own, set())
-            elif own_top == other_top:
-                allowed = True
-            else:
-                a, b = rank(own_top), rank(other_top)
-                if a is None or b is None:
-                    errors.append(f"{name}: folder {own_top if a is None else other_top}/ has no layer")
-                    continue
-                allowed = b > a
-            if not allowed:
+            missing = [f for f in (own, other) if f.split("/")[0] != "platform" and rank(f.split("/")[0]) is None]
+            if missing:
+                errors.append(f"{name}: folder {missing[0].split('/')[0]}/ has no layer")
+            elif SERVICE_FILES.match(name) and FRONT_END_HEADERS.match(target):
+                errors.append(f"{name} includes {target}: a system service does not call the front end")
+            elif not may_use(own, other):
                 errors.append(f"{name} includes {target}: {other}/ is not below {own}/")
     return errors
+
+
+def source_of(object_path):
+    """The file inside src/ that a build's object was compiled from (CMake
+    keeps it under TARGET.dir/src/...), or None for any other object."""
+    parts = object_path.parts
+    for i in range(len(parts) - 2):
+        if parts[i].endswith(".dir") and parts[i + 1] == "src":
+            name = "/".join(parts[i + 2:])
+            for ending in (".o", ".obj"):
+                if name.endswith(ending):
+                    return name[: -len(ending)]
+    return None
+
+
+def object_symbols(path, nm):
+    """The strong definitions and the undefined references of one object."""
+    listing = subprocess.run([nm, "-P", str(path)], capture_output=True, text=True, check=True).stdout
+    defined, used = set(), set()
+    for line in listing.splitlines():
+        fields = line.split()
+        if len(fields) < 2:
+            continue
+        symbol, kind = fields[0], fields[1]
+        if kind == "U":
+            used.add(symbol)
+        elif kind in "TDBRGSC":  # weak and inline copies (W, V) belong to no one folder
+            defined.add(symbol)
+    return defined, used
+
+
+def symbol_errors(src, objects, nm="nm"):
+    """Each use of a symbol that another folder defines must point down the
+    layers as an include would; a service never uses the front end's."""
+    files = {}
+    for path in sorted(objects.rglob("*.o*")):
+        name = source_of(path.relative_to(objects))
+        if name and path.suffix in (".o", ".obj") and (src / name).exists():
+            files[name] = object_symbols(path, nm)
+    owners = {}
+    for name, (defined, _) in files.items():
+        for symbol in defined:
+            owners.setdefault(symbol, set()).add(folder_of(name))
+    errors = []
+    for name, (defined, used) in sorted(files.items()):
+        own = folder_of(name)
+        for symbol in sorted(used - defined):
+            places = owners.get(symbol, set())
+            if not places or own in places:
+                continue
+            if symbol in ENTRY_POINT_CALLS and name.startswith("platform/") and name.endswith("/main.cpp"):
+                continue
+            if SERVICE_FILES.match(name) and not any(p in PLATFORM_MAY_INCLUDE.get(own, ()) for p in places):
+                errors.append(f"{name} uses {demangle(symbol)} of {sorted(places)[0]}/: a system service does not call the front end")
+            elif not any(may_use(own, place) for place in places):
+                errors.append(f"{name} uses {demangle(symbol)} of {sorted(places)[0]}/, which is not below {own}/")
+    return errors
+
+
+def demangle(symbol):
+    try:
+        return subprocess.run(["c++filt", symbol], capture_output=True, text=True).stdout.strip() or symbol
+    except OSError:
+        return symbol
 
 
 def module_of(name):
@@ -138,13 +223,22 @@ def readme_errors(readme):
 
 
 def main():
-    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2]
-    errors = readme_errors(root / "README.md") + layer_errors(root / "src") + cycle_errors(root / "src")
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("root", nargs="?", default=pathlib.Path(__file__).resolve().parents[2], type=pathlib.Path)
+    parser.add_argument("--objects", action="append", default=[], type=pathlib.Path,
+                        help="a build folder whose objects compiled from src/ are checked too")
+    parser.add_argument("--nm", default="nm", help="the symbol lister for those objects")
+    options = parser.parse_args()
+    src = options.root / "src"
+    errors = readme_errors(options.root / "README.md") + layer_errors(src) + cycle_errors(src)
+    for objects in options.objects:
+        errors += symbol_errors(src, objects, options.nm)
     for error in errors:
         print(error)
     if errors:
         return 1
-    print("layers: every include points down; no files include each other")
+    checked = "includes and symbols" if options.objects else "includes"
+    print(f"layers: every use points down ({checked}); no files include each other")
     return 0
 
 

@@ -33,6 +33,19 @@ copied=$(xclip -selection clipboard -o)
 [ "$(xclip -selection clipboard -o | tail -c 1 | od -An -c | tr -d ' ')" = '\n' ] || fail "the copied lines do not end in LF"
 xclip -selection clipboard -o | grep -q $'\r' && fail "the copied text holds a CR"
 
+# Pasted back at a line start, LF line ends and all: exactly those two lines.
+yoz_key ctrl+Home ctrl+v
+yoz_wait_title "Yoz - *c.txt"
+yoz_key alt+f
+sleep 0.5
+yoz_key s
+yoz_wait_title "Yoz - c.txt"
+two_lines() { printf '\xC9\xCD\xBB caf\x82 ? na\x8Bve ?5x\x82\r\ny\r\n'; }
+cmp -s "$WORK/c.txt" <(two_lines; two_lines) || {
+  od -c "$WORK/c.txt"
+  fail "the two copied lines did not paste back as exactly two lines"
+}
+
 yoz_key alt+f
 sleep 0.5
 yoz_key x

@@ -179,7 +179,7 @@ TEST_F(BuildRun, AFailedSaveIsReportedAndTheBuildGoesOnWithTheFileOnDisk) {
   RunResult r = RunScript({"--store", "262144", big}, "type x\nkey F5\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   ASSERT_EQ(r.Last()["messages"].size(), 2u);
-  EXPECT_EQ(r.Last()["messages"][0][1], "WARNING: File is too big, so it will be truncated");
+  EXPECT_EQ(r.Last()["messages"][0][1], "WARNING: File is too big, so it will be truncated. It will not be saved over.");
   EXPECT_EQ(ReadFile(big), text);
   EXPECT_TRUE(FileExists(dir + "nmake.exe.args"));
 
@@ -212,6 +212,7 @@ TEST_F(BuildRun, TheJavaRules) {
   Tool("javac.exe", "printf 'Note: deprecated API\\r\\n' >&2");
   r = RunScript({hello}, "key F5\nframe\ndump\n");
   EXPECT_EQ(r.Last()["mode"], 14);
+  EXPECT_EQ(r.Last()["mode_name"], "output_panel_java");
   EXPECT_EQ(r.Last()["spawned"], Json::array());
 }
 
@@ -237,6 +238,7 @@ TEST_F(BuildRun, TheOutputPanelCleansCutsAndBoundsItsRowsAndBar) {
                           "key Up Up\nframe\ndump\nkey x F5 Left\nframe\ndump\nkey Esc\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Dumps[0]["mode"], 12);
+  EXPECT_EQ(r.Dumps[0]["mode_name"], "output_panel");
   EXPECT_EQ(Bytes(r.Dumps[0]["panel"]), Cp437(" ╔═════════╗ \n"
                                               " ║ab cd    ║ \n"
                                               " ║longer l»║ \n"

@@ -51,7 +51,7 @@ void Check(const TransferCase& c) {
   EXPECT_TRUE(d["messages"].empty()) << d["messages"];
 }
 
-TEST(Clipboard, CtrlCCopiesASpanOrWholeLinesWithLineEnds) {
+TEST(Clipboard, CtrlCCopiesWhatIsHighlighted) {
   const TransferCase cases[] = {
       {"two characters from column 3, no line end", Sample, "key Right Right Right Shift+Right Shift+Right Ctrl+c",
        Sample, 0, 5, "e ", std::nullopt, false, "extending", false},
@@ -62,10 +62,11 @@ TEST(Clipboard, CtrlCCopiesASpanOrWholeLinesWithLineEnds) {
        "line one is longer\r\nl2\r\nlast line here\r\n", std::nullopt, false, "extending", false},
       {"a span reaches only as far as its line", Sample, "key Down Down Right Shift+End Shift+Right Shift+Right Ctrl+c",
        Sample, 2, 4, "2", std::nullopt, false, "extending", false},
-      {"a column block goes as whole lines", Sample, MouseDrag(2, 1, 4, 2, true) + "key Ctrl+c", Sample, 3, 6,
-       "line one is longer\r\nl2\r\nlast line here\r\n", std::nullopt, false, "fixed", false},
-      {"a one-line column block goes as its span", Sample, MouseDrag(2, 1, 4, 0, true) + "key Ctrl+c", Sample, 1, 6,
-       "ne o", std::nullopt, false, "fixed", false},
+      {"a column block goes as its rows, short lines filled, CR LF between them", Sample,
+       MouseDrag(2, 1, 4, 2, true) + "key Ctrl+c", Sample, 3, 6, "ne on\r\n     \r\nst li", std::nullopt, false,
+       "fixed", false},
+      {"a one-line column block goes as its one row", Sample, MouseDrag(2, 1, 4, 0, true) + "key Ctrl+c", Sample, 1, 6,
+       "ne on", std::nullopt, false, "fixed", false},
       {"no highlight: the clipboard stays", Sample, "clipboard keep\nkey Ctrl+c", Sample, 0, 0, "keep",
        std::nullopt, false, "none", false},
   };
@@ -74,10 +75,19 @@ TEST(Clipboard, CtrlCCopiesASpanOrWholeLinesWithLineEnds) {
 
 TEST(Clipboard, CtrlVTurnsCarriageReturnsIntoLinesAndKeepsTheCursor) {
   const TransferCase cases[] = {
-      {"CR LF text goes in as whole lines before the Cursor's line, the last empty", CountingLines(12),
+      {"CR LF text goes in as whole lines before the Cursor's line, exactly its lines", CountingLines(12),
        "clipboard a\\r\\nbb\\r\\n cc\\r\\n\nkey Ctrl+End Up Ctrl+v",
-       {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "a", "bb", " cc", "", "10", "11"}, 10, 2,
+       {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "a", "bb", " cc", "10", "11"}, 10, 2,
        "a\r\nbb\r\n cc\r\n"},
+      {"two whole lines copied and pasted at a line start: those two lines, nothing more", Sample,
+       "key Shift+Down Ctrl+c Down Down Ctrl+v",
+       {"line zero", "line one is longer", "l2", "line zero", "line one is longer", "last line here"}, 3, 0,
+       "line zero\r\nline one is longer\r\n"},
+      {"one line with its line end is a whole line, wherever the Cursor stands", {"abcd"},
+       "clipboard xy\\r\\n\nkey Right Right Ctrl+v", {"xy", "abcd"}, 0, 2, "xy\r\n"},
+      {"a lone CR at the end ends the last line too", {"ab"}, "clipboard x\\ry\\r\nkey Ctrl+v", {"x", "y", "ab"}, 0,
+       0, "x\ry\r"},
+      {"a line end alone is one empty line", {"ab"}, "clipboard \\r\\n\nkey Ctrl+v", {"", "ab"}, 0, 0, "\r\n"},
       {"LF only stays in the line, the line ends dropped", {"abcd"}, "clipboard x\\ny\\nz\nkey Right Right Ctrl+v",
        {"abxyzcd"}, 0, 2, "x\ny\nz"},
       {"a tab becomes two spaces, control bytes stay", {"abcd"}, "clipboard \\tx\\x01\\x1b\nkey Right Ctrl+v",
@@ -104,8 +114,7 @@ TEST(Clipboard, ALongPasteCountsEveryLineEndAndTab) {
     escaped += "\\t" + number + (i % 2 ? "\\r\\n" : "\\r");
     lines.push_back("  " + number);
   }
-  lines.push_back("");  // the empty text after the last line end
-  lines.push_back("end");
+  lines.push_back("end");  // the text ends in a line end: no empty line before this one
   RunResult r = RunScript({}, "type end\nkey Home\nclipboard " + escaped + "\nkey Ctrl+v\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(Lines(r.Last()), lines);
@@ -142,18 +151,21 @@ TEST(Clipboard, InternalBufferCopiesAndPastesEachShape) {
 // Each transfer says on the status line how many lines it moved.
 TEST(Clipboard, TransfersSayHowManyLines) {
   const struct {
-    const char *Name, *Script, *Status;
+    const char* Name;
+    std::string Script;
+    const char* Status;
   } cases[] = {
       {"Ctrl+C of a span", "key Shift+Right Ctrl+c", "Copied 1 line "},
       {"Ctrl+C of three lines", "key Down Shift+Down Shift+Down Ctrl+c", "Copied 3 lines "},
-      {"Ctrl+V", "clipboard a\\r\\nbb\\r\\n\nkey Ctrl+v", "Pasted 3 lines "},
+      {"Ctrl+V", "clipboard a\\r\\nbb\\r\\n\nkey Ctrl+v", "Pasted 2 lines "},
+      {"Ctrl+C of a column block", MouseDrag(2, 1, 4, 2, true) + "key Ctrl+c", "Copied 3 lines "},
       {"Ctrl+Insert and Shift+Insert", "key Shift+Down Ctrl+Insert Down Down Shift+Insert", "Pasted 2 lines "},
       {"Ctrl+Insert", "key Shift+Down Shift+Down Ctrl+Insert", "Copied 3 lines "},
       {"nothing to paste says nothing", "key Ctrl+v", "1:1:4 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    RunResult r = RunOnDocument(Sample, std::string(c.Script) + "\nframe\n");
+    RunResult r = RunOnDocument(Sample, c.Script + "\nframe\n");
     ASSERT_EQ(r.Status, 0) << r.Err;
     std::string status = Bytes(r.Last()["status"]), want = c.Status;
     EXPECT_EQ(status.substr(0, want.size()), want) << status;
@@ -249,7 +261,8 @@ TEST(Capacity, TransfersThatWouldNotFitAreRefusedWhole) {
 }
 
 TEST(Capacity, APasteOfMoreLinesThanTheTableHoldsIsRefusedWhole) {
-  // 4,194,000 lines: a paste of 303 more fits, one more does not.
+  // 4,194,000 lines: a paste of 303 more fits, one more does not (each
+  // clipboard text ends in a line end, so it is that many whole lines).
   std::string path = FreshFolder() + "lines.txt", text;
   for (int i = 0; i < 4193999; i++) text += "a\n";
   WriteFile(path, text + "a");
@@ -257,7 +270,8 @@ TEST(Capacity, APasteOfMoreLinesThanTheTableHoldsIsRefusedWhole) {
   for (int i = 0; i < 302; i++) crs += "\\r";
   // One dump only: the document is large.
   RunResult r = RunScript({"--store", "16777216", path},
-                          "clipboard \\r" + crs + "\nkey Ctrl+v\nframe\nclipboard x" + crs + "\nkey Ctrl+v\nframe\ndump\n");
+                          "clipboard \\r\\r" + crs + "\nkey Ctrl+v\nframe\nclipboard x\\r" + crs +
+                              "\nkey Ctrl+v\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   const Json& d = r.Last();
   EXPECT_EQ(d["line_count"], 4194303);

@@ -44,6 +44,26 @@ TEST(DriverCli, ReadsTheScriptFromStandardInputOrAFile) {
   EXPECT_EQ(Json::parse(p.Out)["line_count"], 2);
 }
 
+// The dump names the mode beside its number, for every mode the keys reach.
+TEST(DriverCli, DumpNamesTheModeBesideItsNumber) {
+  struct Case {
+    const char* Keys;
+    int Mode;
+    const char* Name;
+  };
+  for (Case c : {Case{"", 15, "normal"}, Case{"key Alt+l", 0, "line_draw_picker"}, Case{"key Alt+s", 1, "search_menu"},
+                 Case{"key Alt+f", 2, "file_menu"}, Case{"key Alt+g", 4, "goto_field"},
+                 Case{"key Alt+s f", 5, "find_field"}, Case{"key Alt+s c", 6, "change_search_field"},
+                 Case{"key Alt+s c\nframe\ntype a\nkey Enter", 7, "change_to_field"},
+                 Case{"key Alt+s c\nframe\ntype a\nkey Enter\nframe\ntype b\nkey Enter", 3, "change_question"},
+                 Case{"key F1", 11, "info_panel"}}) {
+    RunResult r = RunOnDocument({"a a"}, std::string(c.Keys) + "\nframe\nframe\ndump\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Last()["mode"], c.Mode) << c.Keys;
+    EXPECT_EQ(r.Last()["mode_name"], c.Name) << c.Keys;
+  }
+}
+
 // A line longer than any buffer is still one command: its tail never runs
 // as a command of its own.
 TEST(DriverCli, LongLinesAreOneCommand) {

@@ -267,7 +267,7 @@ TEST_F(FileMenu, SaveAsThatCannotWriteKeepsTheOldName) {
   RunResult r = RunScript({a}, "key Alt+f\nframe\nanswer " + dir + "no/such/folder/x.txt\nkey a\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(Bytes(r.Last()["file"]), a);
-  EXPECT_EQ(r.Last()["messages"], Json::parse(R"([["Yoz","ERROR: Could not save file!"]])"));
+  EXPECT_EQ(r.Last()["messages"], Json::parse(R"j([["Yoz","ERROR: Could not save file! (No such file or directory)"]])j"));
   EXPECT_EQ(r.Last()["mode"], 15);
 }
 

@@ -97,6 +97,16 @@ TEST_F(FilePanel, OpenListsTheFolderOfTheCurrentFileFoldersFirstAndChoosesATyped
   EXPECT_EQ(Lines(r.Dumps[2]), Strings{"int a;"});
 }
 
+TEST_F(FilePanel, NamesThatBeginWithALetterBeyondAsciiComeAfterTheAsciiOnes) {
+  std::filesystem::create_directories(dir + "n");
+  for (const char* name : {"Zeta.c", "\xC3\xA9t\xC3\xA9.c", "beta.c", "\xC3\x85ngstr\xC3\xB6m.c"}) WriteFile(dir + "n/" + name, "");
+  RunResult r = Run(OpenPanel + "type n/\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  // By bytes without the case of ASCII letters: UTF-8's lead bytes (from
+  // 0xC3) after every ASCII letter.
+  EXPECT_EQ(ListedNames(r.Last()), (Strings{"../", "beta.c", "Zeta.c", "\x8Fngstr\x94m.c", "\x82t\x82.c"}));
+}
+
 // Tab: the typed part grows to what every matching name shares; a folder
 // that alone matches is entered; nothing matching changes nothing.
 TEST_F(FilePanel, TabCompletesTheSharedPartOfTheMatchingNames) {

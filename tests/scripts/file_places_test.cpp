@@ -149,4 +149,26 @@ TEST_F(FilePlaces, TheCommandLineOpensFileLineAndColumn) {
   }
 }
 
+TEST_F(FilePlaces, NamesAreShownWithoutDotAndDotDotParts) {
+  File("a.c", "a\r\n");
+  fs::create_directories(dir + "sub/deep");
+  File("sub/x.c", "x\r\n");
+  // A link to a folder: its ".." is the parent of where it leads.
+  fs::create_directory_symlink(dir + "sub/deep", dir + "link");
+  const std::pair<std::string, std::string> cases[] = {
+      {dir + "sub/../a.c", dir + "a.c"},
+      {dir + "./sub/.//../a.c", dir + "a.c"},
+      {dir + "link/../x.c", fs::canonical(dir + "sub").string() + "/x.c"},
+      {dir + "sub/../../" + fs::path(dir).parent_path().filename().string() + "/a.c", dir + "a.c"},
+  };
+  for (const auto& [given, shown] : cases) {
+    SCOPED_TRACE(given);
+    RunResult r = Run({given}, "dump\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(Bytes(r.Last()["file"]), shown);
+    EXPECT_EQ(r.Last()["line_count"], 1);
+    EXPECT_EQ(r.Last()["title"], "Yoz - " + fs::path(shown).filename().string());
+  }
+}
+
 }  // namespace

@@ -109,6 +109,7 @@ TEST_F(LinuxTools, GccsErrorsAreShownAndFollowedThenTheFixedProgramRunsInATermin
                                     "key F8\nframe\ndump\nkey F8 F8\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Dumps[0]["mode"], 13);
+  EXPECT_EQ(r.Dumps[0]["mode_name"], "output_panel_stderr");
   std::string panel = Bytes(r.Dumps[0]["panel"]);
   EXPECT_NE(panel.find("a.c: In function 'main':"), std::string::npos) << panel;
   EXPECT_NE(panel.find("a.c:7:14: error: expected expression before ';' token"), std::string::npos) << panel;

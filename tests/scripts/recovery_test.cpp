@@ -315,9 +315,40 @@ TEST_F(Recovery, NoLinkIsFollowedForTheFolderOrItsCopies) {
   EXPECT_EQ(photosNow(), names);
   EXPECT_EQ(ReadFile(photos + names[0]), "photo");
   EXPECT_TRUE(fs::is_symlink(recovery + "19000101-000000-old.jpg"));
+  // The files named like copies are not Yoz's: they all stay beside the three new copies.
   int copies = 0;
   for (auto& entry : fs::directory_iterator(recovery)) copies += entry.is_regular_file() && !entry.is_symlink();
-  EXPECT_EQ(copies, RecoveryCopiesKept);
+  EXPECT_EQ(copies, RecoveryCopiesKept + 3);
+  for (int i = 0; i < RecoveryCopiesKept; i++) EXPECT_EQ(ReadFile(recovery + "20000101-000000-c" + std::to_string(i)), "old");
+}
+
+// Only copies Yoz wrote are pruned: thousands of the user's own files with
+// dated names stay, while its own copies are still cut to the newest.
+TEST_F(Recovery, OnlyTheCopiesYozWroteArePruned) {
+  fs::create_directories(recovery);
+  Strings foreign;
+  for (int i = 0; i < 5000; i++) {
+    char name[64];
+    snprintf(name, sizeof name, "2010%02d%02d-120000-scan%04d.txt", 1 + i % 12, 1 + i % 28, i);
+    foreign.push_back(name);
+    WriteFile(recovery + name, "mine");
+  }
+  std::sort(foreign.begin(), foreign.end());
+  std::string script;
+  for (int i = 1; i <= RecoveryCopiesKept + 2; i++) script += "type text" + std::to_string(i) + "\nframe\n" + NewKeys;
+  RunResult r = RunScript({"--program-dir", program}, script);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  Strings own;
+  for (const std::string& name : Copies())
+    if (!std::binary_search(foreign.begin(), foreign.end(), name)) own.push_back(ReadFile(recovery + name));
+  std::sort(own.begin(), own.end());
+  Strings expected;
+  for (int i = 3; i <= RecoveryCopiesKept + 2; i++) expected.push_back("text" + std::to_string(i) + "\r\n");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(own, expected);
+  int survived = 0;
+  for (const std::string& name : foreign) survived += ReadFile(recovery + name) == "mine";
+  EXPECT_EQ(survived, 5000);
 }
 
 // The window procedure's call at the end of the session, then at the

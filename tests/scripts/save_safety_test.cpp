@@ -78,12 +78,13 @@ struct stat Stat(const std::string& path) {
   return info;
 }
 
-// A refused save: the one message, the old bytes, the modified mark kept.
-void ExpectRefused(const RunResult& r, const std::string& path, const std::string& old) {
+// A refused save: the one message with the system's reason, the old bytes,
+// the modified mark kept.
+void ExpectRefused(const RunResult& r, const std::string& path, const std::string& old, const std::string& reason) {
   ASSERT_FALSE(r.Dumps.empty()) << r.Out << r.Err;
   Strings texts;
   for (auto& m : r.Last()["messages"]) texts.push_back(m[1].get<std::string>());
-  EXPECT_EQ(texts, (Strings{SaveError}));
+  EXPECT_EQ(texts, (Strings{std::string(SaveError) + " (" + reason + ")"}));
   EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(r.Last()["modified"], true);
 }
@@ -116,12 +117,12 @@ TEST_F(SaveSafety, AFullDiskLeavesTheOldFileWhole) {
   std::string old = "old text that is longer\r\n";
   std::string path = File("a.c", old);
   RunResult r = RunScript({"--save-write-limit", "3", path}, EditAndSave);
-  ExpectRefused(r, path, old);
+  ExpectRefused(r, path, old, "No space left on device");
   EXPECT_EQ(Names(), (Strings{"a.c"}));
 
   ASSERT_EQ(link(path.c_str(), (dir + "b.c").c_str()), 0);
   r = RunScript({"--save-write-limit", "3", path}, EditAndSave);
-  ExpectRefused(r, path, old);
+  ExpectRefused(r, path, old, "No space left on device");
   EXPECT_EQ(Stat(path).st_nlink, 2u);
   EXPECT_EQ(Names(), (Strings{"a.c", "b.c"}));
 }
@@ -143,7 +144,8 @@ TEST_F(SaveSafety, ARealFullDiskLeavesTheOldFileWhole) {
   ASSERT_EQ(system(command.c_str()), 0) << ReadFile(dir + "out");
   EXPECT_EQ(ReadFile(dir + "after"), old);
   EXPECT_EQ(ReadFile(dir + "left"), "a.c\n");
-  EXPECT_NE(ReadFile(dir + "out").find(SaveError), std::string::npos) << ReadFile(dir + "out");
+  EXPECT_NE(ReadFile(dir + "out").find(std::string(SaveError) + " (No space left on device)"), std::string::npos)
+      << ReadFile(dir + "out");
 }
 
 TEST_F(SaveSafety, ASaveKeepsALinkHardLinksModeAndOwner) {
@@ -169,6 +171,47 @@ TEST_F(SaveSafety, ASaveKeepsALinkHardLinksModeAndOwner) {
   EXPECT_EQ(Stat(real).st_gid, Nobody);
 }
 
+// What a command prints, or "" when it fails.
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[512];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  return pclose(pipe) == 0 ? out : "";
+}
+
+TEST_F(SaveSafety, ASaveByRenameKeepsTheExtendedAttributesAndTheAccessList) {
+  std::string path = File("tagged.c", "old\n");
+  if (system(("setfattr -n user.tag -v reviewed '" + path + "' 2>/dev/null").c_str()) != 0 ||
+      system(("setfacl -m u:nobody:rw '" + path + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "this file system takes no user attributes or access lists";
+  std::string acl = Output("getfacl -c '" + path + "'");
+  ASSERT_NE(acl.find("user:nobody:rw-"), std::string::npos) << acl;
+  ino_t before = Stat(path).st_ino;
+  ExpectSaved(RunScript({path}, "type x\nframe\nkey Ctrl+s\nframe\ndump\n"), path, "xold\r\n");
+  EXPECT_NE(Stat(path).st_ino, before);  // a new file took the old one's place
+  EXPECT_EQ(Output("getfattr --only-values -n user.tag '" + path + "'"), "reviewed");
+  EXPECT_EQ(Output("getfacl -c '" + path + "'"), acl);
+  EXPECT_EQ(Names(), (Strings{"tagged.c"}));
+}
+
+TEST_F(SaveSafety, AnAttributeThatCannotBeCopiedMeansASaveInPlace) {
+  NEED_SECOND_USER();
+  // Nobody's own file in nobody's folder would be renamed over, but only
+  // the administrator may set a file capability on the new file.
+  chown(dir.c_str(), Nobody, Nobody);
+  std::string path = File("tool.c", "old\n");
+  chown(path.c_str(), Nobody, Nobody);
+  if (system(("setcap cap_net_raw+ep '" + path + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no setcap, or this file system takes no capabilities";
+  ino_t before = Stat(path).st_ino;
+  ExpectSaved(RunAsNobody({path}, EditAndSave), path, "xold\r\n");
+  EXPECT_EQ(Stat(path).st_ino, before);
+  EXPECT_EQ(Stat(path).st_uid, Nobody);
+  EXPECT_EQ(Names(), (Strings{"tool.c"}));
+}
+
 TEST_F(SaveSafety, AFileTheUserMayNotWriteIsNeverReplaced) {
   NEED_SECOND_USER();
   // The folder is nobody's own, so a rename would succeed there.
@@ -181,7 +224,7 @@ TEST_F(SaveSafety, AFileTheUserMayNotWriteIsNeverReplaced) {
   for (const std::string& path : {readOnly, roots}) {
     struct stat before = Stat(path);
     RunResult r = RunAsNobody({path}, EditAndSave);
-    ExpectRefused(r, path, path == roots ? "root's\n" : "read only\n");
+    ExpectRefused(r, path, path == roots ? "root's\n" : "read only\n", "Permission denied");
     struct stat after = Stat(path);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, before.st_uid);
@@ -244,7 +287,7 @@ TEST_F(SaveSafety, APartialLoadIsNotSavedOver) {
     std::string Path, Old;
     Strings Args, Messages;
   } cases[] = {
-      {File("big.c", big), big, {"--store", "262144"}, {"WARNING: File is too big, so it will be truncated"}},
+      {File("big.c", big), big, {"--store", "262144"}, {"WARNING: File is too big, so it will be truncated. It will not be saved over."}},
       {File("many.c", many), many, {}, {"File has too many lines!"}},
       {fifo, "", {}, {}},
   };

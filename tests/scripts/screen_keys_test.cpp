@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "app/key_table.h"
 #include "platform/headless/headless.h"
 #include "screen/display_keys.h"
 #include "screen/panel.h"
@@ -31,7 +32,7 @@ TEST(HelpPanels, KeysShowTheirPanelsWhateverTheOtherModifiers) {
     const char* Keys;
     void (*Compose)(char*);
   };
-  for (Case c : {Case{"F1", ComposeQuickHelp}, Case{"Alt+F1", ComposeQuickHelp}, Case{"Shift+F1", ComposeQuickHelp},
+  for (Case c : {Case{"F1", ComposeKeysQuickHelp}, Case{"Alt+F1", ComposeKeysQuickHelp}, Case{"Shift+F1", ComposeKeysQuickHelp},
                  Case{"Ctrl+F1", ComposeAbout}, Case{"Ctrl+Shift+F1", ComposeAbout}, Case{"RCtrl+F1", ComposeAbout},
                  Case{"Ctrl+F3", ComposeVersionDetails}}) {
     RunResult r = RunScript({}, std::string("key ") + c.Keys + "\nframe\ndump\n");
@@ -43,7 +44,7 @@ TEST(HelpPanels, KeysShowTheirPanelsWhateverTheOtherModifiers) {
 }
 
 TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
-  std::vector<std::string> rows = PanelRows(Composed(ComposeQuickHelp));
+  std::vector<std::string> rows = PanelRows(Composed(ComposeKeysQuickHelp));
   ASSERT_EQ(rows.size(), 27u);
   for (const std::string& row : rows) EXPECT_EQ(row.size(), 103u) << row;
   EXPECT_EQ(rows[0], " \xC9" + std::string(99, '\xCD') + "\xBB ");
@@ -59,15 +60,12 @@ TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
   for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23}) {
     std::string left = rows[i].substr(3, 40), right = rows[i].substr(43, 58);
     EXPECT_TRUE(left[10] == '.' && left[11] == ' ' && left[12] != ' ') << left;
-    if (i == 23) {
-      EXPECT_EQ(right, std::string(58, ' '));
-    } else {
-      EXPECT_TRUE(right[16] == (i == 17 ? ' ' : '.') && right[17] == ' ' && right[18] != ' ') << right;
-    }
+    EXPECT_TRUE(right[16] == (i == 17 ? ' ' : '.') && right[17] == ' ' && right[18] != ' ') << right;
   }
   EXPECT_EQ(rows[8].substr(43, 58), "Alt+] ........... Move highlighted text right" + std::string(13, ' '));
   EXPECT_EQ(rows[19].substr(3, 98), "Ctrl+Z .... Undo" + std::string(24, ' ') + "Ctrl+Shift+Z .... Redo" +
                                         std::string(36, ' '));
+  EXPECT_EQ(rows[23].substr(43, 58), "Alt+C ........... Toggle colours" + std::string(26, ' '));
   for (int i : {18, 24}) EXPECT_EQ(rows[i], " \xBA" + std::string(99, ' ') + "\xBA ");
   // The last row names the recovery folder (here the driver's settings folder).
   std::string recovery = rows[25].substr(3, 98);
@@ -76,7 +74,23 @@ TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
   // ends in it.)
   std::string shown = recovery.substr(0, recovery.find_last_not_of(' ') + 1);
   EXPECT_TRUE(shown.ends_with("recovery/")) << recovery;
-  EXPECT_EQ(Composed(ComposeQuickHelp).find('\r'), std::string::npos);
+  EXPECT_EQ(Composed(ComposeKeysQuickHelp).find('\r'), std::string::npos);
+}
+
+// The entries may come in any order; rows no entry names are blank, and an
+// entry outside the panel's rows or columns is left out.
+TEST(HelpPanels, QuickHelpPlacesEachEntryInItsCell) {
+  QuickHelpEntry entries[] = {{"F9 right", 2, 1}, {"F1 left", 0, 0}, {nullptr, 1, 0}, {"far", QuickHelpMaxRows, 0},
+                              {"third column", 1, 2}, {"F9 left", 2, 0}};
+  char text[PanelBufferBytes];
+  ComposeQuickHelp(text, entries, std::size(entries));
+  std::vector<std::string> rows = PanelRows(text);
+  ASSERT_EQ(rows.size(), 9u);  // frame, title, blank, 3 body rows, blank, recovery, frame
+  EXPECT_EQ(rows[3].substr(3, 98), "F1 left" + std::string(91, ' '));
+  EXPECT_EQ(rows[4].substr(3, 98), std::string(98, ' '));
+  EXPECT_EQ(rows[5].substr(3, 98), "F9 left" + std::string(33, ' ') + "F9 right" + std::string(50, ' '));
+  EXPECT_EQ(std::string(text).find("far"), std::string::npos);
+  EXPECT_EQ(std::string(text).find("third"), std::string::npos);
 }
 
 // The first hint shows on a new empty document until the first key, and
@@ -101,7 +115,7 @@ TEST(HelpPanels, VersionDetailsWriteTheVersionAndBuildTimeInsideTheFrame) {
   ASSERT_EQ(rows.size(), 7u);
   for (const std::string& row : rows) EXPECT_EQ(row.size(), 46u) << row;
   EXPECT_EQ(rows[1], " \xBA Version details                          \xBA ");
-  EXPECT_EQ(rows[3], " \xBA Yoz version ....... 1.61 (x64)" + std::string(11, ' ') + "\xBA ");
+  EXPECT_EQ(rows[3], " \xBA Yoz version ....... 1.62 (x64)" + std::string(11, ' ') + "\xBA ");
   EXPECT_EQ(rows[5], " \xBA Build timestamp ... " + std::string(BuildTime) + " \xBA ");
   // The build time reads like "Apr 15 2025 00:12:34".
   std::string time = BuildTime;

@@ -1,5 +1,6 @@
 // The checked document edits: what each does, and that an edit that would
-// pass a capacity is refused whole, with a message, the document untouched.
+// pass a capacity is refused whole, with a refusal kept for the user, the
+// document untouched.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,10 +8,10 @@
 #include <vector>
 
 #include "document/edit.h"
+#include "document/refusals.h"
 #include "document/text_store.h"
 #include "core_fixture.h"
 #include "harness.h"
-#include "platform/headless/headless.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ class EditTest : public CoreTest {
   Lines Get() {
     EXPECT_EQ(CheckTextStore(), nullptr);
     return DocumentLines();
+  }
+  // The refusals kept since the last call, oldest first.
+  Lines Refusals() {
+    Lines texts;
+    for (std::string text; TakeRefusal(text);) texts.push_back(text);
+    return texts;
   }
 };
 
@@ -90,11 +97,10 @@ TEST_F(EditTest, AnEditThatDoesNotFitIsRefusedWhole) {
   };
   for (const Case& c : cases) {
     SetDocumentLines({big, ""});
-    Headless.Messages.clear();
+    Refusals();
     EXPECT_FALSE(c.Edit()) << c.Name;
     EXPECT_EQ(Get(), (Lines{big, ""})) << c.Name;
-    ASSERT_EQ(Headless.Messages.size(), 1u) << c.Name;
-    EXPECT_EQ(Headless.Messages[0].second, c.Message) << c.Name;
+    EXPECT_EQ(Refusals(), Lines{c.Message}) << c.Name;
   }
 }
 
@@ -106,7 +112,7 @@ TEST_F(EditTest, SetDocumentTextRefusesATextOrLineCountTooBig) {
   std::vector<ByteRun> tooMany(static_cast<size_t>(MaxLineCount) + 1, ByteRun{nullptr, 0});
   EXPECT_FALSE(SetDocumentText(tooMany.data(), MaxLineCount + 1));
   EXPECT_EQ(Get(), (Lines{"keep", "me"}));
-  EXPECT_EQ(Headless.Messages.size(), 2u);
+  EXPECT_EQ(Refusals().size(), 2u);
   // The largest that fit are taken; no lines at all is one empty line.
   std::string exact(static_cast<size_t>(TextCapacity), 'x');
   ByteRun whole[] = {BytesOf(exact)};

@@ -14,6 +14,7 @@
 #include "editing/cursor.h"
 #include "harness.h"
 #include "platform/headless/headless.h"
+#include "screen/refusal_boxes.h"
 
 namespace {
 
@@ -54,7 +55,10 @@ class FileIo : public ::testing::Test {
     EXPECT_TRUE(SaveDocument(CurrentFileName));
     return ReadFile(CurrentFileName);
   }
+  // The message boxes shown, once the refusals kept are shown as the layer
+  // above shows them.
   std::vector<std::string> MessageTexts() {
+    ShowRefusals();
     std::vector<std::string> texts;
     for (auto& m : Headless.Messages) texts.push_back(m.second);
     return texts;
@@ -145,7 +149,7 @@ TEST_F(FileIo, RandomBytesLoadAsTheRulesSay) {
       {1 << 14, 3000, 9000, "a\t\t\t\n", 40},
       {1 << 14, 4000, 9000, "\t\x01", 40},
   };
-  const std::string tooBig = "WARNING: File is too big, so it will be truncated";
+  const std::string tooBig = "WARNING: File is too big, so it will be truncated. It will not be saved over.";
   srand(12345);
   for (const Case& c : cases) {
     UseStore(c.Store);
@@ -221,7 +225,7 @@ TEST_F(FileIo, SizeLimitWarnsOnlyPastHalfTheStore) {
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(TextLength(), TextCapacity);
   Load(exact + "b");
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"WARNING: File is too big, so it will be truncated"}));
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"WARNING: File is too big, so it will be truncated. It will not be saved over."}));
   EXPECT_EQ(TextLength(), TextCapacity);
 }
 
@@ -260,7 +264,7 @@ TEST_F(FileIo, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
   Name("sub");
   mkdir(CurrentFileName, 0755);
   EXPECT_FALSE(SaveDocument(CurrentFileName));
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"ERROR: Could not save file!"}));
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"ERROR: Could not save file! (Is a directory)"}));
   EXPECT_EQ(Modified, 1);
   // A file in a folder that does not exist cannot be created.
   Name("none/out.txt");

@@ -20,15 +20,20 @@ std::string Script(const std::string& body) {
   return path;
 }
 
+// The argument list of the children that take none of their own.
+const char* const Plain[] = {"x", nullptr};
+
 TEST(ProcessRunner, CapturesBothStreamsWithoutZeroBytesCutToCapacity) {
   std::string child = Script("printf 'a\\000b' ; printf 'err' >&2; printf '%s|' \"$@\"");
   char out[16], err[3];
-  ASSERT_EQ(RunAndCapture(child.c_str(), "child \"two words\" a\\\"b", out, sizeof out, err, sizeof err), 0);
-  EXPECT_STREQ(out, "abtwo words|a\"b");  // 15 bytes: the rest is dropped
+  // Each argument reaches the child whole: nothing is split or unquoted.
+  const char* const arguments[] = {"child", "two words", "a\\\"b", nullptr};
+  ASSERT_EQ(RunAndCapture(child.c_str(), arguments, out, sizeof out, err, sizeof err), 0);
+  EXPECT_STREQ(out, "abtwo words|a\\\"");  // 15 bytes: the rest is dropped
   EXPECT_STREQ(err, "er");
 
   std::string silent = Script("exit 3");
-  ASSERT_EQ(RunAndCapture(silent.c_str(), "x", out, sizeof out, err, sizeof err), 0);
+  ASSERT_EQ(RunAndCapture(silent.c_str(), Plain, out, sizeof out, err, sizeof err), 0);
   EXPECT_STREQ(out, "");
   EXPECT_STREQ(err, "");
 }
@@ -38,7 +43,7 @@ TEST(ProcessRunner, CapacityTwoStillDrainsEverything) {
   // nobody drains would block for ever instead.
   std::string child = Script("head -c 200000 /dev/zero | tr '\\0' x && echo done >&2");
   char out[2], err[8];
-  ASSERT_EQ(RunAndCapture(child.c_str(), "x", out, sizeof out, err, sizeof err), 0);
+  ASSERT_EQ(RunAndCapture(child.c_str(), Plain, out, sizeof out, err, sizeof err), 0);
   EXPECT_STREQ(out, "x");
   EXPECT_STREQ(err, "done\n");
 }
@@ -48,7 +53,7 @@ TEST(ProcessRunner, WhatCannotBeStartedGivesMinusSeven) {
   WriteFile(text, "not executable");
   char out[4] = "?", err[4] = "?";
   for (const char* path : {"", text.c_str(), "/no/such/program"})
-    EXPECT_EQ(RunAndCapture(path, "x", out, sizeof out, err, sizeof err), -7) << path;
+    EXPECT_EQ(RunAndCapture(path, Plain, out, sizeof out, err, sizeof err), -7) << path;
 }
 
 TEST(ProcessRunner, HandsBackTheExitCode) {
@@ -61,7 +66,7 @@ TEST(ProcessRunner, HandsBackTheExitCode) {
     std::string child = Script(c.Body);
     char out[8], err[8];
     ToolExit exit;
-    ASSERT_EQ(RunAndCapture(child.c_str(), "x", out, sizeof out, err, sizeof err, &exit), 0) << c.Body;
+    ASSERT_EQ(RunAndCapture(child.c_str(), Plain, out, sizeof out, err, sizeof err, &exit), 0) << c.Body;
     EXPECT_TRUE(exit.Known) << c.Body;
     EXPECT_EQ(exit.Code, c.Code) << c.Body;
     EXPECT_FALSE(exit.Stopped) << c.Body;
@@ -73,7 +78,7 @@ TEST(ProcessRunner, TheStandardInputIsTheNullDevice) {
   std::string child = Script("cat; read line; echo \"end:$?\"");
   char out[16], err[8];
   ToolExit exit;
-  ASSERT_EQ(RunAndCapture(child.c_str(), "x", out, sizeof out, err, sizeof err, &exit), 0);
+  ASSERT_EQ(RunAndCapture(child.c_str(), Plain, out, sizeof out, err, sizeof err, &exit), 0);
   EXPECT_STREQ(out, "end:1\n");
   EXPECT_EQ(exit.Code, 0);
 }
@@ -98,7 +103,7 @@ TEST(ProcessRunner, AStoppedToolEndsWithEverythingItStarted) {
   char out[16], err[8];
   ToolExit exit;
   Turns = 0;
-  ASSERT_EQ(RunAndCapture(child.c_str(), "x", out, sizeof out, err, sizeof err, &exit, StopOnThirdTurn), 0);
+  ASSERT_EQ(RunAndCapture(child.c_str(), Plain, out, sizeof out, err, sizeof err, &exit, StopOnThirdTurn), 0);
   EXPECT_TRUE(exit.Stopped);
   EXPECT_FALSE(exit.Known);
   EXPECT_EQ(Turns, 3);
@@ -117,7 +122,7 @@ TEST(ProcessRunner, AToolThatClosesItsPipesAndRunsOnIsNotWaitedFor) {
   char out[16], err[8];
   ToolExit exit;
   Turns = 0;
-  ASSERT_EQ(RunAndCapture(child.c_str(), "x", out, sizeof out, err, sizeof err, &exit, StopOnThirdTurn), 0);
+  ASSERT_EQ(RunAndCapture(child.c_str(), Plain, out, sizeof out, err, sizeof err, &exit, StopOnThirdTurn), 0);
   EXPECT_STREQ(out, "done");
   EXPECT_FALSE(exit.Known);
   EXPECT_FALSE(exit.Stopped);

@@ -326,7 +326,7 @@ TEST_F(Render, SpookyLettersChangeOnlyTheirCells) {
   Draw(180, 64);
   const uint8_t shown[] = {0xD7, 0xEE, 0x9C, 0x9C, 0xE9, ' ', '4', '2', '!'};
   for (int i = 0; i < 9; i++) EXPECT_TRUE(ShowsCell(9 * i, 0, shown[i], 0x07)) << i;
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(LineBytes(0)), 9), "Hello 42!");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(LineBytes(0)), 9), "Hello 42!");
   // Both cases of a letter look alike, and no capital shows as itself (a
   // few show as their small letter).
   std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", lower = "abcdefghijklmnopqrstuvwxyz";

@@ -28,6 +28,23 @@ class TextStoreTest : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
+// Empty lines hold no byte, so an offset is never theirs; the end of the
+// text belongs to the last line, empty or not.
+TEST_F(TextStoreTest, TheLineOfAnOffsetPassesOverEmptyLines) {
+  struct Case {
+    Lines Text;
+    int32_t Offset, Line;
+  } cases[] = {
+      {{"ab", "", "", "cd"}, 0, 0}, {{"ab", "", "", "cd"}, 1, 0}, {{"ab", "", "", "cd"}, 2, 3},
+      {{"ab", "", "", "cd"}, 4, 3}, {{"", "", "x"}, 0, 2},        {{"ab", ""}, 2, 1},
+      {{""}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Set(c.Text);
+    EXPECT_EQ(LineOfOffset(c.Offset), c.Line) << c.Offset << " in " << c.Text.size() << " lines";
+  }
+}
+
 TEST_F(TextStoreTest, OpenGapInsertsSpacesClampedToTheLine) {
   Set({"abc", "def"});
   OpenGap(1, 0, 2);

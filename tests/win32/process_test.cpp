@@ -28,13 +28,26 @@ struct Captured {
   std::string Out, Err;
 };
 
+// An argument list as RunAndCapture takes it: argument 0 first, ending in
+// nullptr.
+struct Arguments {
+  std::vector<std::string> Strings;
+  std::vector<const char*> List;
+  explicit Arguments(std::vector<std::string> strings) : Strings(std::move(strings)) {
+    for (const std::string& argument : Strings) List.push_back(argument.c_str());
+    List.push_back(nullptr);
+  }
+  const char* const* data() const { return List.data(); }
+};
+
 // Runs the child with `commands` as its arguments.
-Captured RunChild(const std::string& child, const std::string& commands, int outCapacity = 65536,
+Captured RunChild(const std::string& child, std::vector<std::string> commands, int outCapacity = 65536,
                   int errCapacity = 65536) {
   std::vector<char> out(outCapacity), err(errCapacity);
-  std::string line = "child " + commands;
+  commands.insert(commands.begin(), "child");
+  Arguments arguments(std::move(commands));
   Captured result;
-  result.Code = RunAndCapture(child.c_str(), line.c_str(), out.data(), outCapacity, err.data(), errCapacity);
+  result.Code = RunAndCapture(child.c_str(), arguments.data(), out.data(), outCapacity, err.data(), errCapacity);
   result.Out = out.data();
   result.Err = err.data();
   return result;
@@ -48,11 +61,11 @@ class ProcessRunner : public ::testing::Test {
 
 TEST_F(ProcessRunner, CapturesBothStreamsAndGivesTheStandardHandlesBack) {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE), err = GetStdHandle(STD_ERROR_HANDLE);
-  Captured quiet = RunChild(child, "");
+  Captured quiet = RunChild(child, {});
   EXPECT_EQ(quiet.Code, 0);
   EXPECT_EQ(quiet.Out, "");
   EXPECT_EQ(quiet.Err, "");
-  Captured both = RunChild(child, "out:a\\0b\\r\\n err:c\\0\\0d");
+  Captured both = RunChild(child, {"out:a\\0b\\r\\n", "err:c\\0\\0d"});
   EXPECT_EQ(both.Code, 0);
   EXPECT_EQ(both.Out, "ab\r\n");  // zero bytes left out, nothing translated
   EXPECT_EQ(both.Err, "cd");
@@ -61,24 +74,24 @@ TEST_F(ProcessRunner, CapturesBothStreamsAndGivesTheStandardHandlesBack) {
 }
 
 TEST_F(ProcessRunner, CutsAtCapacityAndStillDrainsBothPipesAtOnce) {
-  Captured cut = RunChild(child, "outfill:100 err:done", 16);
+  Captured cut = RunChild(child, {"outfill:100", "err:done"}, 16);
   EXPECT_EQ(cut.Code, 0);
   EXPECT_EQ(cut.Out, std::string(15, 'o'));
   EXPECT_EQ(cut.Err, "done");
   // The error pipe floods first while nothing else is written: a runner
   // that read one pipe to its end before the other would hang here.
-  Captured flood = RunChild(child, "errfill:300000 outfill:300000 err:end");
+  Captured flood = RunChild(child, {"errfill:300000", "outfill:300000", "err:end"});
   EXPECT_EQ(flood.Code, 0);
   EXPECT_EQ(flood.Out, std::string(65535, 'o'));
   EXPECT_EQ(flood.Err, std::string(65535, 'e'));
-  Captured two = RunChild(child, "outfill:200000 err:done", 2);
+  Captured two = RunChild(child, {"outfill:200000", "err:done"}, 2);
   EXPECT_EQ(two.Out, "o");
   EXPECT_EQ(two.Err, "done");  // written only after all the output went through
 }
 
 TEST_F(ProcessRunner, AChildThatOutlivesTheStartWaitIsCollectedInFull) {
   ULONGLONG start = GetTickCount64();
-  Captured slow = RunChild(child, "out:early sleep:700 out:late err:x");
+  Captured slow = RunChild(child, {"out:early", "sleep:700", "out:late", "err:x"});
   EXPECT_EQ(slow.Code, 0);
   EXPECT_EQ(slow.Out, "earlylate");
   EXPECT_EQ(slow.Err, "x");
@@ -99,12 +112,12 @@ TEST_F(ProcessRunner, NothingToStartGivesMinusSevenAndTheEditorKeepsNoConsole) {
     EXPECT_EQ(GetStdHandle(STD_ERROR_HANDLE), before[2]);
   };
   std::vector<char> out(8), err(8);
-  EXPECT_EQ(RunAndCapture("", "x", out.data(), 8, err.data(), 8), -7);
+  EXPECT_EQ(RunAndCapture("", Arguments({"x"}).data(), out.data(), 8, err.data(), 8), -7);
   expectUntouched();
   std::string missing = Utf8(folder) + "missing.exe";
-  EXPECT_EQ(RunAndCapture(missing.c_str(), "x", out.data(), 8, err.data(), 8), -7);
+  EXPECT_EQ(RunAndCapture(missing.c_str(), Arguments({"x"}).data(), out.data(), 8, err.data(), 8), -7);
   expectUntouched();
-  EXPECT_EQ(RunAndCapture(child.c_str(), "child out:ok", out.data(), 8, err.data(), 8), 0);
+  EXPECT_EQ(RunAndCapture(child.c_str(), Arguments({"child", "out:ok"}).data(), out.data(), 8, err.data(), 8), 0);
   EXPECT_STREQ(out.data(), "ok");
   expectUntouched();
 }
@@ -112,12 +125,13 @@ TEST_F(ProcessRunner, NothingToStartGivesMinusSevenAndTheEditorKeepsNoConsole) {
 TEST_F(ProcessRunner, HandsBackTheExitCodeAndGivesTheNullDeviceAsInput) {
   std::vector<char> out(64), err(8);
   ToolExit exit;
-  ASSERT_EQ(RunAndCapture(child.c_str(), "child read exit:3", out.data(), 64, err.data(), 8, &exit), 0);
+  Arguments readThenExit({"child", "read", "exit:3"});
+  ASSERT_EQ(RunAndCapture(child.c_str(), readThenExit.data(), out.data(), 64, err.data(), 8, &exit), 0);
   EXPECT_STREQ(out.data(), "read:0");  // the end of the input at once
   EXPECT_TRUE(exit.Known);
   EXPECT_EQ(exit.Code, 3);
   EXPECT_FALSE(exit.Stopped);
-  ASSERT_EQ(RunAndCapture(child.c_str(), "child out:x", out.data(), 64, err.data(), 8, &exit), 0);
+  ASSERT_EQ(RunAndCapture(child.c_str(), Arguments({"child", "out:x"}).data(), out.data(), 64, err.data(), 8, &exit), 0);
   EXPECT_TRUE(exit.Known);
   EXPECT_EQ(exit.Code, 0);
 }
@@ -145,14 +159,14 @@ bool StopOnceStarted() {
 TEST_F(ProcessRunner, AStoppedToolEndsWithEverythingItStarted) {
   // The tool starts a copy of itself that holds the pipes too; both sleep.
   std::string childId = Utf8(folder) + "child.id", grandchildId = Utf8(folder) + "grandchild.id";
-  // Quoted twice over: the folder's name holds a space.
-  std::string line = "child \"pid:" + childId + "\" \"start:\\\"pid:" + grandchildId +
-                     "\\\" sleep:60000\" out:partial sleep:60000";
+  // The grandchild's own command line is quoted: the folder's name holds a space.
+  Arguments line({"child", "pid:" + childId, "start:\"pid:" + grandchildId + "\" sleep:60000", "out:partial",
+                  "sleep:60000"});
   std::vector<char> out(64), err(8);
   ToolExit exit;
   Started = Wide(grandchildId);
   Turns = TurnsAfterStart = 0;
-  ASSERT_EQ(RunAndCapture(child.c_str(), line.c_str(), out.data(), 64, err.data(), 8, &exit, StopOnceStarted), 0);
+  ASSERT_EQ(RunAndCapture(child.c_str(), line.data(), out.data(), 64, err.data(), 8, &exit, StopOnceStarted), 0);
   EXPECT_TRUE(exit.Stopped);
   EXPECT_EQ(TurnsAfterStart, 3);
   EXPECT_STREQ(out.data(), "partial");

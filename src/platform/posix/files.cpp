@@ -2,10 +2,13 @@
 // that already exists except the file itself, and replaces the file by a
 // rename only when the new file is then the same kind of thing; otherwise it
 // rewrites the file in place with its old bytes kept aside until the new ones
-// are safely on the disk.
+// are safely on the disk. A new file takes the old one's extended
+// attributes (user tags, security labels, access lists) before the rename;
+// when they cannot all be copied the file is rewritten in place.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -104,6 +107,13 @@ bool PlatformListEntries(const char* folder, EntryVisitor visit, void* context) 
 
 // ---- Small helpers ---------------------------------------------------------
 
+// Keeps the system's words for the first thing that failed in a save; false,
+// so that a failure can return it.
+static bool Failed(SaveSession* save, int error) {
+  if (!save->Reason[0] && error != 0) snprintf(save->Reason, sizeof save->Reason, "%s", strerror(error));
+  return false;
+}
+
 static bool CopyText(char* out, const std::string& text) {
   if (text.size() + 1 > sizeof SaveSession::Target) return false;
   memcpy(out, text.c_str(), text.size() + 1);
@@ -178,14 +188,37 @@ static bool RenameKeepsTheFile(const char* target, const struct stat& file) {
   return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// The new text goes to a fresh file beside the target with the target's mode
-// and group; false when such a file cannot be had.
-static bool BeginRename(SaveSession* save, const struct stat& file) {
+// Gives `to` every extended attribute of `from` (the access lists are
+// attributes too, so they come after the mode). False when one cannot be
+// read or set: the new file would then not be what the old one was.
+static bool CopyAttributes(int from, int to) {
+  std::string names(256, '\0');
+  ssize_t size;
+  while ((size = flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE) names.resize(names.size() * 4);
+  if (size < 0) return errno == ENOTSUP;  // a file system without them
+  std::string value;
+  for (size_t at = 0; at < static_cast<size_t>(size); at += strlen(names.c_str() + at) + 1) {
+    const char* name = names.c_str() + at;
+    ssize_t length = fgetxattr(from, name, nullptr, 0);
+    if (length < 0) return false;
+    value.resize(static_cast<size_t>(length));
+    length = fgetxattr(from, name, value.data(), value.size());
+    if (length < 0 || fsetxattr(to, name, value.data(), static_cast<size_t>(length), 0) != 0) return false;
+  }
+  return true;
+}
+
+// The new text goes to a fresh file beside the target (`old`) with the
+// target's mode, group and extended attributes; false when such a file
+// cannot be had.
+static bool BeginRename(SaveSession* save, int old, const struct stat& file) {
   int fd = CreateFresh(std::string(save->Target) + ".yoz-", save->Temporary);
   if (fd < 0) return false;
-  bool ok = fchmod(fd, file.st_mode & 07777) == 0 && (fchown(fd, static_cast<uid_t>(-1), file.st_gid) == 0);
+  bool ok = fchmod(fd, file.st_mode & 07777) == 0 && (fchown(fd, static_cast<uid_t>(-1), file.st_gid) == 0) &&
+            CopyAttributes(old, fd);
   // Reserving the length shows a full disk before anything is written.
-  ok = ok && (save->Length == 0 || posix_fallocate(fd, 0, save->Length) == 0);
+  int reserved = ok && save->Length > 0 ? posix_fallocate(fd, 0, save->Length) : 0;
+  if (reserved != 0) ok = Failed(save, reserved);
   if (ok) save->File = PosixOpenSaveStream(fd);
   save->Handle = fd;
   if (!save->File) {
@@ -202,15 +235,16 @@ static bool BeginRename(SaveSession* save, const struct stat& file) {
 // temporary folder. False when they cannot be kept whole.
 static bool KeepOldBytes(SaveSession* save) {
   int from = open(save->Target, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (from < 0) return false;
+  if (from < 0) return Failed(save, errno);
   int to = CreateFresh(std::string(save->Target) + ".yoz-old-", save->Backup);
   if (to < 0) {
     const char* folder = getenv("TMPDIR");
     to = CreateFresh(std::string(folder && folder[0] ? folder : "/tmp") + "/yoz-old-", save->Backup);
   }
   bool ok = to >= 0 && CopyBytes(from, to, save->OldLength) && fsync(to) == 0;
+  if (!ok) Failed(save, errno);
   close(from);
-  if (to >= 0 && close(to) != 0) ok = false;
+  if (to >= 0 && close(to) != 0) ok = Failed(save, errno);
   if (!ok && save->Backup[0]) {
     unlink(save->Backup);
     save->Backup[0] = 0;
@@ -227,7 +261,7 @@ static bool BeginInPlace(SaveSession* save, int fd) {
     if (error != 0 && error != EOPNOTSUPP) {
       // The length may have grown by part of the reservation.
       if (ftruncate(fd, save->OldLength) == 0) unlink(save->Backup);
-      return false;
+      return Failed(save, error);
     }
   }
   save->File = PosixOpenSaveStream(fd);
@@ -243,7 +277,7 @@ static bool BeginInPlace(SaveSession* save, int fd) {
 // A file that does not exist yet is created, never opened if it appeared.
 static bool BeginNew(SaveSession* save) {
   int fd = open(save->Target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) return Failed(save, errno);
   save->Method = SaveNew;
   save->Handle = fd;
   save->File = PosixOpenSaveStream(fd);
@@ -258,21 +292,22 @@ bool PlatformBeginSave(const char* path, int64_t length, SaveSession* save) {
   save->Length = length;
   struct stat info;
   if (!path[0]) return false;
-  if (lstat(path, &info) != 0) return errno == ENOENT && CopyText(save->Target, path) && BeginNew(save);
+  if (lstat(path, &info) != 0)
+    return errno == ENOENT ? CopyText(save->Target, path) && BeginNew(save) : Failed(save, errno);
   // A link is saved through to the file it names.
   char resolved[PATH_MAX];
-  if (S_ISLNK(info.st_mode) ? !realpath(path, resolved) : !CopyText(resolved, path)) return false;
+  if (S_ISLNK(info.st_mode) ? !realpath(path, resolved) : !CopyText(resolved, path)) return Failed(save, errno);
   if (!CopyText(save->Target, resolved)) return false;
   // Write access as the file system decides it, without cutting the file;
   // not blocking on a pipe.
   int fd = open(save->Target, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return Failed(save, errno);
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
     close(fd);
     return false;
   }
   save->OldLength = info.st_size;
-  if (RenameKeepsTheFile(save->Target, info) && BeginRename(save, info)) {
+  if (RenameKeepsTheFile(save->Target, info) && BeginRename(save, fd, info)) {
     close(fd);
     return true;
   }
@@ -296,6 +331,7 @@ static bool PutOldBytesBack(SaveSession* save) {
 static bool EndInPlace(SaveSession* save, bool written) {
   int fd = static_cast<int>(save->Handle);
   bool ok = written && fflush(save->File) == 0 && ftruncate(fd, save->Length) == 0 && fsync(fd) == 0;
+  if (!ok) Failed(save, errno);
   bool restored = ok || PutOldBytesBack(save);
   fclose(save->File);
   if (restored) {
@@ -306,15 +342,18 @@ static bool EndInPlace(SaveSession* save, bool written) {
   return ok;
 }
 
+// A write that failed left its reason in errno, as the stream's calls do.
 bool PlatformEndSave(SaveSession* save, bool written) {
   if (save->Method == SaveInPlace) return EndInPlace(save, written);
   bool ok = written && fflush(save->File) == 0 && fsync(static_cast<int>(save->Handle)) == 0;
-  if (fclose(save->File) != 0) ok = false;
+  if (!ok) Failed(save, errno);
+  if (fclose(save->File) != 0) ok = Failed(save, errno);
   if (save->Method == SaveNew) {
     if (!ok) unlink(save->Target);
     return ok;
   }
   if (ok && rename(save->Temporary, save->Target) == 0) return true;
+  if (ok) Failed(save, errno);
   unlink(save->Temporary);
   return false;
 }

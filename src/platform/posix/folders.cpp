@@ -13,6 +13,39 @@
 
 bool PlatformRemoveFile(const char* path) { return unlink(path) == 0; }
 
+// The folder a ".." leaves: the last part of `folder` goes. When `folder`
+// exists it is first resolved as the system does (a link to a folder has
+// the link target's parent), so that the name still names the same file.
+static void LeaveFolder(std::string* folder) {
+  char resolved[PATH_MAX];
+  if (realpath(folder->c_str(), resolved)) *folder = resolved;
+  size_t slash = folder->rfind('/');
+  folder->resize(slash == std::string::npos || slash == 0 ? 0 : slash);
+}
+
+// An absolute path without "." parts, ".." parts or doubled slashes.
+static std::string Tidy(const std::string& path) {
+  std::string tidy;
+  size_t at = 0;
+  while (at < path.size()) {
+    size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(at, end - at);
+    at = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      LeaveFolder(&tidy);
+      continue;
+    }
+    tidy += '/';
+    tidy += part;
+  }
+  if (tidy.empty()) return "/";
+  // A name that ended in a separator names a folder: it keeps it.
+  if (path.back() == '/') tidy += '/';
+  return tidy;
+}
+
 bool PlatformFullPath(const char* path, char* out, size_t capacity) {
   std::string full;
   if (path[0] == '/') {
@@ -24,6 +57,7 @@ bool PlatformFullPath(const char* path, char* out, size_t capacity) {
     if (full.back() != '/') full += '/';
     full += path;
   }
+  full = Tidy(full);
   if (full.size() + 1 > capacity) return false;
   memcpy(out, full.c_str(), full.size() + 1);
   return true;

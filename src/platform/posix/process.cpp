@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/services.h"
-#include "platform/windows_arguments.h"
 
 extern char** environ;
 
@@ -185,10 +184,11 @@ static pid_t StartChild(const std::string& application, const std::vector<std::s
   return failed ? -1 : child;
 }
 
-int RunAndCapture(const char* application, const char* commandLine, char* output, int32_t outputCapacity,
+int RunAndCapture(const char* application, const char* const* argumentList, char* output, int32_t outputCapacity,
                   char* errors, int32_t errorCapacity, ToolExit* exit, ToolWaitTurn turn) {
-  // Everything of the command line is taken before the buffers are written.
-  std::vector<std::string> arguments = SplitWindowsCommandLine(commandLine);
+  // The arguments are copied before the buffers, which may hold them, are written.
+  std::vector<std::string> arguments;
+  for (const char* const* argument = argumentList; argument && *argument; ++argument) arguments.emplace_back(*argument);
   std::string program = application;
   ToolExit ignored;
   ToolExit& result = exit ? *exit : ignored;

@@ -69,6 +69,8 @@ const uint8_t* PlatformClipboardGet(size_t* length) {
     Pasted.reserve(size);
     for (size_t at = 0; at < size;) {
       uint32_t point = NextCodePoint(text, size, &at);
+      // A line end of LF alone comes in as CR LF, which the editor reads.
+      if (point == '\n' && (Pasted.empty() || Pasted.back() != '\r')) Pasted += '\r';
       Pasted += static_cast<char>(UnicodeToCp437(point));
     }
   } catch (const std::bad_alloc&) {

@@ -7,12 +7,27 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/sdl/surface_copy.h"
+
+// The framebuffer and the window surface it is copied into.
+struct PresentValues {
+  uint32_t* Pixels = nullptr;  // the editor's frame, Width x Height
+  int Width = 0, Height = 0;
+  // The surface last written, to tell a new one (after a resize) from it.
+  SDL_Surface* Surface = nullptr;
+  int SurfaceWidth = 0, SurfaceHeight = 0;
+  // The next present writes the whole picture: a new framebuffer, surface
+  // or scale.
+  bool WholeDue = true;
+  bool Refused = false;  // a failure was reported and has not cleared since
+  SDL_Rect Rects[64];
+  RowScratchValues Scratch;
+};
+
 struct SdlShellValues {
   SDL_Window* Window = nullptr;  // nullptr until created and after shutdown
-  SDL_Renderer* Renderer = nullptr;
-  SDL_Texture* Texture = nullptr;  // the framebuffer's copy on the display side
-  int TextureWidth = 0, TextureHeight = 0;
-  // The window was uncovered: the next present shows the whole texture
+  PresentValues Present;
+  // The window was uncovered: the next present shows the whole picture
   // again even when no rows changed.
   bool Exposed = false;
   // Each of the editor's pixels is shown as Scale x Scale output pixels;
@@ -53,6 +68,8 @@ void UpdateDisplayScale();
 // The output pixels per window unit (above 1 where the system scales the
 // window itself, as Wayland does).
 double PixelsPerWindowUnit();
+// Frees the framebuffer and the present's scratch (at shutdown).
+void ReleasePresent();
 
 // ---- Events ----------------------------------------------------------------
 

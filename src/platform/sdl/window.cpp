@@ -108,11 +108,7 @@ static bool CreateShellWindow() {
   Shell.Window = SDL_CreateWindow("Yoz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Input.ClientWidth,
                                   Input.ClientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!Shell.Window) return false;
-  // The frame is drawn by the editor and copied as it is: no vertical sync
-  // (the loop paces itself) and no smoothing when it is scaled.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  Shell.Renderer = SDL_CreateRenderer(Shell.Window, -1, 0);
-  return Shell.Renderer != nullptr;
+  return true;
 }
 
 // Places the window as the settings say and shows it.
@@ -139,6 +135,12 @@ int PlatformCreateMainWindow() {
     SDL_Quit();
     return -1;
   }
+  // The frame goes into the window's own surface, which on X11 is a shared
+  // image the server copies from; SDL would otherwise show it through a
+  // renderer (a software OpenGL one on many machines), many times slower.
+  // Other drivers (Wayland in this SDL) have no surface but that one.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!CreateShellWindow()) {
     fprintf(stderr, "yoz: the window cannot be made: %s\n", SDL_GetError());
     return -1;
@@ -160,8 +162,7 @@ void PlatformCloseMainWindow() {
   if (!Shell.Window) return;
   bool maximised = SDL_GetWindowFlags(Shell.Window) & SDL_WINDOW_MAXIMIZED;
   WriteSettings(maximised);
-  if (Shell.Texture) SDL_DestroyTexture(Shell.Texture);
-  if (Shell.Renderer) SDL_DestroyRenderer(Shell.Renderer);
+  ReleasePresent();
   SDL_DestroyWindow(Shell.Window);
   Shell = {};
   SDL_Quit();

@@ -11,7 +11,7 @@
 
 #include "platform/services.h"
 #include "platform/win32/boundary.h"
-#include "platform/windows_arguments.h"
+#include "platform/win32/command_line_quoting.h"
 
 static_assert(sizeof(SECURITY_ATTRIBUTES) == 24 && sizeof(STARTUPINFOA) == 104, "the runner's system structures");
 
@@ -108,8 +108,7 @@ static bool StartProcess(const char* application, const std::string& commandLine
 }
 
 void SpawnProgram(const char* path, const char* const* arguments) {
-  std::string line;
-  for (const char* const* argument = arguments; *argument; ++argument) AppendQuotedArgument(line, *argument);
+  std::string line = QuotedCommandLine(arguments);
   std::vector<std::string> candidates = {path};
   if (!strpbrk(path, "\\/:"))
     for (const std::string& folder : PathFolders()) candidates.push_back(InFolder(folder, path));
@@ -280,14 +279,15 @@ static bool AwaitEnd(HANDLE process, ToolWaitTurn turn, ToolExit& exit) {
   }
 }
 
-int RunAndCapture(const char* application, const char* commandLine, char* output, int32_t outputCapacity,
+int RunAndCapture(const char* application, const char* const* arguments, char* output, int32_t outputCapacity,
                   char* errors, int32_t errorCapacity, ToolExit* exit, ToolWaitTurn turn) {
   ToolExit ignored;
   ToolExit& result = exit ? *exit : ignored;
   result = {};
   if (outputCapacity < 1 || errorCapacity < 1) return -1;
-  // The command line is copied before any buffer is written.
-  std::string line = commandLine;
+  // The command line is made before any buffer, which may hold the
+  // arguments, is written.
+  std::string line = QuotedCommandLine(arguments);
   SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
   RunState run;
   if (!CreatePipe(&run.OutRead, &run.OutWrite, &inheritable, 0)) return -1;
