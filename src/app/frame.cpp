@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/editor_settings.h"
 #include "app/modes.h"
 #include "app/own_dialogs.h"
 #include "app/undo.h"
@@ -130,6 +131,7 @@ int EditorStartUp(int argumentCount, char** arguments) {
   SetBuildWaitDrawer(DrawWhileBuilding);
   if (PlatformCreateMainWindow() != 0) return -1;
   Resources.WindowCreated = true;
+  ApplyEditorSettings();
   Resources.StartCounter = PlatformCounter();
   Resources.CounterPeriod = 1.0 / static_cast<double>(PlatformCounterFrequency());
   ShowProgramTitle();

@@ -120,7 +120,7 @@ bool SetDocumentText(const ByteRun* lines, int32_t count) {
   return true;
 }
 
-bool IndentLines(int32_t top, int32_t bottom, int32_t spaces) {
+bool IndentLines(int32_t top, int32_t bottom, int32_t spaces, uint8_t fill) {
   int32_t count = bottom - top + 1;
   if (count <= 0 || spaces <= 0) {
     CountAsEdit();
@@ -137,7 +137,7 @@ bool IndentLines(int32_t top, int32_t bottom, int32_t spaces) {
     int32_t start = LineTable[line], length = LineTable[line + 1] - spaces * (line - top + 1) - start;
     int32_t shift = spaces * (line - top);
     memmove(TextStore + start + shift + spaces, TextStore + start, static_cast<size_t>(length));
-    memset(TextStore + start + shift, ' ', static_cast<size_t>(spaces));
+    memset(TextStore + start + shift, fill, static_cast<size_t>(spaces));
     LineTable[line] = start + shift;
   }
   return true;

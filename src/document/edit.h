@@ -45,9 +45,10 @@ void StartEmptyDocument();
 // put the old text back).
 bool SetDocumentText(const ByteRun* lines, int32_t count);
 
-// Puts `spaces` spaces in front of every line from `top` to `bottom`
-// (empty lines included), moving the rest of the text only once.
-bool IndentLines(int32_t top, int32_t bottom, int32_t spaces);
+// Puts `spaces` bytes of `fill` (spaces, or TABs) in front of every line
+// from `top` to `bottom` (empty lines included), moving the rest of the
+// text only once.
+bool IndentLines(int32_t top, int32_t bottom, int32_t spaces, uint8_t fill = ' ');
 // Removes cut(line) bytes (at most the line's length) from the start of
 // every line from `top` to `bottom`, moving the rest of the text only once.
 using LineStartCut = int32_t (*)(int32_t line);

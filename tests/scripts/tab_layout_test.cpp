@@ -3,6 +3,7 @@
 // TAB, and every key edits the bytes under the cells it acts on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,6 @@ TEST(TabLayout, EditingKeysChangeTheBytesUnderTheirCells) {
        10},
       {"delete at the end pulls the next line up without its TABs", {"a", "\t\tb"}, "key End Delete", {"ab"}, 0, 1},
       {"ctrl+y keeps the column at a TAB's start", {"12345", "\tx"}, "key End Ctrl+y", {"\tx"}, 0, 0},
-      {"tab inserts two spaces before a TAB", {"\tx"}, "key Tab", {"  \tx"}, 0, 2},
   });
 }
 
@@ -85,6 +85,49 @@ TEST(TabLayout, HighlightsCoverCellsAndAColumnEdgeSplitsATab) {
       {"a column pasted into a TAB splits it", {"x", "abc", "\ty"},
        MouseDrag(0, 0, 0, 1, true) + "key Ctrl+Insert End Shift+Insert", {"x", "abcx", "   a     y"}, 1, 3},
   });
+}
+
+// A file with a TAB loads in TAB mode: Tab and the block moves write and
+// take TABs; F10 goes back to SPACE mode, which writes two spaces.
+TEST(TabLayout, TabModeWritesTabsAndSpaceModeSpaces) {
+  const Text tabbed = {"\tx", "y", "  z"};
+  CheckAll({
+      {"tab inserts a TAB", tabbed, "key Down Tab", {"\tx", "\ty", "  z"}, 1, 8},
+      {"tab after text goes to the next stop", tabbed, "key Down End Tab\ntype w", {"\tx", "y\tw", "  z"}, 1, 9},
+      {"tab beyond the end only moves", tabbed, "key Down End Right Tab", tabbed, 1, 8},
+      {"space mode inserts two spaces before a TAB", tabbed, "key F10 Tab", {"  \tx", "y", "  z"}, 0, 2},
+      {"alt+] puts a TAB before each line", tabbed, "key Shift+Down Shift+Down Alt+]",
+       {"\t\tx", "\ty", "\t  z"}, 2, 0},
+      {"shift+tab takes one TAB or two spaces", {"\t\tx", "y", "  z"}, "key Shift+Down Shift+Down Shift+Tab",
+       {"\tx", "y", "z"}, 2, 0},
+      {"alt+[ needs every line blank at its start", tabbed, "key Shift+Down Shift+Down Alt+[", tabbed, 2, 0},
+      {"alt+[ takes a TAB or two spaces", {"\tx", "  y"}, "key Shift+Down Alt+[", {"x", "y"}, 1, 0},
+      {"space mode alt+] writes two spaces", tabbed, "key F10 Shift+Down Alt+]", {"  \tx", "  y", "  z"}, 1, 0},
+  });
+}
+
+// The tab width comes from the settings file's `tabwidth` (1 to 16); any
+// other value keeps 8 and says so.
+TEST(TabLayout, TheSettingsFileSetsTheTabWidth) {
+  struct WidthCase {
+    const char* Setting;
+    int Width;
+    bool Told;
+  } cases[] = {{"tabwidth=4", 4, false}, {"TabWidth = 16", 16, false}, {"tabwidth=1", 1, false},
+               {"tabwidth=0", 8, true},  {"tabwidth=17", 8, true},     {"tabwidth=four", 8, true}, {"", 8, false}};
+  for (const WidthCase& c : cases) {
+    SCOPED_TRACE(c.Setting);
+    std::string program = FreshFolder();
+    std::filesystem::create_directories(program + "portable");
+    WriteFile(program + "portable/yoz.ini", std::string("[other]\ntabwidth=3\n[yoz]\n") + c.Setting + "\n");
+    std::string path = program + "a.c";
+    WriteFile(path, "\tx\n");
+    RunResult r = RunScript({"--program-dir", program, path}, "frame\ndump\nkey Right\nframe\ndump\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Last()["cursor"]["column"], c.Width);
+    std::string status = Bytes(r.Dumps[0]["status"]);
+    EXPECT_EQ(status.find("tabwidth") != std::string::npos, c.Told) << status;
+  }
 }
 
 }  // namespace
