@@ -10,6 +10,7 @@
 #include "app/own_dialogs.h"
 #include "app/undo.h"
 #include "buildrun/build_and_run.h"
+#include "buildrun/output_panel.h"
 #include "buildrun/tool_wait.h"
 #include "dialogs/fields.h"
 #include "dialogs/file_menu.h"
@@ -129,6 +130,7 @@ int EditorStartUp(int argumentCount, char** arguments) {
   }
   PlatformSetSessionEndingHandler(EditorSessionEnding);
   SetBuildWaitDrawer(DrawWhileBuilding);
+  SetMessageFileOpener(SwitchToFile);
   if (PlatformCreateMainWindow() != 0) return -1;
   Resources.WindowCreated = true;
   ApplyEditorSettings();
@@ -215,7 +217,7 @@ static void RunTurn(void (*keys)()) {
   RestorePriorityAfterBuild();
   // The next key ends a status message; what this turn's keys report stays.
   if (readBefore != Input.KeyQueue.ReadLimit) {
-    ClearStatusMessage();
+    StatusMessageBeforeKeys(KeysToTakeThisTurn());
     Display.FirstHint = 0;
   }
   keys();

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "buildrun/linux_tools.h"
 #include "buildrun/work_buffer.h"
@@ -11,9 +13,11 @@
 #include "document/file_io.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
+#include "document/title.h"
 #include "editing/cursor.h"
 #include "editing/line_scan.h"
 #include "input/input.h"
+#include "platform/services.h"
 #include "screen/panel_composer.h"
 
 constexpr int32_t OutputRows = 16;  // text rows of the output panel
@@ -34,6 +38,9 @@ struct OutputValues {
   int32_t OutputLength = 0;
   int32_t Longest = 0;
   int32_t Followed = -1;  // the message last followed, counted from 0; -1: none yet
+  // What relative names in the messages are read against: the build's
+  // folder first, then those make said it entered.
+  std::vector<std::string> Folders;
 };
 static OutputValues Kept;
 
@@ -95,7 +102,8 @@ static OutputLine OutputLineAt(int32_t index) {
 struct MessagePlace {
   bool Found = false;
   int32_t Line = 0;
-  int32_t Column = 0;  // 1-based; 0 when the message names none
+  int32_t Column = 0;   // 1-based; 0 when the message names none
+  int32_t NameEnd = 0;  // the cells before this one name the file
 };
 static MessagePlace MessagePlaceIn(const char* cells, int32_t count, EditorMode mode);
 
@@ -163,7 +171,8 @@ static void ShowOutputPanel(int32_t top, int32_t barLine) {
 
 // The bar starts on the first line that names a line of the file (the
 // tool's echo of the file's name is no message).
-void ShowNewOutput(const CleanedText& cleaned, EditorMode mode) {
+void ShowNewOutput(const CleanedText& cleaned, EditorMode mode, const std::vector<std::string>& folders) {
+  Kept.Folders = folders;
   memcpy(Kept.Output, WorkBuffer, static_cast<size_t>(cleaned.Length) + 1);
   Kept.OutputLength = cleaned.Length;
   Kept.Longest = cleaned.Longest;
@@ -202,6 +211,7 @@ static MessagePlace CompilerMessagePlace(const char* cells, int32_t count) {
     if (cells[i] == ':' && remembered >= 0 && IsDigitAt(cells, count, remembered)) place.Found = true;
   }
   if (!place.Found) return place;
+  place.NameEnd = remembered - 1;
   place.Line = NumberAt(cells, count, remembered);
   int32_t after = remembered;
   while (IsDigitAt(cells, count, after)) ++after;
@@ -216,6 +226,7 @@ static MessagePlace ToolMessagePlace(const char* cells, int32_t count) {
   for (int32_t i = 0; i + 1 < count; ++i) {
     if (cells[i] == ':' && IsDigitAt(cells, count, i + 1)) {
       place.Found = true;
+      place.NameEnd = i;
       place.Line = NumberAt(cells, count, i + 1);
       int32_t after = i + 1;
       while (IsDigitAt(cells, count, after)) ++after;
@@ -264,14 +275,87 @@ static void MoveCursorTo(const MessagePlace& place) {
   PutCursor(line, LineCellOfByte(line, byte));
 }
 
+// ---- Messages that name another file
+
+static MessageFileOpener FileOpener = nullptr;  // set by the frame loop, kept across resets
+
+void SetMessageFileOpener(MessageFileOpener open) { FileOpener = open; }
+
+static bool IsFile(const std::string& path) {
+  return !path.empty() && PlatformPathExists(path.c_str()) && !PlatformIsFolder(path.c_str());
+}
+
+static bool IsAbsolute(const std::string& name) {
+  return !name.empty() && (IsFolderSeparator(name[0]) || (name.size() > 2 && name[1] == ':'));
+}
+
+// The file `name` stands for: itself when absolute, else the first of the
+// build's folders that holds it; "" when none does.
+static std::string FileNamed(const std::string& name) {
+  if (IsAbsolute(name)) return IsFile(name) ? name : "";
+  for (const std::string& folder : Kept.Folders) {
+    bool separated = !folder.empty() && IsFolderSeparator(folder.back());
+    std::string path = folder + (separated ? "" : LinuxTools() ? "/" : "\\") + name;
+    if (IsFile(path)) return path;
+  }
+  return "";
+}
+
+// The file a message names as it is on disk: its name before the place,
+// or the name after "from " (gcc's "In file included from a.h:3:"); ""
+// when neither is a file.
+static std::string MessageFile(const char* cells, const MessagePlace& place) {
+  std::string name(cells, static_cast<size_t>(place.NameEnd));
+  name.erase(0, name.find_first_not_of(' '));
+  std::string file = FileNamed(name);
+  size_t from = name.rfind("from ");
+  if (file.empty() && from != std::string::npos) file = FileNamed(name.substr(from + 5));
+  return file;
+}
+
+static bool IsCurrentFile(const std::string& path) {
+  char full[FileNameBytes];
+  if (!PlatformFullPath(path.c_str(), full, sizeof full)) return false;
+  if (LinuxTools()) return strcmp(full, CurrentFileName) == 0;
+  size_t i = 0;
+  for (; full[i] && tolower(static_cast<uint8_t>(full[i])) == tolower(static_cast<uint8_t>(CurrentFileName[i])); ++i) {
+  }
+  return tolower(static_cast<uint8_t>(full[i])) == tolower(static_cast<uint8_t>(CurrentFileName[i]));
+}
+
+// Loads `path` in place of the document, which is saved first when it was
+// changed. False when it was not loaded; the status line says why.
+static bool OpenMessageFile(const std::string& path) {
+  std::string name = path.substr(path.find_last_of(LinuxTools() ? "/" : "\\/") + 1);
+  const char* refusal = !Modified              ? nullptr
+                        : !DocumentFile.Whole  ? ": this file was not loaded whole, so it is not saved over"
+                        : !SaveCurrentFile()   ? ": this file could not be saved"
+                                               : nullptr;
+  if (refusal) {
+    ShowStatusMessage("Not opened " + name + refusal);
+    return false;
+  }
+  return FileOpener && FileOpener(path.c_str());
+}
+
+// The Cursor to `place`, in the file the message on `line` names when that
+// is another than the document's. False when that file was not opened.
+static bool GoToMessage(const OutputLine& line, const MessagePlace& place) {
+  MessagePlace full = MessagePlaceIn(line.Text, line.Length, Kept.OutputMode);
+  std::string file = full.Found ? MessageFile(line.Text, full) : "";
+  if (!file.empty() && !IsCurrentFile(file) && !OpenMessageFile(file)) return false;
+  MoveCursorTo(place);
+  return true;
+}
+
 // Moves the Cursor to the place the selected row names, if it names one,
 // and remembers that message as the one last followed.
 static void FollowSelectedMessage(EditorMode mode) {
   const char* cells = Panel.Buffer + Panel.FieldRange.Start;
   MessagePlace place = MessagePlaceIn(cells, Kept.Width, mode);
   if (!place.Found) return;
-  MoveCursorTo(place);
   int32_t row = (Panel.FieldRange.Start - (Kept.Width + 7)) / (Kept.Width + 5);
+  if (!GoToMessage(OutputLineAt(Kept.TopLine + row), place)) return;
   int32_t message = MessageOfLine(Kept.TopLine + row);
   if (message >= 0) Kept.Followed = message;
 }
@@ -283,12 +367,29 @@ static void StepThroughMessages(int32_t step) {
   if (count == 0) return ShowStatusMessage("No build messages");
   int32_t message = Kept.Followed < 0 ? (step > 0 ? 0 : count - 1)
                                           : std::clamp(Kept.Followed + step, 0, count - 1);
-  Kept.Followed = message;
   OutputLine line = OutputLineAt(LineOfMessage(message));
-  MoveCursorTo(MessagePlaceIn(line.Text, line.Length, Kept.OutputMode));
+  if (!GoToMessage(line, MessagePlaceIn(line.Text, line.Length, Kept.OutputMode))) return;
+  Kept.Followed = message;
   char status[40];
   snprintf(status, sizeof status, "message %d of %d", message + 1, count);
   ShowStatusMessage(status);
+}
+
+std::vector<BuildMessage> BuildMessages() {
+  std::vector<BuildMessage> messages;
+  if (Kept.OutputMode == EditorMode::Normal) return messages;
+  for (int32_t index = 0, rows = OutputRowCount(); index < rows; ++index) {
+    OutputLine line = OutputLineAt(index);
+    MessagePlace place = MessagePlaceIn(line.Text, line.Length, Kept.OutputMode);
+    if (!place.Found) continue;
+    std::string file = MessageFile(line.Text, place);
+    if (file.empty()) {
+      file.assign(line.Text, static_cast<size_t>(place.NameEnd));
+      file.erase(0, file.find_first_not_of(' '));
+    }
+    messages.push_back({file, place.Line, place.Column});
+  }
+  return messages;
 }
 
 void NextMessageKey(uint32_t) { StepThroughMessages(1); }

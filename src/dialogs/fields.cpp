@@ -131,9 +131,7 @@ static void CommitFind() {
 // Searches; on a find the panel stays and the Change to field opens.
 static void CommitChangeFind() {
   CopyFieldText(SearchText);
-  Find.ChangeStart = Cursor;
-  Find.Changed = 0;
-  if (FindNext() < 0) {
+  if (BeginChangeWalk() < 0) {
     ClosePanel();
     return;
   }

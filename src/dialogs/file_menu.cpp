@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/file_places.h"
+#include "dialogs/recent_files.h"
 #include "document/edit.h"
 #include "document/file_io.h"
 #include "document/recovery.h"
@@ -251,6 +252,17 @@ static void OpenEntry() {
 }
 
 static void RecentEntry() { OpenRecentFiles(); }
+
+void RecentFilesKeys() {
+  uint32_t event;
+  while (TakeKeyEvent(&event)) {
+    RecentKeyOutcome outcome = RecentFilesKey(event);
+    if (!outcome.Closed) continue;
+    // The list is gone: the keys after this one are normal editing's.
+    if (!outcome.Chosen.empty()) SwitchToFile(outcome.Chosen.c_str());
+    return;
+  }
+}
 
 // Whether `name` may be written: replacing the file that the document holds
 // only in part takes an explicit Yes to a question that says what is lost.

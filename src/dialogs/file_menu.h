@@ -43,6 +43,6 @@ bool SwitchToFile(const char* path);
 void KeepCurrentPlace();
 // The same, and the places file is written: at a save and at exit.
 void KeepPlacesAtExit();
-// The menu's Recent files: the list of the files loaded last (its keys are
-// in recent_files.h).
-void OpenRecentFiles();
+// The KeyHandler of the menu's Recent files: a chosen file is loaded as
+// Open loads it (a missing one leaves the document as it was and says so).
+void RecentFilesKeys();

@@ -62,8 +62,8 @@ static bool NextOccurrence(int32_t line, int64_t column) {
   return false;
 }
 
-// Y, Enter: change this occurrence and go on; N: go on; A: change all and
-// end; Esc: end where the Cursor stands.
+// Y, Enter: change this occurrence and go on; N: go on; A: change this one
+// and the rest and end; Esc: end where the Cursor stands.
 void ChangeQuestionKeys() {
   uint32_t event;
   while (TakeKeyEvent(&event)) {
@@ -73,12 +73,19 @@ void ChangeQuestionKeys() {
       // A change that does not fit was refused with a message: the
       // question stays on this occurrence.
       if (!ChangeOccurrence()) return;
+      Find.FirstQuestion = false;
       if (!NextOccurrence(at.Line, Find.ChangedEnd)) return;
     } else if (code == Key::N) {
+      Find.FirstQuestion = false;
       LaidChar here = LineCharAtCell(Find.Occurrence.Line, Find.Occurrence.Column);
       if (!NextOccurrence(Find.Occurrence.Line, int64_t{here.Cell} + here.Cells)) return;
     } else if (code == Key::A) {
-      if (!ChangeAll()) return;  // refused whole, with a message
+      // Refused whole, with a message: the walk ends there, so that the
+      // keys after it are normal editing's again.
+      if (!ChangeAll()) {
+        ClosePanel();
+        return SayChanged();
+      }
       return EndChangeWalk();
     } else if (code == Key::Esc) {
       ClosePanel();

@@ -61,6 +61,10 @@ void CutLineStarts(int32_t top, int32_t bottom, LineStartCut cut);
 // False (nothing changed) when the grown text would not fit. `replaced`,
 // when given, receives how many occurrences were replaced.
 bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text, int64_t* replaced = nullptr);
+// Replaces the `length` bytes at each of `count` text offsets (ascending,
+// each within one line, none overlapping the next) by `text`, moving the
+// rest of the text only once. False (nothing changed) when it would not fit.
+bool ReplaceOccurrencesAt(const int32_t* offsets, int64_t count, int32_t length, ByteRun text);
 // For benchmarks: the same replacement with nothing kept for undo.
 bool ReplaceEveryOccurrenceUnrecorded(const SearchPattern& pattern, ByteRun text, int64_t* replaced);
 

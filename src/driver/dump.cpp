@@ -5,6 +5,7 @@
 
 #include "app/frame.h"
 #include "app/modes.h"
+#include "buildrun/output_panel.h"
 #include "dialogs/file_places.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
@@ -159,6 +160,24 @@ void DumpRecent(Json& j) {
   j.Close(']');
 }
 
+// The last build's messages that name a line, as [file, line, column].
+void DumpBuildMessages(Json& j) {
+  j.Key("build_messages");
+  j.Open('[');
+  for (const BuildMessage& message : BuildMessages()) {
+    j.Item();
+    j.Open('[');
+    j.Item();
+    j.String(message.File);
+    j.Item();
+    j.Number(message.Line);
+    j.Item();
+    j.Number(message.Column);
+    j.Close(']');
+  }
+  j.Close(']');
+}
+
 // The pretend system pointer: client pixel, ShowCursor's display counter
 // (shown when 0 or above), and the one-pixel confinement of a capture.
 void DumpSystemPointer(Json& j) {
@@ -183,6 +202,7 @@ std::string DumpState() {
   j.Member("file", CurrentFileName);
   j.Member("previous", PreviousFileName);
   DumpRecent(j);
+  DumpBuildMessages(j);
   j.Position("cursor", "line", Cursor.Line, "column", Cursor.Column);
   j.Position("view", "column", ViewOrigin.Column, "line", ViewOrigin.Line);
   j.Position("pointer", "column", PointerPos.Column, "line", PointerPos.Line);

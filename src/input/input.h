@@ -63,9 +63,11 @@ HeldKeys HoldKeys();
 // Takes the first queued, untaken key of `keyCode` out of the queue; the
 // keys before and after it stay, and this turn still reads the same keys.
 bool TakeHeldKey(HeldKeys* held, int keyCode);
-// The wait is over: this turn reads as far as before it. True when keys
-// were typed during the wait (the next turn takes them).
-bool ReleaseKeys(const HeldKeys& held);
+// The wait is over: this turn reads as far as before it. Returns how many
+// keys were typed during the wait (the next turns take them).
+int32_t ReleaseKeys(const HeldKeys& held);
+// How many keys this turn has left to take.
+int32_t KeysToTakeThisTurn();
 
 // Whether either Alt key is held down now.
 bool AltKeyDown();

@@ -151,7 +151,8 @@ TEST_F(LinuxTools, WhatASuccessfulBuildStarts) {
       {"hi.c", CProgram("hi", "  puts(\"hi \\xe2\\x80\\x98there\\xe2\\x80\\x99\");\n"), true, ""},
       {"norun.c", CProgram("norun", "", "#if 0 //F5NORUN"), false, ""},
       {"lower.c", CProgram("lower", "", "#if 0 //f5norun"), true, ""},
-      {"plain", "plain:\n\t@true\n", false,
+      // An in-line makefile in a file without an extension.
+      {"plain", "#if 0\nplain:\n\t@true\n", false,
        "Built; the file's name has no extension, so no program is named after it"},
   };
   for (const Case& c : cases) {

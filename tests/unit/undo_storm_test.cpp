@@ -94,7 +94,8 @@ class UndoStorm : public ::testing::Test {
     for (char c : text) Press(c == ' ' ? "Space" : std::string(1, c));
   }
 
-  // Change all of one letter to nothing or to a short text.
+  // Change all of one letter to nothing or to a short text, at the first
+  // question or after one No.
   void ChangeAll() {
     const char* from[] = {"a", "b", "x"};
     const char* to[] = {"", "q", "qr", "b"};
@@ -104,6 +105,7 @@ class UndoStorm : public ::testing::Test {
     Press("Enter");
     Type(to[Pick(4)]);
     Press("Enter");
+    if (Pick(2)) Press("n");  // then A changes only the rest of the walk
     Press("a");
     Press("Esc");
   }
