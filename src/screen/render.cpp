@@ -213,11 +213,46 @@ static ColouredBytes LaidRowBytes(int32_t line, int64_t left) {
   return {first, std::min<int64_t>(last - first + 1, R.RowColoursCapacity)};
 }
 
+// The cells of an 8-bit line with TABs from column `left` on: each byte one
+// cell, a TAB the blanks up to its stop. One pass over the bytes, straight
+// into the cells: most rows of TAB-indented text come this way.
+static void FillTabbedRow(uint16_t* cells, const uint8_t* bytes, int32_t length, int64_t left, uint16_t attribute,
+                          const uint8_t* colours, ColouredBytes coloured) {
+  int64_t count = R.GridColumns, end = left + count, cell = 0;
+  int32_t tabWidth = TextFormat.TabWidth, i = 0;
+  // Up to the first byte that reaches into the row.
+  for (; i < length; i++) {
+    int64_t width = bytes[i] == '\t' ? tabWidth - cell % tabWidth : 1;
+    if (cell + width > left) break;
+    cell += width;
+  }
+  int64_t filled = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
+  FillCells(cells, filled, BlankCell);
+  for (; i < length && cell < end; i++) {
+    uint8_t b = bytes[i];
+    uint16_t shade = attribute;
+    if (colours && i >= coloured.First && i < coloured.First + coloured.Count)
+      shade = static_cast<uint16_t>(colours[i - coloured.First] << 8);
+    if (b != '\t') {
+      if (cell >= left) cells[cell - left] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(b) : b));
+      cell++;
+      continue;
+    }
+    int64_t stop = std::min((cell / tabWidth + 1) * tabWidth, end), from = std::max(cell, left);
+    FillCells(cells + (from - left), stop - from, static_cast<uint16_t>(shade | ' '));
+    cell = stop;
+  }
+  int64_t done = std::clamp<int64_t>(cell - left, 0, count);
+  FillCells(cells + done, count - done, BlankCell);
+}
+
 // Fills the cells of a line that is not one byte a cell (TABs, UTF-8)
 // through its layout, from column `left` on; `colours`, when given, holds
 // the attributes of the bytes from `colouredFrom` on.
 static void FillLaidRow(uint16_t* cells, const uint8_t* bytes, int32_t length, int64_t left, uint16_t attribute,
                         const uint8_t* colours, ColouredBytes coloured) {
+  if (TextFormat.Encoding == TextEncoding::Cp437)
+    return FillTabbedRow(cells, bytes, length, left, attribute, colours, coloured);
   int32_t count = R.GridColumns;
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
   FillCells(cells, first, BlankCell);
