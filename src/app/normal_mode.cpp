@@ -4,6 +4,7 @@
 #include "app/undo.h"
 #include "document/changed_lines.h"
 #include "document/history.h"
+#include "editing/cursor.h"
 #include "editing/edits.h"
 #include "input/input.h"
 #include "screen/panel.h"
@@ -33,6 +34,9 @@ void NormalModeKeys() {
     EndKeyStep();
     BeginKeyStep(IsTypedCharacter(event) ? StepKind::Typed : StepKind::Other);
     bool stops = DispatchNormalKey(event);
+    // A key that changed the text around a Cursor it kept (a paste of
+    // lines, a block move) leaves it at the start of the character there.
+    ClampCursorToDocument();
     ShowRefusals();
     if (stops) {  // find: the trim waits too
       EndKeyStep();
