@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/editor_settings.h"
 #include "app/modes.h"
 #include "app/own_dialogs.h"
 #include "app/undo.h"
@@ -20,6 +19,7 @@
 #include "document/file_io.h"
 #include "document/text_format.h"
 #include "document/history.h"
+#include "document/text_format.h"
 #include "document/line_changes.h"
 #include "document/recovery.h"
 #include "document/refusals.h"
@@ -33,6 +33,7 @@
 #include "platform/services.h"
 #include "screen/canvas.h"
 #include "screen/colouring.h"
+#include "screen/gutter.h"
 #include "screen/panel.h"
 #include "screen/refusal_boxes.h"
 #include "screen/render.h"
@@ -133,10 +134,13 @@ int EditorStartUp(int argumentCount, char** arguments) {
   SetMessageFileOpener(SwitchToFile);
   if (PlatformCreateMainWindow() != 0) return -1;
   Resources.WindowCreated = true;
-  ApplyEditorSettings();
   Resources.StartCounter = PlatformCounter();
   Resources.CounterPeriod = 1.0 / static_cast<double>(PlatformCounterFrequency());
   ShowProgramTitle();
+  // What a new document is: the platform's habits and the settings file.
+  SaveFormat.LineEndMode = PlatformNewLinesCrLf();
+  ResetTextFormat();
+  ReadTextFormatSettings();
   BuildFontTables();
   // What the load says (a folder, a file too big) is then shown in the
   // window, drawn, by a front end without system message boxes.
@@ -292,6 +296,7 @@ void ResetAllState() {
   ResetInternalBuffer();
   ResetRenderState();
   ResetColouring();
+  ResetGutter();
   ResetViewport();
   ResetPanels();
   ResetFindState();

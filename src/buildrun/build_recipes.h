@@ -20,13 +20,14 @@ struct ToolRun {
 };
 
 // How a run is read: the text its panel shows, that panel's mode, whether
-// the build failed, and whether a success shows that text in the status
-// line (the tool's notes).
+// the build failed, whether a success shows that text in the status line
+// (the tool's notes), and the folders the tool said it worked in.
 struct Verdict {
   char* Shown;
   EditorMode Mode;
   bool Failed;
   bool Notes = false;
+  std::vector<std::string> Entered = {};
 };
 
 struct BuildRecipe {

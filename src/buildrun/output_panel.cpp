@@ -17,8 +17,10 @@
 #include "editing/cursor.h"
 #include "editing/line_scan.h"
 #include "input/input.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "screen/panel_composer.h"
+#include "screen/refusal_boxes.h"
 
 constexpr int32_t OutputRows = 16;  // text rows of the output panel
 // The widest content that keeps 16 rows and the frame in the PanelBuffer:
@@ -295,7 +297,9 @@ static std::string FileNamed(const std::string& name) {
   if (IsAbsolute(name)) return IsFile(name) ? name : "";
   for (const std::string& folder : Kept.Folders) {
     bool separated = !folder.empty() && IsFolderSeparator(folder.back());
-    std::string path = folder + (separated ? "" : LinuxTools() ? "/" : "\\") + name;
+    size_t last = folder.find_last_of("/\\");
+    char separator = last == std::string::npos ? '/' : folder[last];
+    std::string path = folder + (separated ? "" : std::string(1, separator)) + name;
     if (IsFile(path)) return path;
   }
   return "";
@@ -326,11 +330,12 @@ static bool IsCurrentFile(const std::string& path) {
 // Loads `path` in place of the document, which is saved first when it was
 // changed. False when it was not loaded; the status line says why.
 static bool OpenMessageFile(const std::string& path) {
-  std::string name = path.substr(path.find_last_of(LinuxTools() ? "/" : "\\/") + 1);
+  std::string name = NamePartOf(path.c_str());
   const char* refusal = !Modified              ? nullptr
                         : !DocumentFile.Whole  ? ": this file was not loaded whole, so it is not saved over"
                         : !SaveCurrentFile()   ? ": this file could not be saved"
                                                : nullptr;
+  ShowRefusals();  // why a save failed
   if (refusal) {
     ShowStatusMessage("Not opened " + name + refusal);
     return false;

@@ -10,6 +10,7 @@
 #include "document/file_io.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
@@ -222,6 +223,8 @@ static void NewEntry() {
   KeepRecoveryCopy(CurrentFileName);
   CurrentFileName[0] = 0;
   DocumentFile = {};
+  SaveFormat.LineEndMode = PlatformNewLinesCrLf();
+  TextFormat.Encoding = TextFormat.DefaultEncoding;
   UpdateTitle(false);
   StartEmptyDocument();
   // The old Highlight would point into lines that are gone.

@@ -10,6 +10,7 @@
 #include "document/history.h"
 #include "document/refusals.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_change.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -42,6 +43,8 @@ struct LoadProgress {
   int32_t Tabs;      // TAB bytes taken so far
   int32_t Dropped;   // control bytes dropped so far (not TAB, CR or LF)
   bool AfterCr;      // the byte taken last was a CR
+  uint8_t Ends;      // LineEndKind bits of every line end taken
+  uint8_t FirstEnd;  // the LineEndKind of the first line end, 0 before one
   bool Full;         // the text reached the end of the TextStore
   bool TooManyLines;
   bool ReadError;    // a read failed before the end of the file
@@ -64,9 +67,25 @@ static bool EndLine(LoadProgress& load) {
   return true;
 }
 
+// The kinds of line end a file may use, as bits.
+enum LineEndKind : uint8_t { CrLfEnd = 1, LfEnd = 2, CrEnd = 4 };
+
+static void NoteLineEnd(LoadProgress& load, uint8_t kind) {
+  load.Ends |= kind;
+  if (!load.FirstEnd) load.FirstEnd = kind;
+}
+
+// A CR is a line end of its own unless an LF follows it.
+static void EndCrAlone(LoadProgress& load) {
+  if (load.AfterCr) NoteLineEnd(load, CrEnd);
+  load.AfterCr = false;
+}
+
 // Turns one control byte into text; false when loading must stop.
 static bool TakeControlByte(LoadProgress& load, uint8_t byte) {
   bool afterCr = load.AfterCr;
+  if (byte == '\n') NoteLineEnd(load, afterCr ? CrLfEnd : LfEnd);
+  else if (afterCr) NoteLineEnd(load, CrEnd);
   load.AfterCr = byte == '\r';
   if (byte == '\t') {
     // A TAB stays a TAB: the layout shows it up to its tab stop.
@@ -104,7 +123,7 @@ static void TakeBlock(LoadProgress& load, BlockBytes& block) {
       }
       if (to != block.Next) memmove(to, block.Next, run);
       load.Write += static_cast<int32_t>(run);
-      load.AfterCr = false;
+      EndCrAlone(load);
       load.Input += static_cast<int32_t>(run);
       block.Next = control;
       if (control == block.End) break;
@@ -174,6 +193,20 @@ static void FinishLines(int32_t length) {
   if (LineCount > 1 && LineTable[LineCount] == LineTable[LineCount - 1]) LineCount--;
 }
 
+// The line ends a save writes follow the file's first; a file that ends its
+// lines in more than one way is told that the save makes them one. A file
+// without a line end keeps the mode.
+static void TakeLineEndMode(const LoadProgress& load, const char* path) {
+  if (!load.FirstEnd) return;
+  bool one = load.Ends == CrLfEnd || load.Ends == LfEnd;
+  SaveFormat.LineEndMode = one && load.Ends == CrLfEnd;
+  if (one) return;
+  char message[StatusMessageBytes];
+  const char* what = load.Ends == CrEnd ? "CR line ends" : "mixed line ends";
+  snprintf(message, sizeof message, "%s has %s: saving writes LF throughout", NamePartOf(path), what);
+  ShowStatusMessage(message);
+}
+
 FILE* OpenDocumentFile(const char* path) { return PlatformOpenFile(path, "rb"); }
 
 // What the last load took in, for KeepLoadOutcome.
@@ -200,11 +233,14 @@ LoadResult LoadOpenedDocument(FILE* file, const char* path) {
   LoadProgress& load = LastLoad;
   bool tooBig = ReadDocument(file, load);
   fclose(file);
+  if (!tooBig && !load.TooManyLines) EndCrAlone(load);
   SaveFormat.TabMode = load.Tabs > 0 ? 0 : 1;
   // The document is whole again before a message box lets the window
   // procedure run.
   if (load.TooManyLines) ResetDocument();
   else FinishLines(load.Write);
+  TakeLineEndMode(load, path);
+  TextFormat.Encoding = EncodingOfText(TextStore, TextLength());
   if (tooBig) ShowError("WARNING: File is too big, so it will be truncated. It will not be saved over.");
   if (load.TooManyLines) {
     ShowError("File has too many lines!");
@@ -379,5 +415,6 @@ bool SaveCurrentFile() {
 void ResetFileState() {
   CurrentFileName[0] = PreviousFileName[0] = 0;
   SaveFormat = {};
+  SaveFormat.LineEndMode = PlatformNewLinesCrLf();
   DocumentFile = {};
 }

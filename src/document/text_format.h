@@ -15,6 +15,9 @@ constexpr int32_t MinTabWidth = 1, MaxTabWidth = 16, DefaultTabWidth = 8;
 struct TextFormatValues {
   TextEncoding Encoding = TextEncoding::Cp437;
   int32_t TabWidth = DefaultTabWidth;  // MinTabWidth .. MaxTabWidth
+  // What new documents and files of plain ASCII are: the settings file's
+  // "encoding", else the platform's habit.
+  TextEncoding DefaultEncoding = TextEncoding::Cp437;
 };
 extern TextFormatValues TextFormat;
 
@@ -23,3 +26,10 @@ extern TextFormatValues TextFormat;
 int32_t SetTabWidth(int64_t width);
 
 void ResetTextFormat();
+// Takes "encoding" (utf-8 or cp437) and "tabwidth" from the settings file;
+// a key missing or not understood keeps the default.
+void ReadTextFormatSettings();
+// The encoding a load gives `length` bytes of text: UTF-8 when they are
+// valid UTF-8 with at least one character beyond ASCII, CP437 when they are
+// not valid UTF-8, else (plain ASCII) the default.
+TextEncoding EncodingOfText(const uint8_t* bytes, int64_t length);

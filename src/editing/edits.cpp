@@ -1,6 +1,7 @@
 #include "editing/edits.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,13 +10,16 @@
 #include "document/edit.h"
 #include "document/file_io.h"
 #include "document/line_gaps.h"
+#include "document/status_message.h"
 #include "document/text_change.h"
 #include "document/text_format.h"
 #include "document/text_store.h"
+#include "document/utf8.h"
 #include "editing/clipboard.h"
 #include "editing/cursor.h"
 #include "editing/line_scan.h"
 #include "input/input.h"
+#include "platform/cp437_unicode.h"
 
 // ---- Typing --------------------------------------------------------------
 
@@ -40,6 +44,34 @@ void TypeCharacter(uint8_t character) {
   Highlight.State = HighlightNone;
 }
 
+// A UTF-8 document takes the character's bytes where the character at the
+// Cursor's cell starts (overtype replaces that character and its marks); an
+// 8-bit document its CP437 byte, and a character CP437 lacks is said
+// instead. The Cursor moves by the cells the character takes.
+void TypeCode(uint32_t code) {
+  if (TextFormat.Encoding == TextEncoding::Cp437) {
+    uint8_t byte = UnicodeToCp437(code);
+    if (byte != '?' || code == '?') return TypeCharacter(byte);
+    char message[StatusMessageBytes];
+    snprintf(message, sizeof message, "U+%04X has no CP437 form: F11 reads the text as UTF-8", code);
+    ShowStatusMessage(message);
+    return;
+  }
+  uint8_t bytes[MaxUtf8Bytes + MaxTabWidth];
+  int32_t length = EncodeUtf8(code, bytes);
+  if (length == 0) return;
+  int32_t c = Cursor.Column, line = Cursor.Line;
+  LaidChar at = LineCharAtCell(line, c);
+  // Overtyping a TAB takes its first cell only: the rest stay as spaces.
+  if (Modes.OvertypeMode && at.Code == '\t')
+    for (int32_t i = 1; i < at.Cells && length < static_cast<int32_t>(sizeof bytes); i++) bytes[length++] = ' ';
+  if (code != ' ' || at.Bytes > 0) {
+    if (!ReplaceInLine(line, at.Byte, Modes.OvertypeMode ? at.Bytes : 0, {bytes, length})) return;
+  }
+  Cursor.Column = static_cast<int32_t>(std::min<int64_t>(int64_t{c} + CharacterCells(code), INT32_MAX));
+  Highlight.State = HighlightNone;
+}
+
 void TrimCursorLine() {
   int32_t line = Cursor.Line;
   bool changed = LineChangedSinceLastLook(line);
@@ -48,10 +80,14 @@ void TrimCursorLine() {
   TrimLineEnd(line, TrailingSpaces(line));
 }
 
+// The code is a CP437 byte: a UTF-8 document takes the character it shows.
 void TypePendingCharacter() {
   if (AltKeyDown()) return;
-  if (Modes.PendingCharCode >= 32 && Modes.PendingCharCode <= 255)
-    TypeCharacter(static_cast<uint8_t>(Modes.PendingCharCode));
+  if (Modes.PendingCharCode >= 32 && Modes.PendingCharCode <= 255) {
+    auto byte = static_cast<uint8_t>(Modes.PendingCharCode);
+    if (TextFormat.Encoding == TextEncoding::Utf8) TypeCode(Cp437ToUnicode[byte]);
+    else TypeCharacter(byte);
+  }
   Modes.PendingCharCode = -1;
 }
 
@@ -173,4 +209,23 @@ void DeleteKey(uint32_t) {
 
 void ToggleLineEndKey(uint32_t) { SaveFormat.LineEndMode = !SaveFormat.LineEndMode; }
 void ToggleTabModeKey(uint32_t) { SaveFormat.TabMode = !SaveFormat.TabMode; }
+
+// F11: the bytes stay, only how they are read changes; UTF-8 only where
+// every line is valid UTF-8. The Cursor keeps to a character's start.
+void ToggleEncodingKey(uint32_t) {
+  if (TextFormat.Encoding == TextEncoding::Utf8) {
+    TextFormat.Encoding = TextEncoding::Cp437;
+  } else {
+    for (int32_t line = 0; line < LineCount; line++) {
+      if (IsValidUtf8(LineBytes(line), LineLength(line))) continue;
+      char message[StatusMessageBytes];
+      snprintf(message, sizeof message, "Line %d is not valid UTF-8: the text stays CP437",
+               static_cast<int>(line) + 1);
+      ShowStatusMessage(message);
+      return;
+    }
+    TextFormat.Encoding = TextEncoding::Utf8;
+  }
+  Cursor.Column = SnapToCharacter(Cursor.Line, Cursor.Column);
+}
 void InsertKey(uint32_t) { Modes.OvertypeMode = !Modes.OvertypeMode; }

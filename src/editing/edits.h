@@ -10,11 +10,14 @@ void DeleteLineKey(uint32_t event);
 void EnterKey(uint32_t event);
 void ToggleLineEndKey(uint32_t event);
 void ToggleTabModeKey(uint32_t event);
+void ToggleEncodingKey(uint32_t event);
 void InsertKey(uint32_t event);
 void DeleteKey(uint32_t event);
 
 // Types one character at the Cursor, in insert or overtype mode.
 void TypeCharacter(uint8_t character);
+// Types one Unicode character as the document's encoding holds it.
+void TypeCode(uint32_t code);
 // Types the character collected with Alt and the keypad digits once no Alt
 // key is down any more (start of every frame).
 void TypePendingCharacter();

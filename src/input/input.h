@@ -8,6 +8,9 @@
 
 struct KeyQueueRing {
   uint32_t Events[256];
+  // The Unicode character each event brought beside its character byte,
+  // or 0 when the byte is all there is.
+  uint32_t Characters[256];
   int32_t Write, Read, ReadLimit;
 };
 
@@ -24,6 +27,7 @@ struct InputValues {
   int32_t MouseButtons = 0, PressedSinceFrame = 0, PreviousMouseButtons = 0;
   // The window's client area in pixels.
   int32_t ClientWidth = 800, ClientHeight = 600;
+  uint32_t TakenCharacter = 0;  // the Unicode character of the event taken last
 };
 extern InputValues Input;
 
@@ -34,7 +38,9 @@ extern InputValues Input;
 bool InputKeyDown(int keyCode, int virtualKey);
 bool InputKeyUp(int keyCode, int virtualKey);
 // A character message: ORed into the event just queued, if any is untaken.
-void InputCharacter(uint8_t character);
+// `code` is the Unicode character when the system delivered one (its CP437
+// byte, or 0 when CP437 has none, is `character`).
+void InputCharacter(uint8_t character, uint32_t code = 0);
 // A raw mouse report. `fromDevice` is false for injected input. A button
 // press counts only while the application is active and the pointer lies
 // in the client area (`pointerInClient`): a click in another window must
@@ -52,6 +58,9 @@ void InputSnapshotReadLimit();
 // Takes the next event of this frame into *event. False when there is none
 // left or the zero event was taken (the handler stops for this frame).
 bool TakeKeyEvent(uint32_t* event);
+// The Unicode character of the event taken last, or 0 when it brought only
+// its character byte.
+inline uint32_t TakenCharacter() { return Input.TakenCharacter; }
 // ---- Keys typed while an action waits inside a turn ----------------------
 // F5 pumps messages while its tool runs: the keys typed meanwhile queue up
 // for the turns after it, and the wait may take one kind of key (Esc) out.

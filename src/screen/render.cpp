@@ -15,6 +15,7 @@
 #include "editing/line_chars.h"
 #include "platform/cp437_unicode.h"
 #include "screen/colouring.h"
+#include "screen/gutter.h"
 #include "screen/panel.h"
 #include "screen/viewport.h"
 
@@ -112,7 +113,7 @@ static bool EnsureEntries(T*& entries, int64_t& capacity, int64_t count) {
 // for a canvas `width` x `height`; false when there is no memory for them.
 static bool EnsureCellGrid(int32_t width, int32_t height) {
   int64_t rows = static_cast<int64_t>(height) / CellHeight + 2;
-  int64_t cells = rows * (width / CellWidth + 3);
+  int64_t cells = rows * (MaxGutterCells + width / CellWidth + 3);
   if (cells > R.GridCells) {
     R.Drawn.Valid = false;  // the last frame's grid goes with the old memory
     for (uint16_t*& grid : R.Grids) {
@@ -153,12 +154,16 @@ void ForgetDrawnFrame() { R.Drawn.Valid = false; }
 // The view's whole cells and fractions, and the cell rows of the canvas
 // (the partly visible last one included), for one frame.
 struct ViewValues {
-  int64_t Top, Left;  // first document line and column in grid row and column 0
+  int64_t Top, Left;  // first document line and column in grid row and text column 0
   int32_t FracY, FracX;  // 1/256 of a cell
   int32_t Rows;
+  int32_t Gutter;  // the line-number column's cells, before the text's in each grid row
 };
 
 static uint16_t* GridRow(int64_t row) { return R.CellGrid + row * R.GridColumns; }
+// The text's cells of a grid row: after the line-number column's.
+static uint16_t* TextRow(const ViewValues& v, int64_t row) { return GridRow(row) + v.Gutter; }
+static int32_t TextColumns(const ViewValues& v) { return R.GridColumns - v.Gutter; }
 
 // Cells of one character and attribute, eight at a time where vectors are
 // built.
@@ -206,8 +211,8 @@ static uint8_t GlyphOf(uint32_t code) {
 struct ColouredBytes {
   int64_t First, Count;
 };
-static ColouredBytes LaidRowBytes(int32_t line, int64_t left) {
-  int64_t from = std::clamp<int64_t>(left, 0, INT32_MAX), end = std::clamp<int64_t>(left + R.GridColumns, 0, INT32_MAX);
+static ColouredBytes LaidRowBytes(int32_t line, int64_t left, int32_t count) {
+  int64_t from = std::clamp<int64_t>(left, 0, INT32_MAX), end = std::clamp<int64_t>(left + count, 0, INT32_MAX);
   int32_t first = std::min(LineByteOfCell(line, static_cast<int32_t>(from)), LineLength(line));
   int32_t last = std::min(LineByteOfCell(line, static_cast<int32_t>(end)), LineLength(line));
   return {first, std::min<int64_t>(last - first + 1, R.RowColoursCapacity)};
@@ -216,9 +221,9 @@ static ColouredBytes LaidRowBytes(int32_t line, int64_t left) {
 // The cells of an 8-bit line with TABs from column `left` on: each byte one
 // cell, a TAB the blanks up to its stop. One pass over the bytes, straight
 // into the cells: most rows of TAB-indented text come this way.
-static void FillTabbedRow(uint16_t* cells, const uint8_t* bytes, int32_t length, int64_t left, uint16_t attribute,
-                          const uint8_t* colours, ColouredBytes coloured) {
-  int64_t count = R.GridColumns, end = left + count, cell = 0;
+static void FillTabbedRow(uint16_t* cells, int64_t count, const uint8_t* bytes, int32_t length, int64_t left,
+                          uint16_t attribute, const uint8_t* colours, ColouredBytes coloured) {
+  int64_t end = left + count, cell = 0;
   int32_t tabWidth = TextFormat.TabWidth, i = 0;
   // Up to the first byte that reaches into the row.
   for (; i < length; i++) {
@@ -249,11 +254,10 @@ static void FillTabbedRow(uint16_t* cells, const uint8_t* bytes, int32_t length,
 // Fills the cells of a line that is not one byte a cell (TABs, UTF-8)
 // through its layout, from column `left` on; `colours`, when given, holds
 // the attributes of the bytes from `colouredFrom` on.
-static void FillLaidRow(uint16_t* cells, const uint8_t* bytes, int32_t length, int64_t left, uint16_t attribute,
-                        const uint8_t* colours, ColouredBytes coloured) {
+static void FillLaidRow(uint16_t* cells, int32_t count, const uint8_t* bytes, int32_t length, int64_t left,
+                        uint16_t attribute, const uint8_t* colours, ColouredBytes coloured) {
   if (TextFormat.Encoding == TextEncoding::Cp437)
-    return FillTabbedRow(cells, bytes, length, left, attribute, colours, coloured);
-  int32_t count = R.GridColumns;
+    return FillTabbedRow(cells, count, bytes, length, left, attribute, colours, coloured);
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
   FillCells(cells, first, BlankCell);
   int64_t from = left + first;
@@ -278,9 +282,8 @@ static void FillLaidRow(uint16_t* cells, const uint8_t* bytes, int32_t length, i
 // `colours`, the row's text cells take their attributes from it. A line of
 // one byte a cell is widened straight from its bytes; any other goes
 // through its layout, its colours given by `coloured` bytes.
-static void FillTextRow(uint16_t* cells, int64_t line, int64_t left, const uint8_t* colours,
+static void FillTextRow(uint16_t* cells, int32_t count, int64_t line, int64_t left, const uint8_t* colours,
                         ColouredBytes coloured = {}) {
-  int32_t count = R.GridColumns;
   if (line < 0 || line >= LineCount) {
     FillCells(cells, count, BlankCell);
     return;
@@ -289,7 +292,7 @@ static void FillTextRow(uint16_t* cells, int64_t line, int64_t left, const uint8
   int64_t length = LineLength(static_cast<int32_t>(line));
   if (!IsDirectRun(bytes, static_cast<int32_t>(length))) {
     uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
-    return FillLaidRow(cells, bytes, static_cast<int32_t>(length), left, attribute, colours, coloured);
+    return FillLaidRow(cells, count, bytes, static_cast<int32_t>(length), left, attribute, colours, coloured);
   }
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
   int64_t shown = std::clamp<int64_t>(length - (left + first), 0, count - first);
@@ -312,7 +315,7 @@ static void MarkHighlight(const ViewValues& v) {
   if (Highlight.State == HighlightNone) return;
   const TextPosition &a = Highlight.Anchor, &e = Highlight.End;
   int64_t colLo = std::max<int64_t>(std::min(a.Column, e.Column) - v.Left, 0);
-  int64_t colHi = std::min<int64_t>(std::max(a.Column, e.Column) - v.Left, R.GridColumns - 1);
+  int64_t colHi = std::min<int64_t>(std::max(a.Column, e.Column) - v.Left, TextColumns(v) - 1);
   int64_t rowLo = std::max<int64_t>(std::min(a.Line, e.Line) - v.Top, 0);
   int64_t rowHi = std::min<int64_t>(std::max(a.Line, e.Line) - v.Top, v.Rows);
   if (!Highlight.ColumnBlock && a.Line == e.Line) {
@@ -324,10 +327,10 @@ static void MarkHighlight(const ViewValues& v) {
     --colHi;
   } else if (!Highlight.ColumnBlock) {
     colLo = 0;
-    colHi = R.GridColumns - 1;
+    colHi = TextColumns(v) - 1;
   }
   for (int64_t row = rowLo; row <= rowHi; row++)
-    for (int64_t column = colLo; column <= colHi; column++) SetAttribute(GridRow(row) + column, HighlightColour);
+    for (int64_t column = colLo; column <= colHi; column++) SetAttribute(TextRow(v, row) + column, HighlightColour);
 }
 
 // The keys a new user looks for first, dimmed on the first row of a new
@@ -339,18 +342,21 @@ bool FirstHintShown() { return Display.FirstHint && TextLength() == 0 && !Curren
 static void FillFirstHint(const ViewValues& v) {
   int64_t row = -v.Top;
   if (!FirstHintShown() || row < 0 || row > v.Rows) return;
-  uint16_t* cells = GridRow(row);
+  uint16_t* cells = TextRow(v, row);
   for (int64_t i = 0; i < static_cast<int64_t>(sizeof FirstHintText - 1); i++) {
     int64_t column = i - v.Left;
-    if (column >= 0 && column < R.GridColumns)
+    if (column >= 0 && column < TextColumns(v))
       cells[column] = static_cast<uint16_t>(StatusColour << 8 | static_cast<uint8_t>(FirstHintText[i]));
   }
 }
 
-// Marks the cell under the mouse pointer.
+// Marks the cell under the mouse pointer: the text's, shifted by the view's
+// fraction, or the line-number column's, which is not.
 static void MarkPointer(const ViewValues& v) {
   int64_t row = (static_cast<int64_t>(PointerPos.Line) + v.FracY) >> 8;
-  int64_t column = (static_cast<int64_t>(PointerPos.Column) + v.FracX) >> 8;
+  int64_t gutter = static_cast<int64_t>(v.Gutter) << 8;
+  int64_t column = PointerPos.Column < gutter ? PointerPos.Column >> 8
+                                              : v.Gutter + ((PointerPos.Column - gutter + v.FracX) >> 8);
   if (row >= 0 && row <= v.Rows && column >= 0 && column < R.GridColumns)
     SetAttribute(GridRow(row) + column, PointerColour);
 }
@@ -368,16 +374,27 @@ static int32_t ShownRows(const Canvas& canvas, const ViewValues& v) {
   return std::min((canvas.Height - 1 + ShiftY(v)) / CellHeight, v.Rows) + 1;
 }
 
-// Draws pixel rows [top, bottom) and columns [left, right) of grid row j.
+// Draws pixel rows [top, bottom) and columns [left, right) of grid row j:
+// the line-number column where it stands, unshifted, and the text beside it
+// shifted by the view's fraction (what the shift moves left goes under the
+// column).
 static void RasteriseSpan(const Canvas& canvas, const ViewValues& v, int32_t j, int32_t top, int32_t bottom,
                           int32_t left, int32_t right) {
   left = std::max(left, 0);
   right = std::min(right, canvas.Width);
   if (top >= bottom || left >= right) return;
-  int32_t shiftY = ShiftY(v), column = ShiftX(v) + left;
-  DrawCellBand(canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride + left, canvas.Stride,
-               GridRow(j) + column / CellWidth, top + shiftY - CellHeight * j, bottom + shiftY - CellHeight * j,
-               column % CellWidth, right - left);
+  int32_t shiftY = ShiftY(v), gutterRight = std::min(CellWidth * v.Gutter, right);
+  uint32_t* pixels = canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride;
+  int32_t rowTop = top + shiftY - CellHeight * j, rowBottom = bottom + shiftY - CellHeight * j;
+  if (left < gutterRight) {
+    DrawCellBand(pixels + left, canvas.Stride, GridRow(j) + left / CellWidth, rowTop, rowBottom, left % CellWidth,
+                 gutterRight - left);
+    left = gutterRight;
+  }
+  if (left >= right) return;
+  int32_t column = ShiftX(v) + left;
+  DrawCellBand(pixels + left, canvas.Stride, GridRow(j) + column / CellWidth, rowTop, rowBottom, column % CellWidth,
+               right - left);
 }
 
 // Draws the grid rows whose flag is set in `rows` (all of them without),
@@ -410,9 +427,10 @@ void FormatStatusLine(char* out, int capacity) {
   if (Modes.LineDrawMode >= 1 && Modes.LineDrawMode <= 4)
     snprintf(modes, sizeof modes, "DRAW %c ", static_cast<char>(LineDrawTable[Modes.LineDrawMode][15]));
   if (Modes.OvertypeMode) snprintf(modes + strlen(modes), sizeof modes - strlen(modes), "OVR ");
-  snprintf(out, static_cast<size_t>(capacity), "%s%lld:%lld:%lld %s %s", modes, static_cast<long long>(Cursor.Column) + 1,
-           static_cast<long long>(Cursor.Line) + 1, static_cast<long long>(LineCount),
-           SaveFormat.LineEndMode ? "CRLF" : "LF", SaveFormat.TabMode ? "SPACE" : "TAB");
+  snprintf(out, static_cast<size_t>(capacity), "%s%lld:%lld:%lld %s %s%s", modes,
+           static_cast<long long>(Cursor.Column) + 1, static_cast<long long>(Cursor.Line) + 1,
+           static_cast<long long>(LineCount), SaveFormat.LineEndMode ? "CRLF" : "LF",
+           SaveFormat.TabMode ? "SPACE" : "TAB", TextFormat.Encoding == TextEncoding::Utf8 ? " UTF-8" : "");
 }
 
 // The cells of the message that fit at the left of a status line `width`
@@ -424,7 +442,7 @@ static int32_t MessageCells(int32_t width, int32_t statusLength) {
 }
 
 std::string WholeStatusLine(int32_t width) {
-  char text[64];
+  char text[StatusTextBytes];
   FormatStatusLine(text, sizeof text);
   int32_t length = static_cast<int32_t>(strlen(text));
   int32_t cells = MessageCells(width, length);
@@ -437,7 +455,7 @@ std::string WholeStatusLine(int32_t width) {
 // The status line over the text: the message from the left edge of the
 // bottom cell row, the status text right-aligned on it.
 static void DrawStatusLine(const Canvas& canvas) {
-  char text[64];
+  char text[StatusTextBytes];
   FormatStatusLine(text, sizeof text);
   int32_t length = static_cast<int32_t>(strlen(text));
   int32_t x = canvas.Width - CellWidth * length, y = canvas.Height - CellHeight;
@@ -455,7 +473,7 @@ static void DrawCursorAndPointer(const Canvas& canvas, const ViewValues& v, int3
   uint32_t colour = caretFound ? Palette[15] : Palette[7];
   int64_t x = caretX, y = caretY;
   if (!caretFound) {
-    x = CellWidth * (Cursor.Column - v.Left) - ((CellWidth * v.FracX) >> 8);
+    x = CellWidth * (v.Gutter + Cursor.Column - v.Left) - ((CellWidth * v.FracX) >> 8);
     y = CellHeight * (Cursor.Line - v.Top) - ((CellHeight * v.FracY) >> 8);
   }
   bool visiblePhase = milliseconds & 128;
@@ -499,13 +517,15 @@ static void BuildGrid(const ViewValues& v) {
     int64_t line = v.Top + j;
     bool colourRow = coloured && line >= 0 && line < LineCount;
     if (colourRow && !IsDirectRun(LineBytes(static_cast<int32_t>(line)), LineLength(static_cast<int32_t>(line)))) {
-      ColouredBytes bytes = LaidRowBytes(static_cast<int32_t>(line), v.Left);
+      ColouredBytes bytes = LaidRowBytes(static_cast<int32_t>(line), v.Left, TextColumns(v));
       state = ColourLine(static_cast<int32_t>(line), state, bytes.First, bytes.Count, R.RowColours);
-      FillTextRow(GridRow(j), line, v.Left, R.RowColours, bytes);
+      if (v.Gutter) FillGutterRow(GridRow(j), line, Cursor.Line);
+      FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, R.RowColours, bytes);
       continue;
     }
-    if (colourRow) state = ColourLine(static_cast<int32_t>(line), state, v.Left, R.GridColumns, R.RowColours);
-    FillTextRow(GridRow(j), line, v.Left, colourRow ? R.RowColours : nullptr);
+    if (colourRow) state = ColourLine(static_cast<int32_t>(line), state, v.Left, TextColumns(v), R.RowColours);
+    if (v.Gutter) FillGutterRow(GridRow(j), line, Cursor.Line);
+    FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, colourRow ? R.RowColours : nullptr);
   }
   FillFirstHint(v);
   MarkHighlight(v);
@@ -542,8 +562,9 @@ static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
     int32_t first = 0, end = R.GridColumns;
     while (now[first] == before[first]) first++;
     while (now[end - 1] == before[end - 1]) end--;
-    R.DirtyColumns[j] = {std::clamp(CellWidth * first - shiftX, 0, canvas.Width),
-                       std::clamp(CellWidth * end - shiftX, 0, canvas.Width)};
+    // The line-number column's cells are not shifted.
+    R.DirtyColumns[j] = {std::clamp(CellWidth * first - (first < v.Gutter ? 0 : shiftX), 0, canvas.Width),
+                         std::clamp(CellWidth * end - (end <= v.Gutter ? 0 : shiftX), 0, canvas.Width)};
   }
   // The calls both frames begin and end with are the same calls in the same
   // order; the ones between (a blink's cursor that one frame has and the
@@ -607,10 +628,11 @@ static void CollectBands(const Canvas& canvas, const ViewValues& v, FrameChange*
 // rows those are in `change`.
 static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, FrameChange* change) {
   if (!EnsureCellGrid(canvas.Width, canvas.Height)) return false;
-  R.GridColumns = canvas.Width / CellWidth + 3;
+  int32_t gutter = GutterCells();
+  R.GridColumns = gutter + canvas.Width / CellWidth + 3;
   R.CellGrid = R.Grids[R.Building];
   ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255,
-               VisibleCellsOf(canvas.Width, canvas.Height).Rows};
+               VisibleCellsOf(canvas.Width, canvas.Height).Rows, gutter};
   BuildGrid(v);
   if (Display.ShowFps) Display.FpsAverage += (static_cast<float>(time.Duration) - Display.FpsAverage) * 0.02f;
 

@@ -8,6 +8,7 @@
 #include "input/input.h"
 #include "platform/front_end.h"
 #include "screen/canvas.h"
+#include "screen/gutter.h"
 
 VisibleCells Visible;
 SubCell ViewOrigin, PointerPos, DocPointer = NoDocPointer;
@@ -16,7 +17,11 @@ VisibleCells VisibleCellsOf(int32_t width, int32_t height) {
   return {width / CellWidth + 1, height / CellHeight + 1};
 }
 
-void FitVisibleCells(int32_t width, int32_t height) { Visible = VisibleCellsOf(width, height); }
+void FitVisibleCells(int32_t width, int32_t height) {
+  Visible = VisibleCellsOf(width, height);
+  // The text area is what the line-number column leaves.
+  Visible.Columns = std::max(1, Visible.Columns - GutterCells());
+}
 
 struct PointerValues {
   bool Captured = false;
@@ -71,10 +76,16 @@ static void ReleaseCapture() {
   PlatformSetPointer(pixel.X, pixel.Y);
 }
 
+// The pointer's column in the text area, from its left edge (negative over
+// the line-number column).
+static int32_t TextPointerColumn() { return PointerPos.Column - (GutterCells() << 8); }
+
 // The Cursor goes to the cell under the pointer, inside the document's
-// lines; it may stand past the end of its line.
+// lines; it may stand past the end of its line. Over the line-number column
+// it goes to the start of the line.
 static void CursorToPointer(int32_t viewColumn, int32_t viewLine) {
-  PutCursor((viewLine + PointerPos.Line) >> 8, (viewColumn + PointerPos.Column) >> 8);
+  int32_t column = TextPointerColumn();
+  PutCursor((viewLine + PointerPos.Line) >> 8, column < 0 ? 0 : (viewColumn + column) >> 8);
 }
 
 // A button is held: the pointer is frozen and raw motion drives the
@@ -88,7 +99,7 @@ static PixelPosition TrackVirtualPointer() {
   int32_t moveX = Clamp(static_cast<int64_t>(Input.MouseDeltaX) * 32, -1024, 1024);
   int32_t moveY = Clamp(static_cast<int64_t>(Input.MouseDeltaY) * 32, -1024, 1024);
   PointerPos.Column = std::max(0, std::min(PointerPos.Column + moveX, DocPointerColumnLimit - ViewOrigin.Column));
-  DocPointer.Column = ViewOrigin.Column + PointerPos.Column;
+  DocPointer.Column = std::max(0, ViewOrigin.Column + TextPointerColumn());
   PointerPos.Line = std::min(std::max(0, PointerPos.Line + moveY), LineCount * 256 - ViewOrigin.Line - 1);
   DocPointer.Line = ViewOrigin.Line + PointerPos.Line;
   CursorToPointer(ViewOrigin.Column, ViewOrigin.Line);

@@ -399,6 +399,37 @@ TEST_F(BuildRun, TheToolsExitCodeAndAnyLineEndDecide) {
                                             " ╚══════════════════════╝ \n"));
 }
 
+TEST_F(BuildRun, AFoldersMakefileIsBuiltWithNmakeThereAndItsMessagesOpenTheFilesTheyName) {
+  // No in-line makefile, a makefile beside the file: nmake runs in that
+  // folder without -f, and its message names the header.
+  std::string source = File("proj/a.c", "#include \"b.h\"\r\nint main() { return f(); }\r\n");
+  std::string header = File("proj/b.h", "int f()\r\n{ return x; }\r\n");
+  File("proj/makefile", "a.exe: a.c b.h\r\n\tcl a.c\r\n");
+  Tool("nmake.exe", "pwd >'" + dir + "nmake.pwd'\n" + Print("b.h(2,10) : error C2065: 'x': undeclared identifier\r\n") +
+                        Print(Stop, true));
+  RunResult r = RunScript({source}, "key F5\nframe\ndump\nkey Enter\nframe\ndump\nkey F2\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Args("nmake.exe"), "/s\n/nologo\n");
+  EXPECT_EQ(ReadFile(dir + "nmake.pwd"), dir + "proj\n");
+  EXPECT_EQ(r.Dumps[0]["mode_name"], "output_panel");
+  EXPECT_EQ(r.Dumps[0]["build_messages"], Json::array({Json::array({header, 2, 10})}));
+  EXPECT_EQ(Bytes(r.Dumps[1]["file"]), header);
+  EXPECT_EQ(r.Dumps[1]["cursor"], At(1, 9));
+  EXPECT_EQ(Bytes(r.Dumps[2]["file"]), source);  // F2: back
+  EXPECT_EQ(r.Dumps[2]["spawned"], Json::array());
+
+  // A good project build starts nothing and says what it built.
+  Tool("nmake.exe", "");
+  r = RunScript({source}, "key F5\nframe\ndump\n");
+  EXPECT_EQ(r.Last()["spawned"], Json::array());
+  EXPECT_EQ(Bytes(r.Last()["status"]).rfind("Built a.c with makefile ", 0), 0u) << r.Last()["status"];
+  // The in-line makefile goes first: a file that has one is built as before.
+  std::string inline_ = File("proj/c.c", "#if 0\r\nx\r\n");
+  r = RunScript({inline_}, "key F5\nframe\ndump\n");
+  EXPECT_EQ(Args("nmake.exe"), "-f\n" + inline_ + "\n/s\n/nologo\n");
+  EXPECT_EQ(r.Last()["spawned"], Json::array({Json::array({dir + "proj/c.exe"})}));
+}
+
 TEST_F(BuildRun, AFileNameReachesTheToolAsOneArgument) {
   for (const char* name : {"a\" -x \"b.c", "q\\\"x.c", "back\\\\\"slash.c", "two  spaces.c"}) {
     // Opened through the file menu: the editor's own command line has no

@@ -45,10 +45,10 @@ TEST(HelpPanels, KeysShowTheirPanelsWhateverTheOtherModifiers) {
 
 TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
   std::vector<std::string> rows = PanelRows(Composed(ComposeKeysQuickHelp));
-  ASSERT_EQ(rows.size(), 27u);
+  ASSERT_EQ(rows.size(), 28u);
   for (const std::string& row : rows) EXPECT_EQ(row.size(), 103u) << row;
   EXPECT_EQ(rows[0], " \xC9" + std::string(99, '\xCD') + "\xBB ");
-  EXPECT_EQ(rows[26], " \xC8" + std::string(99, '\xCD') + "\xBC ");
+  EXPECT_EQ(rows[27], " \xC8" + std::string(99, '\xCD') + "\xBC ");
   EXPECT_EQ(rows[1], " \xBA Yoz quick help" + std::string(84, ' ') + "\xBA ");
   EXPECT_EQ(rows[2], " \xBA" + std::string(99, ' ') + "\xBA ");
   EXPECT_EQ(rows[3], " \xBA Ctrl+F1 ... About Yoz                   Alt+F ........... File dialog" + std::string(29, ' ') +
@@ -57,18 +57,23 @@ TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
             "RClick .... Smooth scrolling            Alt+[3 keypad #]  Enter ASCII character                   ");
   // Descriptions start 12 cells into a left entry and 18 into a right one;
   // the rows added at the bottom follow the same form.
-  for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23}) {
+  for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24}) {
     std::string left = rows[i].substr(3, 40), right = rows[i].substr(43, 58);
     EXPECT_TRUE(left[10] == '.' && left[11] == ' ' && left[12] != ' ') << left;
-    EXPECT_TRUE(right[16] == (i == 17 ? ' ' : '.') && right[17] == ' ' && right[18] != ' ') << right;
+    if (i == 23) {
+      EXPECT_EQ(right, std::string(58, ' '));
+    } else {
+      EXPECT_TRUE(right[16] == (i == 17 ? ' ' : '.') && right[17] == ' ' && right[18] != ' ') << right;
+    }
   }
   EXPECT_EQ(rows[8].substr(43, 58), "Alt+] ........... Move highlighted text right" + std::string(13, ' '));
   EXPECT_EQ(rows[19].substr(3, 98), "Ctrl+Z .... Undo" + std::string(24, ' ') + "Ctrl+Shift+Z .... Redo" +
                                         std::string(36, ' '));
-  EXPECT_EQ(rows[23].substr(43, 58), "Alt+C ........... Toggle colours" + std::string(26, ' '));
-  for (int i : {18, 24}) EXPECT_EQ(rows[i], " \xBA" + std::string(99, ' ') + "\xBA ");
+  EXPECT_EQ(rows[24].substr(3, 98), "Alt+C ..... Toggle colours" + std::string(14, ' ') +
+                                        "Alt+N ........... Toggle line numbers" + std::string(21, ' '));
+  for (int i : {18, 25}) EXPECT_EQ(rows[i], " \xBA" + std::string(99, ' ') + "\xBA ");
   // The last row names the recovery folder (here the driver's settings folder).
-  std::string recovery = rows[25].substr(3, 98);
+  std::string recovery = rows[26].substr(3, 98);
   EXPECT_EQ(recovery.substr(0, 12), "Recovery .. ");
   // (A folder too long for the row is cut at its start: the row always
   // ends in it.)

@@ -10,6 +10,7 @@
 #include "dialogs/file_menu.h"
 #include "document/title.h"
 #include "document/file_io.h"
+#include "document/status_message.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "harness.h"
@@ -200,6 +201,39 @@ TEST_F(FileIo, SaveWritesTheLineEndModeAndTheBytesAsTheyAre) {
     SaveFormat.LineEndMode = c.LineEnd;
     SaveFormat.TabMode = c.Tab;
     EXPECT_EQ(Save(), c.Out) << "input: " << c.In;
+  }
+}
+
+// A load takes the line ends of the file's first; a file without one keeps
+// the mode; a file that ends lines in more than one way says so, once, and
+// saves LF throughout.
+TEST_F(FileIo, TheFilesLineEndsSetTheSaveMode) {
+  const std::string mixed = "in.txt has mixed line ends: saving writes LF throughout";
+  struct Case {
+    std::string In;
+    uint8_t Before, After;
+    std::string Said, Out;
+  } cases[] = {
+      {"a\nb\n", 1, 0, "", "a\nb\n"},
+      {"a\r\nb", 0, 1, "", "a\r\nb\r\n"},
+      {"abc", 0, 0, "", "abc\n"},
+      {"abc", 1, 1, "", "abc\r\n"},
+      {"a\r\nb\nc\r\n", 1, 0, mixed, "a\nb\nc\n"},
+      {"a\nb\r\n", 1, 0, mixed, "a\nb\n"},
+      {"a\rb\r", 1, 0, "in.txt has CR line ends: saving writes LF throughout", "a\nb\n"},
+      {"a\r", 1, 0, "in.txt has CR line ends: saving writes LF throughout", "a\n"},
+      {std::string(size_t{1} << 18, 'a').replace((size_t{1} << 18) - 1, 1, "\r") + "\nb\r\n", 0, 1, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.In.substr(0, 12));
+    ShowStatusMessage("");
+    SaveFormat.LineEndMode = c.Before;
+    Load(c.In);
+    EXPECT_EQ(SaveFormat.LineEndMode, c.After);
+    EXPECT_EQ(StatusMessage(), c.Said);
+    if (!c.Out.empty()) {
+      EXPECT_EQ(Save(), c.Out);
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "driver/driver.h"
 #include "editing/cursor.h"
 #include "editing/line_draw.h"
+#include "document/file_names.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -242,3 +243,32 @@ TEST_F(Golden, TheLineStylePicker) {
 }
 
 }  // namespace
+
+// Coloured source files: a C file with its in-line makefile in `#if 0`, a
+// Python file and a makefile.
+TEST_F(Golden, ColouredSourceFiles) {
+  struct Case {
+    const char* golden;
+    const char* path;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"coloured_c", "/src/hello.c",
+       {"#if 0", "hello.exe: hello.c", "  cl /O2 hello.c", "#endif", "#include <stdio.h>", "",
+        "/* Squares, added up. */", "int main(void) {", "  int total = 0x10;  // start",
+        "  for (int i = 1; i <= 10; i++) total += i * i;", "  printf(\"%d\\n\", total);", "  return 0;", "}"}},
+      {"coloured_python", "/src/sums.py",
+       {"#!/usr/bin/env python3", "\"\"\"Squares,", "added up.\"\"\"", "import sys", "", "def total(n):",
+        "    return sum(i * i for i in range(1, n + 1))  # 1..n", "", "if __name__ == '__main__':",
+        "    print(total(int(sys.argv[1]) if len(sys.argv) > 1 else 10), 3.5e2)"}},
+      {"coloured_makefile", "/src/Makefile",
+       {"# Builds hello.", "CC := gcc", "CFLAGS = -O2 -Wall", "", "hello: hello.o util.o",
+        "  $(CC) $(CFLAGS) -o $@ $^", "", "ifeq ($(DEBUG),1)", "CFLAGS += -g", "endif", "", ".PHONY: clean",
+        "clean:", "  rm -f hello *.o"}},
+  };
+  for (const Case& c : cases) {
+    snprintf(CurrentFileName, sizeof CurrentFileName, "%s", c.path);
+    SetLines(c.lines);
+    Draw(60 * 9, 15 * 16);
+    ExpectGolden(c.golden);
+  }
+}

@@ -23,13 +23,18 @@ static bool QuitMet = false;
 bool PlatformPumpMessages() {
   if (QuitMet) return false;
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  // Taken as wide messages, so that a character message brings its Unicode
+  // character; the window procedure gets every other message as before.
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       QuitMet = true;
       return false;
     }
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    if (message.hwnd == MainWindow && (message.message == WM_CHAR || message.message == WM_SYSCHAR))
+      TakeCharacterUnit(static_cast<wchar_t>(message.wParam));
+    else
+      DispatchMessageW(&message);
   }
   InputSnapshotReadLimit();
   return true;

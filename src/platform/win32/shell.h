@@ -58,6 +58,9 @@ void SendDrawnPixels();
 void RepaintFramebuffer(HWND window);
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A WM_CHAR or WM_SYSCHAR as the wide message loop takes it: one UTF-16
+// unit (the two units of a surrogate pair come one after the other).
+void TakeCharacterUnit(wchar_t unit);
 // The key code of a key message: scan code, plus 0x80 when extended.
 int KeyCodeFromLParam(LPARAM lParam);
 
