@@ -102,6 +102,15 @@ TEST(KeptBytes, OneLineEditedInAMadeFileChangesOnlyThatLine) {
       "first\r\n\tsecond\r\nthird  ",
       // spaces and TABs mixed in the indentation, eight-space steps
       "if (a) {\r\n        b();\r\n\t  c();\r\n    \td();\r\n}\r\n",
+      // UTF-8 in several scripts, TABs after wide characters, LF lines
+      "caf\xC3\xA9\tna\xC3\xAFve \xE2\x80\x93 ok\n\t\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC  \n"
+      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\t// \xE2\x82\xAC" "5\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\tx\n"
+      "e\xCC\x81\t\xF0\x9F\x98\x80\n\n",
+      // a wide-character file: each line's TAB after two or three wide ones
+      "\xE4\xB8\x80\xE4\xBA\x8C\t1\n\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94\t2\n\xE5\x85\xAD\t3\n"
+      "\xE4\xB8\x83\xE5\x85\xAB\t4\n",
+      // 8-bit bytes that are no UTF-8, a CP437 box line, CR LF
+      "\xC9\xCD\xCD\xBB\r\n\xBA\x82t\xE9\t\xBA\r\n\xC8\xCD\xCD\xBC  \r\n",
   };
   std::string folder = FreshFolder();
   int n = 0;
