@@ -87,6 +87,24 @@ TEST(TabLayout, HighlightsCoverCellsAndAColumnEdgeSplitsATab) {
   });
 }
 
+// A UTF-8 file: a character is one cell, two when wide, and its marks
+// share its cell; the keys step over whole characters and TABs alike.
+TEST(TabLayout, Utf8CharactersAndTabsShareTheLayout) {
+  const std::string wide = "\xE6\x97\xA5\xE6\x9C\xAC";  // two wide characters
+  const std::string e = "e\xCC\x81";                        // e and a combining acute
+  CheckAll({
+      {"right over wide characters and a TAB", {wide + "\tx"}, "key Right Right Right", {wide + "\tx"}, 0, 8},
+      {"left back over a wide character", {wide + "x"}, "key End Left", {wide + "x"}, 0, 4},
+      {"typing after a TAB", {"\xC3\xA9\tx"}, "key Right Right\ntext \xC3\xBC", {"\xC3\xA9\t\xC3\xBCx"}, 0, 9},
+      {"backspace takes a wide character whole", {wide + "x"}, "key End Left Backspace", {"\xE6\x97\xA5x"}, 0, 2},
+      {"delete takes a character with its mark", {e + "a"}, "key Delete", {"a"}, 0, 0},
+      {"find lands on the cell after a TAB", {wide + "\tx"},
+       "key Alt+s\nframe\nkey f\nframe\ntype x\nkey Enter\nframe", {wide + "\tx"}, 0, 8},
+      {"a column block whose edge cuts a wide character", {"abcdefgh", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9Ex", "abcdefgh"},
+       MouseDrag(3, 0, 2, 2, true) + "key Delete", {"abcgh", "\xE6\x97\xA5 x", "abcgh"}, 2, 5},
+  });
+}
+
 // A file with a TAB loads in TAB mode: Tab and the block moves write and
 // take TABs; F10 goes back to SPACE mode, which writes two spaces.
 TEST(TabLayout, TabModeWritesTabsAndSpaceModeSpaces) {
