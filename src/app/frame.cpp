@@ -18,6 +18,7 @@
 #include "dialogs/recent_files.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
+#include "document/text_format.h"
 #include "document/history.h"
 #include "document/text_format.h"
 #include "document/line_changes.h"

@@ -9,11 +9,13 @@
 
 #include "buildrun/linux_tools.h"
 #include "buildrun/work_buffer.h"
+#include "document/cell_layout.h"
 #include "document/file_io.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
+#include "editing/line_scan.h"
 #include "input/input.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -244,30 +246,35 @@ static MessagePlace MessagePlaceIn(const char* cells, int32_t count, EditorMode 
   return mode == EditorMode::MakeOutput ? CompilerMessagePlace(cells, count) : ToolMessagePlace(cells, count);
 }
 
-// The editor column of a 1-based column that the compiler counted in the
-// saved file. In TAB mode each leading pair of spaces was saved as one TAB,
-// which cl counts as one column and gcc as the way to the next multiple of 8.
-static int32_t EditorColumn(int32_t column, int32_t leadingSpaces) {
-  int32_t counted = column - 1;
-  if (SaveFormat.TabMode != 0) return counted;
-  int32_t tabs = leadingSpaces / 2, tabWidth = LinuxTools() ? 8 : 1;
-  if (counted < tabs * tabWidth) return 2 * (counted / tabWidth);
-  return counted - tabs * tabWidth + 2 * tabs;
+// The byte of `line` at a 1-based column that the compiler counted: cl
+// counts every byte as one column, gcc a TAB as the way to the next
+// multiple of 8. Columns beyond the end count as spaces there.
+static int32_t ByteOfCompilerColumn(int32_t line, int32_t column) {
+  const uint8_t* bytes = LineBytes(line);
+  int32_t length = LineLength(line), counted = 0, at = 0, target = column - 1;
+  int32_t tabWidth = LinuxTools() ? 8 : 1;
+  for (; at < length; at++) {
+    int32_t next = bytes[at] == '\t' ? (counted / tabWidth + 1) * tabWidth : counted + 1;
+    if (next > target) return at;
+    counted = next;
+  }
+  return at + (target - counted);
 }
 
 // Moves the Cursor to the place a message names: the line's first
-// character that is not a space, or the column the message gives.
+// character that is not a blank, or the column the message gives (no
+// further than the line's last character that is not a space).
 static void MoveCursorTo(const MessagePlace& place) {
   int32_t line = std::clamp(place.Line - 1, 0, LineCount - 1);
   const uint8_t* bytes = LineBytes(line);
-  int32_t length = LineLength(line), spaces = 0;
-  while (spaces < length && bytes[spaces] == ' ') ++spaces;
-  PutCursor(line, spaces == length ? 0 : spaces);
+  int32_t length = LineLength(line);
+  PutCursor(line, Indentation(line));
   if (place.Column == 0) return;
   int32_t visible = length;
   while (visible > 0 && bytes[visible - 1] == ' ') --visible;
   if (visible == 0) visible = length;
-  PutCursor(line, std::clamp(EditorColumn(place.Column, spaces), 0, visible));
+  int32_t byte = std::clamp(ByteOfCompilerColumn(line, place.Column), 0, visible);
+  PutCursor(line, LineCellOfByte(line, byte));
 }
 
 // ---- Messages that name another file

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "document/changed_lines.h"
 #include "document/line_changes.h"
 #include "document/occurrence_record.h"
 #include "document/refusals.h"
@@ -125,10 +126,14 @@ static void EmptyHistory(uint64_t* savedId) {
   if (savedId) *savedId = History.BaseId;
 }
 
-void ClearHistory() { EmptyHistory(&History.SavedId); }
+void ClearHistory() {
+  EmptyHistory(&History.SavedId);
+  ForgetChangedLines();
+}
 
 void ResetHistory() {
   EmptyHistory(nullptr);
+  ForgetChangedLines();
   History = {};
 }
 
@@ -225,6 +230,7 @@ void RecordChange(int32_t first, int32_t count) {
   HistoryValues& h = History;
   h.ChangeCount++;
   if (h.Replaying) return;
+  NoteLinesChanging(first, count);
   if (h.Folding && h.Restored && !h.Broken) return FoldChange(first, count);
   h.Restored = false;
   if (h.Broken) return;

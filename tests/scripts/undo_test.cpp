@@ -198,10 +198,11 @@ TEST(Undo, ModifiedFollowsTheTextBackToTheSavedOne) {
   }
 }
 
-// An undo or redo can bring back trailing spaces on the Cursor's line; the
-// frame-end trim then becomes part of that state. No step to redo is lost,
-// and the title says whether the text is the one saved.
-TEST(Undo, TheTrimAfterAnUndoKeepsTheStepsToRedo) {
+// An undo or redo brings back trailing spaces on the Cursor's line as they
+// were: the frame-end trim leaves a restored text alone, so undoing
+// everything gives the loaded bytes, no step to redo is lost, and the title
+// says whether the text is the one saved.
+TEST(Undo, RestoredTrailingSpacesStayAndKeepTheStepsToRedo) {
   struct Stage {
     std::string Keys;
     Text Lines;
@@ -215,19 +216,19 @@ TEST(Undo, TheTrimAfterAnUndoKeepsTheStepsToRedo) {
       {"back at the loaded text",
        "abc ",
        {{"type Hello\n", {"Helloabc"}, true},
-        {Undo + Keys("Right"), {"abc"}, true},  // the file still ends in a space
+        {Undo + Keys("Right"), {"abc "}, false},
         {Redo, {"Helloabc"}, true},
-        {Undo, {"abc"}, true}}},
+        {Undo, {"abc "}, false}}},
       {"back at the saved text",
        "a\nb  ",
        {{"frame\ntype x\nframe\nkey Alt+f\nframe\nkey s\nframe\n", {"xa", "b  "}, false},
-        {Keys("Ctrl+y"), {"b"}, true},
+        {Keys("Ctrl+y"), {"b  "}, true},
         {Undo, {"xa", "b  "}, false},
-        {Keys("Down"), {"xa", "b"}, true},
-        {Redo, {"b"}, true},
-        {Undo, {"xa", "b"}, true},
+        {Keys("Down"), {"xa", "b  "}, false},
+        {Redo, {"b  "}, true},
+        {Undo, {"xa", "b  "}, false},
         {Undo, {"a", "b  "}, true},
-        {Redo + Redo, {"b"}, true}}},
+        {Redo + Redo, {"b  "}, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
