@@ -259,15 +259,25 @@ static const ShortCodeLook& ShortCodes() {
   }();
   return look;
 }
-static uint8_t GlyphOfCode(uint32_t code) { return code < 0x800 ? ShortCodes().Glyph[code] : UnicodeToCp437(code); }
-static int32_t CellsOfCode(uint32_t code) { return code < 0x800 ? ShortCodes().Cells[code] : CharacterCells(code); }
+static const ShortCodeLook& Short = ShortCodes();
+static uint8_t GlyphOfCode(uint32_t code) { return code < 0x800 ? Short.Glyph[code] : UnicodeToCp437(code); }
+static int32_t CellsOfCode(uint32_t code) { return code < 0x800 ? Short.Cells[code] : CharacterCells(code); }
+
+// The character at `at` (a byte of 0x80 or more): a two-byte one read
+// here, the rest by the decoder.
+static YOZ_FORCE_INLINE Utf8Char DecodeAt(const uint8_t* bytes, int32_t length, int32_t at) {
+  uint8_t b = bytes[at];
+  if (b >= 0xC2 && b < 0xE0 && at + 1 < length && (bytes[at + 1] & 0xC0) == 0x80)
+    return {static_cast<uint32_t>((b & 0x1F) << 6 | (bytes[at + 1] & 0x3F)), 2, true};
+  return DecodeUtf8(bytes + at, length - at);
+}
 
 // The marks that draw over the character before `at`: the bytes of the
 // valid characters of no cells from there on.
 static int32_t MarksAt(const uint8_t* bytes, int32_t length, int32_t at) {
   int32_t from = at;
   while (at < length && bytes[at] >= 0x80) {
-    Utf8Char mark = DecodeUtf8(bytes + at, length - at);
+    Utf8Char mark = DecodeAt(bytes, length, at);
     if (!mark.Valid || CellsOfCode(mark.Code) != 0) break;
     at += mark.Length;
   }
@@ -292,7 +302,7 @@ static void FillUtf8Row(uint16_t* cells, int64_t count, const uint8_t* bytes, in
       i++;
       if (b == '\t') width = tabWidth - cell % tabWidth;
     } else {
-      Utf8Char u = DecodeUtf8(bytes + i, length - i);
+      Utf8Char u = DecodeAt(bytes, length, i);
       i += u.Length;
       code = u.Valid ? u.Code : 0xFFFD;
       if (u.Valid && CellsOfCode(code) == 2) width = 2;
