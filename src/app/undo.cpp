@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/history.h"
+#include "document/status_message.h"
 #include "editing/cursor.h"
 #include "input/keys.h"
 
@@ -51,10 +52,16 @@ void EndKeyStep() {
 void UndoRedoKey(uint32_t event) {
   CaretState caret;
   bool hasCaret = false;
-  bool moved = (event & ShiftMask) ? RedoStep(&caret, &hasCaret) : UndoStep(&caret, &hasCaret);
-  if (!moved) return;
+  bool redo = (event & ShiftMask) != 0;
+  bool moved = redo ? RedoStep(&caret, &hasCaret) : UndoStep(&caret, &hasCaret);
+  if (!moved) {
+    // A step refused for room has said why already.
+    if (!HistoryHasStep(!redo)) ShowStatusMessage(redo ? "Nothing to redo" : "Nothing to undo");
+    return;
+  }
   if (hasCaret) RestoreCaret(caret);
   ClampCursorToDocument();
+  ShowStatusMessage(redo ? "Redone" : "Undone");
 }
 
 void ResetUndoKeys() { UndoKeys = {}; }

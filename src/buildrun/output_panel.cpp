@@ -296,35 +296,43 @@ static bool IsAbsolute(const std::string& name) {
 static std::string FileNamed(const std::string& name) {
   if (IsAbsolute(name)) return IsFile(name) ? name : "";
   for (const std::string& folder : Kept.Folders) {
-    bool separated = !folder.empty() && IsFolderSeparator(folder.back());
+    // Joined by the separator the folder's own path uses.
     size_t last = folder.find_last_of("/\\");
-    char separator = last == std::string::npos ? '/' : folder[last];
-    std::string path = folder + (separated ? "" : std::string(1, separator)) + name;
-    if (IsFile(path)) return path;
+    std::string path = folder;
+    if (path.empty() || !IsFolderSeparator(path.back())) path += last == std::string::npos ? '/' : folder[last];
+    if (IsFile(path + name)) return path + name;
   }
   return "";
+}
+
+// The file's name as the message writes it: the cells before its place.
+static std::string NameWritten(const char* cells, const MessagePlace& place) {
+  std::string name(cells, static_cast<size_t>(place.NameEnd));
+  name.erase(0, name.find_first_not_of(' '));
+  return name;
 }
 
 // The file a message names as it is on disk: its name before the place,
 // or the name after "from " (gcc's "In file included from a.h:3:"); ""
 // when neither is a file.
 static std::string MessageFile(const char* cells, const MessagePlace& place) {
-  std::string name(cells, static_cast<size_t>(place.NameEnd));
-  name.erase(0, name.find_first_not_of(' '));
+  std::string name = NameWritten(cells, place);
   std::string file = FileNamed(name);
   size_t from = name.rfind("from ");
   if (file.empty() && from != std::string::npos) file = FileNamed(name.substr(from + 5));
   return file;
 }
 
+// Whether `path` is the document's file; names compare without regard to
+// case where the Windows tools run, as their file system does.
 static bool IsCurrentFile(const std::string& path) {
   char full[FileNameBytes];
   if (!PlatformFullPath(path.c_str(), full, sizeof full)) return false;
   if (LinuxTools()) return strcmp(full, CurrentFileName) == 0;
+  auto fold = [](char c) { return tolower(static_cast<uint8_t>(c)); };
   size_t i = 0;
-  for (; full[i] && tolower(static_cast<uint8_t>(full[i])) == tolower(static_cast<uint8_t>(CurrentFileName[i])); ++i) {
-  }
-  return tolower(static_cast<uint8_t>(full[i])) == tolower(static_cast<uint8_t>(CurrentFileName[i]));
+  while (full[i] && fold(full[i]) == fold(CurrentFileName[i])) ++i;
+  return fold(full[i]) == fold(CurrentFileName[i]);
 }
 
 // Loads `path` in place of the document, which is saved first when it was
@@ -388,11 +396,7 @@ std::vector<BuildMessage> BuildMessages() {
     MessagePlace place = MessagePlaceIn(line.Text, line.Length, Kept.OutputMode);
     if (!place.Found) continue;
     std::string file = MessageFile(line.Text, place);
-    if (file.empty()) {
-      file.assign(line.Text, static_cast<size_t>(place.NameEnd));
-      file.erase(0, file.find_first_not_of(' '));
-    }
-    messages.push_back({file, place.Line, place.Column});
+    messages.push_back({file.empty() ? NameWritten(line.Text, place) : file, place.Line, place.Column});
   }
   return messages;
 }

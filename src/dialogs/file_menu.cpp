@@ -267,6 +267,8 @@ void RecentFilesKeys() {
   }
 }
 
+void OpenKey(uint32_t) { OpenEntry(); }
+
 // Whether `name` may be written: replacing the file that the document holds
 // only in part takes an explicit Yes to a question that says what is lost.
 static bool MayReplace(const char* name) {
@@ -280,6 +282,7 @@ static void SaveAsEntry() {
   // Not saved under the new name: the document keeps the one it had.
   bool saved = chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name);
   ShowRefusals();
+  if (!chosen) ShowStatusMessage("Not saved");  // the dialog was cancelled
   if (saved) {
     memcpy(CurrentFileName, name, FileNameBytes);
     UpdateTitle(false);

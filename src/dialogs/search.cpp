@@ -21,9 +21,26 @@ void OpenSearchMenuKey(uint32_t) {
   ShowPanel(menu.Text(), EditorMode::SearchMenu);
 }
 
-// Nothing found is said on the status line; nothing changes.
-void FindNextKey(uint32_t) { FindNext(); }
-void FindPreviousKey(uint32_t) { FindPrevious(); }
+// The find field, as the menu's Find opens it (Shift: exact whole words).
+static void OpenFindField(uint32_t event) {
+  Find.ExactMatch = (event & ShiftMask) != 0;
+  OpenField(FindPanel().Text(), EditorMode::FindField, FindFieldStart, FindFieldEnd, SearchText);
+}
+
+void OpenFindKey(uint32_t event) { OpenFindField(event); }
+
+// Nothing found is said on the status line; nothing changes. Finding only
+// the occurrence the Cursor stands on says that there is no other.
+static void FindAgain(int (*find)()) {
+  TextPosition before = Cursor;
+  bool on = Find.Occurrence.Line == before.Line && Find.Occurrence.Column == before.Column;
+  if (find() != 0 || !on || Cursor.Line != before.Line || Cursor.Column != before.Column) return;
+  std::string message = std::string("No more: ") + SearchText;
+  ShowStatusMessage(message);
+}
+
+void FindNextKey(uint32_t) { FindAgain(FindNext); }
+void FindPreviousKey(uint32_t) { FindAgain(FindPrevious); }
 
 void SearchMenuKeys() {
   uint32_t event;
@@ -32,11 +49,12 @@ void SearchMenuKeys() {
     if (code == Key::Esc) return ClosePanel();
     if (code != Key::F && code != Key::C) continue;
     // Shift held with the choice asks for exact whole-word matches.
-    Find.ExactMatch = (event & ShiftMask) != 0;
-    if (code == Key::F)
-      OpenField(FindPanel().Text(), EditorMode::FindField, FindFieldStart, FindFieldEnd, SearchText);
-    else
+    if (code == Key::F) {
+      OpenFindField(event);
+    } else {
+      Find.ExactMatch = (event & ShiftMask) != 0;
       OpenField(ChangePanel().Text(), EditorMode::ChangeFindField, FindFieldStart, FindFieldEnd, SearchText);
+    }
     return;  // the keys behind the choice are the field's, next turn
   }
 }

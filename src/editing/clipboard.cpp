@@ -317,9 +317,10 @@ static void RemoveSpan(const HighlightShape& shape) {
   Cursor.Column = LineCellOfByte(shape.Top, start);
 }
 
-void DeleteHighlight() {
-  HighlightShape shape = ShapeOf(Highlight);
-  if (!CopyShapeToInternal(shape, "Nothing was cut.")) return;
+// Removes what `shape` covers and says how much went.
+static void RemoveShape(const HighlightShape& shape) {
+  int64_t count = shape.Kind == ShapeKind::Span ? HighlightedRow(shape, shape.Top).Length
+                                                : int64_t{shape.Bottom} - shape.Top + 1;
   switch (shape.Kind) {
     case ShapeKind::ColumnBlock:
       if (!CutColumns(shape.Top, shape.Bottom, shape.Left, shape.Right)) return;
@@ -328,4 +329,31 @@ void DeleteHighlight() {
     case ShapeKind::Span: RemoveSpan(shape); break;
   }
   Highlight.State = HighlightNone;
+  char message[64];
+  bool lines = shape.Kind != ShapeKind::Span;
+  snprintf(message, sizeof message, "Cut %lld %s%s", static_cast<long long>(count), lines ? "line" : "character",
+           count == 1 ? "" : "s");
+  ShowStatusMessage(message);
+}
+
+void DeleteHighlight() {
+  HighlightShape shape = ShapeOf(Highlight);
+  if (!CopyShapeToInternal(shape, "Nothing was cut.")) return;
+  RemoveShape(shape);
+}
+
+// ---- Ctrl+X and Ctrl+A -----------------------------------------------------
+
+// The system clipboard gets what is highlighted, which then goes.
+void CutToClipboardKey(uint32_t) {
+  if (!HighlightExists()) return ShowStatusMessage("Nothing is highlighted to cut");
+  HighlightShape shape = ShapeOf(Highlight);
+  if (CopyHighlightToClipboard()) RemoveShape(shape);
+}
+
+// The whole document becomes the fixed Highlight, the Cursor at its end.
+void HighlightAllKey(uint32_t) {
+  int32_t last = LineCount - 1;
+  PutCursor(last, LineLength(last));
+  SetHighlight({.Anchor = {0, 0}, .End = Cursor, .State = HighlightFixed, .ColumnBlock = 0});
 }

@@ -24,7 +24,7 @@ DisplayValues Display;
 
 // Attribute bytes in use.
 constexpr uint8_t TextColour = 0x07, LineLengthColour = 0x17, HighlightColour = 0x70, PointerColour = 0x40,
-                  StatusColour = 0x08;
+                  StatusColour = 0x08, MessageColour = 0x07;
 constexpr uint16_t BlankCell = TextColour << 8 | ' ';
 
 // What a letter shows as while Spooky is on, by (letter & 0x1F) - 1.
@@ -395,7 +395,7 @@ static void MarkHighlight(const ViewValues& v) {
 
 // The keys a new user looks for first, dimmed on the first row of a new
 // document (empty, no file named yet); it is not part of the text.
-static constexpr char FirstHintText[] = "F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about";
+const char FirstHintText[] = "F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about";
 
 bool FirstHintShown() { return Display.FirstHint && TextLength() == 0 && !CurrentFileName[0]; }
 
@@ -513,7 +513,8 @@ std::string WholeStatusLine(int32_t width) {
 }
 
 // The status line over the text: the message from the left edge of the
-// bottom cell row, the status text right-aligned on it.
+// bottom cell row in light grey, so that it stands out, the status text
+// right-aligned on it.
 static void DrawStatusLine(const Canvas& canvas) {
   char text[StatusTextBytes];
   FormatStatusLine(text, sizeof text);
@@ -524,7 +525,7 @@ static void DrawStatusLine(const Canvas& canvas) {
   std::string_view message = StatusMessage();
   int32_t cells = MessageCells(canvas.Width, length);
   for (int32_t i = 0; i < cells; i++)
-    DrawCell(canvas, CellWidth * i, y, static_cast<uint8_t>(message[static_cast<size_t>(i)]), StatusColour);
+    DrawCell(canvas, CellWidth * i, y, static_cast<uint8_t>(message[static_cast<size_t>(i)]), MessageColour);
 }
 
 // The text cursor (or the panel caret) and the pointer dot.

@@ -230,6 +230,11 @@ int RowOf(const std::string& panel, const std::string& text) {
   return at == std::string::npos ? -1 : static_cast<int>(std::count(panel.begin(), panel.begin() + at, '\n'));
 }
 
+// Whether the dump's build messages hold `file`, `line`, `column`.
+bool Lists(const Json& messages, const std::string& file, int line, int column) {
+  return std::find(messages.begin(), messages.end(), Json::array({file, line, column})) != messages.end();
+}
+
 TEST_F(LinuxTools, AProjectsMakefileBuildsAndItsMessagesOpenTheFilesTheyName) {
   if (!Have("make") || !Have("cc")) GTEST_SKIP() << "GNU make or cc is not installed";
   // Two files, the error in the header; no in-line makefile.
@@ -244,8 +249,8 @@ TEST_F(LinuxTools, AProjectsMakefileBuildsAndItsMessagesOpenTheFilesTheyName) {
   int down = RowOf(panel, "b.h:2:10: error") - RowOf(panel, "main.c:1:");
   ASSERT_GT(down, 0) << panel;
   Json messages = r.Last()["build_messages"];
-  EXPECT_NE(std::find(messages.begin(), messages.end(), Json::array({header, 2, 10})), messages.end()) << messages;
-  EXPECT_NE(std::find(messages.begin(), messages.end(), Json::array({main, 3, 16})), messages.end()) << messages;
+  EXPECT_TRUE(Lists(messages, header, 2, 10)) << messages;
+  EXPECT_TRUE(Lists(messages, main, 3, 16)) << messages;
 
   // Enter lands in the header at gcc's line and column, F8 steps on to the
   // next message in main.c (past the header's note, when gcc gives one),
@@ -305,8 +310,8 @@ TEST_F(LinuxTools, TheMakefileUpTheTreeAndMakesBuiltInRule) {
   ASSERT_EQ(r.Status, 0) << r.Err;
   ASSERT_EQ(r.Last()["mode_name"], "output_panel_stderr") << Bytes(r.Last()["panel"]);
   Json messages = r.Last()["build_messages"];
-  EXPECT_NE(std::find(messages.begin(), messages.end(), Json::array({header, 1, 22})), messages.end()) << messages;
-  EXPECT_NE(std::find(messages.begin(), messages.end(), Json::array({source, 1, 0})), messages.end()) << messages;
+  EXPECT_TRUE(Lists(messages, header, 1, 22)) << messages;
+  EXPECT_TRUE(Lists(messages, source, 1, 0)) << messages;
 
   // A C file alone in its folder: make's built-in rule, with the flags of
   // a debug build, then the program in the terminal.
