@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -17,11 +18,13 @@
 #include "dialogs/recent_files.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
+#include "document/text_format.h"
 #include "document/history.h"
 #include "document/text_format.h"
 #include "document/line_changes.h"
 #include "document/recovery.h"
 #include "document/refusals.h"
+#include "document/saved_text.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -224,6 +227,16 @@ static bool KeysBeforePicture = false;
 // The last turn took keys.
 static bool TurnTookKeys = false;
 
+// While something moves the turns come every 10 ms: the wait is what is
+// left of that after the turn's own work (a whole frame's drawing would
+// otherwise stretch every step of a glide).
+static int MotionWait() {
+  double now = static_cast<double>(PlatformCounter() - Resources.StartCounter) * Resources.CounterPeriod;
+  // Whole milliseconds, rounded up: a turn that comes early is harmless.
+  int spent = static_cast<int>(std::ceil((now - Frame.Clock.Seconds) * 1000.0));
+  return std::clamp(10 - spent, 0, 10);
+}
+
 // One turn of the loop, `keys` taking its KeyEvents.
 static void RunTurn(void (*keys)()) {
   ReadClock();
@@ -248,7 +261,7 @@ static void RunTurn(void (*keys)()) {
   TurnTookKeys = tookKeys;
   // Keys left waiting: the turn waits, and not before its picture is shown.
   if (!drawn && !tookKeys) DrawAndPresentFrame();
-  int wait = tookKeys ? 0 : Frame.MotionPending ? 10 : 128;
+  int wait = tookKeys ? 0 : Frame.MotionPending ? MotionWait() : 128;
   Frame.MotionPending = false;
   PlatformWaitForInput(wait);
   InputEndFrame();
@@ -326,5 +339,6 @@ void ResetAllState() {
   ResetRecovery();
   ResetStatusMessage();
   ResetRefusals();
+  ForgetSavedFingerprint();
   ResetUndoKeys();
 }

@@ -5,7 +5,6 @@
 #include "document/history.h"
 #include "document/status_message.h"
 #include "editing/cursor.h"
-#include "editing/edits.h"
 #include "input/keys.h"
 
 // The caret state a step keeps.
@@ -63,12 +62,6 @@ void UndoRedoKey(uint32_t event) {
   if (hasCaret) RestoreCaret(caret);
   ClampCursorToDocument();
   ShowStatusMessage(redo ? "Redone" : "Undone");
-}
-
-void TrimRestoredLine() {
-  BeginFold();
-  TrimCursorLine();
-  EndFold();
 }
 
 void ResetUndoKeys() { UndoKeys = {}; }

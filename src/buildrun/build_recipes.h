@@ -32,8 +32,8 @@ struct Verdict {
 
 struct BuildRecipe {
   ToolFamily Platform;
-  bool (*Applies)();        // whether this row builds the current file
-  const char* Tool;         // the program looked for
+  bool (*Applies)();        // whether this row builds the current file (a project row finds its project)
+  const char* Tool;         // the program looked for; nullptr: nothing to build with
   bool CurrentFolderFirst;  // looked for in the current folder before the PATH
   const FixedPanel* Rules;  // shown when the tool is missing or cannot run
   bool KeepsOutput;         // the tool's standard output is kept (else drained and dropped)

@@ -6,6 +6,7 @@
 
 #include "dialogs/fields.h"
 #include "dialogs/find.h"
+#include "document/cell_layout.h"
 #include "document/status_message.h"
 #include "input/input.h"
 #include "screen/panel.h"
@@ -87,15 +88,15 @@ void ChangeQuestionKeys() {
     int code = KeyCodeOf(event);
     if (code == Key::Y || code == Key::Enter || code == Key::KeypadEnter) {
       TextPosition at = Find.Occurrence;
-      int64_t after = int64_t{at.Column} + static_cast<int64_t>(strlen(ChangeText));
       // A change that does not fit was refused with a message: the
       // question stays on this occurrence.
       if (!ChangeOccurrence()) return;
       Find.FirstQuestion = false;
-      if (!NextOccurrence(at.Line, after)) return;
+      if (!NextOccurrence(at.Line, Find.ChangedEnd)) return;
     } else if (code == Key::N) {
       Find.FirstQuestion = false;
-      if (!NextOccurrence(Find.Occurrence.Line, int64_t{Find.Occurrence.Column} + 1)) return;
+      LaidChar here = LineCharAtCell(Find.Occurrence.Line, Find.Occurrence.Column);
+      if (!NextOccurrence(Find.Occurrence.Line, int64_t{here.Cell} + here.Cells)) return;
     } else if (code == Key::A) {
       // Refused whole, with a message: the walk ends there, so that the
       // keys after it are normal editing's again.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/cell_layout.h"
 #include "document/edit.h"
 #include "document/refusals.h"
 #include "document/status_message.h"
@@ -135,9 +136,12 @@ static void SayRefused(const Evaluation& evaluation) {
 
 // ---- Spans and line blocks ------------------------------------------------
 
-// The spaces that fill `line` up to the Cursor's column.
+// Where a value goes into `line`: the byte of the Cursor's column (the
+// start of a TAB that covers it), and the spaces that fill a short line up
+// to it.
+static int32_t ByteAtCursor(int32_t line) { return LineByteOfCell(line, Cursor.Column); }
 static int64_t PaddingAtCursor(int32_t line) {
-  return std::max<int64_t>(0, int64_t{Cursor.Column} - LineLength(line));
+  return std::max<int64_t>(0, int64_t{ByteAtCursor(line)} - LineLength(line));
 }
 
 // The taken text of a span is what it covers of its line; of a line block,
@@ -145,7 +149,7 @@ static int64_t PaddingAtCursor(int32_t line) {
 static bool EvaluateLines(const HighlightShape& shape, Evaluation& evaluation) {
   HighlightRow text = shape.Kind == ShapeKind::Span
                           ? HighlightedRow(shape, shape.Top)
-                          : HighlightRow{LineBytes(shape.Top), static_cast<int32_t>(HighlightedBytes(shape)), 0};
+                          : HighlightRow{LineBytes(shape.Top), static_cast<int32_t>(HighlightedBytes(shape))};
   char result[ResultSize];
   int32_t n = 0;
   switch (EvaluateText(text.Bytes, static_cast<size_t>(text.Length), result, &n, evaluation)) {
@@ -158,8 +162,9 @@ static bool EvaluateLines(const HighlightShape& shape, Evaluation& evaluation) {
       if (!evaluation.Quit) SayInterrupted();
       return false;
   }
-  if (!ReplaceInLine(Cursor.Line, Cursor.Column, 0, {reinterpret_cast<const uint8_t*>(result), n})) return false;
-  Cursor.Column += n;
+  int32_t at = ByteAtCursor(Cursor.Line);
+  if (!ReplaceInLine(Cursor.Line, at, 0, {reinterpret_cast<const uint8_t*>(result), n})) return false;
+  Cursor.Column = LineCellOfByte(Cursor.Line, at + n);
   return true;
 }
 
@@ -209,7 +214,7 @@ static bool EvaluateColumns(const HighlightShape& shape, Evaluation& evaluation)
   }
   for (int32_t line = shape.Bottom; line >= shape.Top; line--) {
     const uint8_t* value = values + static_cast<size_t>(line - shape.Top) * RowValueSize;
-    if (value[0] != NoValue) ReplaceInLine(line, Cursor.Column, 0, {value + 1, value[0]});
+    if (value[0] != NoValue) ReplaceInLine(line, ByteAtCursor(line), 0, {value + 1, value[0]});
   }
   free(values);
   return true;

@@ -137,7 +137,16 @@ int32_t KeysToTakeThisTurn() { return RingDistance(Input.KeyQueue.ReadLimit); }
 
 bool AltKeyDown() { return (Input.KeyDownState[Key::LeftAlt] | Input.KeyDownState[Key::RightAlt]) & 1; }
 
-void InputClearMouseSums() { Input.MouseDeltaX = Input.MouseDeltaY = Input.WheelDelta = 0; }
+void InputPointerAt(int32_t x, int32_t y) {
+  Input.PointerReported = true;
+  Input.PointerX = x;
+  Input.PointerY = y;
+}
+
+void InputClearMouseSums() {
+  Input.MouseDeltaX = Input.MouseDeltaY = Input.WheelDelta = 0;
+  Input.PointerReported = false;
+}
 int32_t InputButtonsThisFrame() { return Input.MouseButtons | Input.PressedSinceFrame; }
 
 void InputEndFrame() {

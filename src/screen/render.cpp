@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "document/cell_layout.h"
 #include "document/file_io.h"
 #include "document/portability.h"
 #include "document/status_message.h"
@@ -12,6 +13,7 @@
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
+#include "platform/cp437_unicode.h"
 #include "screen/colouring.h"
 #include "screen/gutter.h"
 #include "screen/panel.h"
@@ -75,13 +77,22 @@ struct RendererValues {
   int64_t DirtyRowsCapacity, DirtyColumnsCapacity, DirtyPixelRowsCapacity;
 
   // The colours of the row being filled, a cell each: the text's attributes
-  // where the document has a language.
+  // where the document has a language. A row laid out through its layout
+  // (TABs, UTF-8) takes them a byte each, hence the room for more.
   uint8_t* RowColours;
   int64_t RowColoursCapacity;
+  // A laid-out row's cells: what each shows and the byte of its character.
+  uint32_t* CellCodes;
+  int32_t* CellBytes;
+  int64_t CellCodesCapacity, CellBytesCapacity;
 
   DrawnFrameValues Drawn;
 };
 static RendererValues R;
+
+// The colours a laid-out row keeps for each of its cells' bytes (a UTF-8
+// character takes up to four).
+constexpr int64_t LaidBytesPerCell = 4;
 
 // ============================================================================
 // The grid's memory
@@ -114,7 +125,9 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
   }
   for (OverlayCall*& calls : R.OverlayCalls)
     if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
-  return EnsureEntries(R.RowColours, R.RowColoursCapacity, width / CellWidth + 3) &&
+  int64_t columns = width / CellWidth + 3;
+  return EnsureEntries(R.RowColours, R.RowColoursCapacity, columns * LaidBytesPerCell) &&
+         EnsureEntries(R.CellCodes, R.CellCodesCapacity, columns) && EnsureEntries(R.CellBytes, R.CellBytesCapacity, columns) &&
          EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
          EnsureEntries(R.DirtyColumns, R.DirtyColumnsCapacity, rows) &&
          EnsureEntries(R.DirtyPixelRowsBefore, R.DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
@@ -127,6 +140,8 @@ void ReleaseCellGrid() {
   delete[] R.DirtyColumns;
   delete[] R.DirtyPixelRowsBefore;
   delete[] R.RowColours;
+  delete[] R.CellCodes;
+  delete[] R.CellBytes;
   R = {};
 }
 
@@ -180,15 +195,105 @@ static void SetAttribute(uint16_t* cell, uint8_t attribute) {
   *cell = static_cast<uint16_t>((*cell & 0xFF) | attribute << 8);
 }
 
+static uint8_t SpookyShown(uint8_t b) {
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? SpookyMap[(b & 0x1F) - 1] : b;
+}
+
+// The glyph byte a cell's code shows as: a CP437 byte as it is, a Unicode
+// character by its CP437 form (the second cell of a wide one is blank).
+static uint8_t GlyphOf(uint32_t code) {
+  if (TextFormat.Encoding == TextEncoding::Cp437) return static_cast<uint8_t>(code);
+  return code == 0 ? ' ' : UnicodeToCp437(code);
+}
+
+// The bytes of a laid-out row that take colours: from the character at
+// the row's first cell on, as many as the colours' room holds.
+struct ColouredBytes {
+  int64_t First, Count;
+};
+static ColouredBytes LaidRowBytes(int32_t line, int64_t left, int32_t count) {
+  int64_t from = std::clamp<int64_t>(left, 0, INT32_MAX), end = std::clamp<int64_t>(left + count, 0, INT32_MAX);
+  int32_t first = std::min(LineByteOfCell(line, static_cast<int32_t>(from)), LineLength(line));
+  int32_t last = std::min(LineByteOfCell(line, static_cast<int32_t>(end)), LineLength(line));
+  return {first, std::min<int64_t>(last - first + 1, R.RowColoursCapacity)};
+}
+
+// The cells of an 8-bit line with TABs from column `left` on: each byte one
+// cell, a TAB the blanks up to its stop. One pass over the bytes, straight
+// into the cells: most rows of TAB-indented text come this way.
+static void FillTabbedRow(uint16_t* cells, int64_t count, const uint8_t* bytes, int32_t length, int64_t left,
+                          uint16_t attribute, const uint8_t* colours, ColouredBytes coloured) {
+  int64_t end = left + count, cell = 0;
+  int32_t tabWidth = TextFormat.TabWidth, i = 0;
+  // Up to the first byte that reaches into the row.
+  for (; i < length; i++) {
+    int64_t width = bytes[i] == '\t' ? tabWidth - cell % tabWidth : 1;
+    if (cell + width > left) break;
+    cell += width;
+  }
+  int64_t filled = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
+  FillCells(cells, filled, BlankCell);
+  for (; i < length && cell < end; i++) {
+    uint8_t b = bytes[i];
+    uint16_t shade = attribute;
+    if (colours && i >= coloured.First && i < coloured.First + coloured.Count)
+      shade = static_cast<uint16_t>(colours[i - coloured.First] << 8);
+    if (b != '\t') {
+      if (cell >= left) cells[cell - left] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(b) : b));
+      cell++;
+      continue;
+    }
+    int64_t stop = std::min((cell / tabWidth + 1) * tabWidth, end), from = std::max(cell, left);
+    FillCells(cells + (from - left), stop - from, static_cast<uint16_t>(shade | ' '));
+    cell = stop;
+  }
+  int64_t done = std::clamp<int64_t>(cell - left, 0, count);
+  FillCells(cells + done, count - done, BlankCell);
+}
+
+// Fills the cells of a line that is not one byte a cell (TABs, UTF-8)
+// through its layout, from column `left` on; `colours`, when given, holds
+// the attributes of the bytes from `colouredFrom` on.
+static void FillLaidRow(uint16_t* cells, int32_t count, const uint8_t* bytes, int32_t length, int64_t left,
+                        uint16_t attribute, const uint8_t* colours, ColouredBytes coloured) {
+  if (TextFormat.Encoding == TextEncoding::Cp437)
+    return FillTabbedRow(cells, count, bytes, length, left, attribute, colours, coloured);
+  int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
+  FillCells(cells, first, BlankCell);
+  int64_t from = left + first;
+  if (from > INT32_MAX) return FillCells(cells + first, count - first, BlankCell);
+  FillCellCodes(bytes, length, static_cast<int32_t>(from), static_cast<int32_t>(count - first), R.CellCodes,
+                R.CellBytes);
+  for (int64_t i = first; i < count; i++) {
+    int32_t byte = R.CellBytes[i - first];
+    if (byte < 0) {
+      cells[i] = BlankCell;
+      continue;
+    }
+    uint8_t glyph = GlyphOf(R.CellCodes[i - first]);
+    uint16_t shade = attribute;
+    if (colours && byte >= coloured.First && byte < coloured.First + coloured.Count)
+      shade = static_cast<uint16_t>(colours[byte - coloured.First] << 8);
+    cells[i] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(glyph) : glyph));
+  }
+}
+
 // Fills grid row j with document line `line` from column `left` on; with
-// `colours`, the row's text cells take their attributes from it.
-static void FillTextRow(uint16_t* cells, int32_t count, int64_t line, int64_t left, const uint8_t* colours) {
+// `colours`, the row's text cells take their attributes from it. A line of
+// one byte a cell is widened straight from its bytes; any other goes
+// through its layout, its colours given by `coloured` bytes.
+static void FillTextRow(uint16_t* cells, int32_t count, int64_t line, int64_t left, const uint8_t* colours,
+                        ColouredBytes coloured = {}) {
   if (line < 0 || line >= LineCount) {
     FillCells(cells, count, BlankCell);
     return;
   }
   const uint8_t* bytes = LineBytes(static_cast<int32_t>(line));
   int64_t length = LineLength(static_cast<int32_t>(line));
+  if (!IsDirectRun(bytes, static_cast<int32_t>(length))) {
+    uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
+    return FillLaidRow(cells, count, bytes, static_cast<int32_t>(length), left, attribute, colours, coloured);
+  }
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
   int64_t shown = std::clamp<int64_t>(length - (left + first), 0, count - first);
   bytes += left + first;
@@ -201,11 +306,7 @@ static void FillTextRow(uint16_t* cells, int32_t count, int64_t line, int64_t le
     for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(colours[first + i] << 8 | bytes[i]);
     return;
   }
-  for (int64_t i = 0; i < shown; i++) {
-    uint8_t b = bytes[i];
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) b = SpookyMap[(b & 0x1F) - 1];
-    out[i] = static_cast<uint16_t>(attribute | b);
-  }
+  for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(attribute | SpookyShown(bytes[i]));
 }
 
 // Marks the Highlight's cells in the grid: a column block, whole lines, or
@@ -221,7 +322,7 @@ static void MarkHighlight(const ViewValues& v) {
     // A span: the cells from the smaller column up to, not including, the
     // larger one, and never past the line's end.
     if (rowLo != rowHi) return;  // the line is outside the grid
-    int64_t length = a.Line >= 0 && a.Line < LineCount ? LineLength(a.Line) : 0;
+    int64_t length = a.Line >= 0 && a.Line < LineCount ? LineCells(a.Line) : 0;
     colHi = std::min<int64_t>(colHi, length - v.Left);
     --colHi;
   } else if (!Highlight.ColumnBlock) {
@@ -416,6 +517,13 @@ static void BuildGrid(const ViewValues& v) {
   for (int32_t j = 0; j <= v.Rows; j++) {
     int64_t line = v.Top + j;
     bool colourRow = coloured && line >= 0 && line < LineCount;
+    if (colourRow && !IsDirectRun(LineBytes(static_cast<int32_t>(line)), LineLength(static_cast<int32_t>(line)))) {
+      ColouredBytes bytes = LaidRowBytes(static_cast<int32_t>(line), v.Left, TextColumns(v));
+      state = ColourLine(static_cast<int32_t>(line), state, bytes.First, bytes.Count, R.RowColours);
+      if (v.Gutter) FillGutterRow(GridRow(j), line, Cursor.Line);
+      FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, R.RowColours, bytes);
+      continue;
+    }
     if (colourRow) state = ColourLine(static_cast<int32_t>(line), state, v.Left, TextColumns(v), R.RowColours);
     if (v.Gutter) FillGutterRow(GridRow(j), line, Cursor.Line);
     FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, colourRow ? R.RowColours : nullptr);

@@ -309,9 +309,10 @@ TEST_F(BuildRun, EnterJumpsToTheLineTheSelectedMessageNames) {
       {"( after the colon", make("x: see a.c(3)\r\n"), "Enter", At(0, 0)},
       {"error text", Print("a.c:7: error\r\nStop.\r\n", true), "Enter", At(6, 0)},
       {"javac", Print("C:\\src\\A.java:12: error: ';' expected\r\n1 error\r\n", true) + "exit 1", "Enter", At(11, 4)},
-      {"TAB mode second TAB", make("a.c(1,2): e\r\n"), "Enter", At(0, 2), true},
-      {"TAB mode past TABs", make("a.c(1,3): e\r\n"), "Enter", At(0, 4), true},
-      {"TAB mode odd spaces", make("a.c(2,4): e\r\n"), "Enter", At(1, 5), true},
+      {"TAB mode second TAB", make("a.c(1,2): e\r\n"), "Enter", At(0, 8), true},
+      {"TAB mode past TABs", make("a.c(1,3): e\r\n"), "Enter", At(0, 16), true},
+      {"TAB mode odd spaces", make("a.c(2,4): e\r\n"), "Enter", At(1, 17), true},
+      {"TAB mode no column", make("a.c(2): e\r\n"), "Enter", At(1, 17), true},
   };
   for (const Case& c : cases) {
     bool java = std::string(c.Name) == "javac";

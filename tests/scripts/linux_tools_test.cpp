@@ -103,9 +103,8 @@ Json TerminalStart(const std::string& terminal) {
 
 TEST_F(LinuxTools, GccsErrorsAreShownAndFollowedThenTheFixedProgramRunsInATerminal) {
   if (!Have("make") || !Have("cc")) GTEST_SKIP() << "GNU make or cc is not installed";
-  // Two errors on indented lines: the file has a TAB, so the editor saves
-  // each leading pair of spaces as a TAB, which gcc counts to the next
-  // multiple of 8 (column 20 is the editor's 13).
+  // Two errors on indented lines, one after spaces and one after a TAB,
+  // which gcc counts to the next multiple of 8 as the editor's cells do.
   std::string source = File("a.c", CProgram("a", "  int y = 1 +;\n\tint z = x;\n  return 3;\n"));
   RunResult r = RunScript({"--size", "1900x600", source}, "key F5\nframe 200\ndump\nkey Enter\nframe\ndump\n"
                                     "key F8\nframe\ndump\nkey F8 F8\nframe\ndump\n");
@@ -114,7 +113,7 @@ TEST_F(LinuxTools, GccsErrorsAreShownAndFollowedThenTheFixedProgramRunsInATermin
   EXPECT_EQ(r.Dumps[0]["mode_name"], "output_panel_stderr");
   std::string panel = Bytes(r.Dumps[0]["panel"]);
   EXPECT_NE(panel.find("a.c: In function 'main':"), std::string::npos) << panel;
-  EXPECT_NE(panel.find("a.c:7:20: error: expected expression before ';' token"), std::string::npos) << panel;
+  EXPECT_NE(panel.find("a.c:7:14: error: expected expression before ';' token"), std::string::npos) << panel;
   EXPECT_NE(panel.find("make: *** [" + source + ":2: a] Error 1"), std::string::npos) << panel;
   for (char c : panel) {
     uint8_t byte = static_cast<uint8_t>(c);
@@ -124,7 +123,7 @@ TEST_F(LinuxTools, GccsErrorsAreShownAndFollowedThenTheFixedProgramRunsInATermin
   }
   EXPECT_EQ(r.Dumps[1]["tab_mode"], "TAB");
   EXPECT_EQ(r.Dumps[1]["cursor"], At(6, 13));  // Enter on the first message
-  EXPECT_EQ(r.Dumps[2]["cursor"], At(7, 10));  // column 17 after a TAB
+  EXPECT_EQ(r.Dumps[2]["cursor"], At(7, 16));  // column 17 after a TAB
   EXPECT_EQ(Bytes(r.Dumps[2]["status"]).substr(0, 15), "message 2 of 4 ");
   EXPECT_EQ(r.Dumps[3]["cursor"], At(1, 0));  // make's line names the rule's line
   EXPECT_EQ(r.Dumps[3]["spawned"], Json::array());
@@ -134,7 +133,7 @@ TEST_F(LinuxTools, GccsErrorsAreShownAndFollowedThenTheFixedProgramRunsInATermin
   r = RunScript({source}, "key F5\nframe 200\nkey Enter\nframe\nkey 2 F8\nframe\nkey Delete 1\n"
                            "key F5\nframe 200\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_NE(ReadFile(source).find("\n\tint y = 1 +2;\n\tint z = 1;\n"), std::string::npos);
+  EXPECT_NE(ReadFile(source).find("\n  int y = 1 +2;\n\tint z = 1;\n"), std::string::npos);
   EXPECT_EQ(r.Last()["mode"], 15);
   Json start = TerminalStart(dir + "bin/x-terminal-emulator");
   start.push_back(dir + "a");
@@ -231,6 +230,11 @@ int RowOf(const std::string& panel, const std::string& text) {
   return at == std::string::npos ? -1 : static_cast<int>(std::count(panel.begin(), panel.begin() + at, '\n'));
 }
 
+// Whether the dump's build messages hold `file`, `line`, `column`.
+bool Lists(const Json& messages, const std::string& file, int line, int column) {
+  return std::find(messages.begin(), messages.end(), Json::array({file, line, column})) != messages.end();
+}
+
 TEST_F(LinuxTools, AProjectsMakefileBuildsAndItsMessagesOpenTheFilesTheyName) {
   if (!Have("make") || !Have("cc")) GTEST_SKIP() << "GNU make or cc is not installed";
   // Two files, the error in the header; no in-line makefile.
@@ -245,8 +249,8 @@ TEST_F(LinuxTools, AProjectsMakefileBuildsAndItsMessagesOpenTheFilesTheyName) {
   int down = RowOf(panel, "b.h:2:10: error") - RowOf(panel, "main.c:1:");
   ASSERT_GT(down, 0) << panel;
   Json messages = r.Last()["build_messages"];
-  EXPECT_NE(std::find(messages.begin(), messages.end(), Json::array({header, 2, 10})), messages.end()) << messages;
-  EXPECT_NE(std::find(messages.begin(), messages.end(), Json::array({main, 3, 16})), messages.end()) << messages;
+  EXPECT_TRUE(Lists(messages, header, 2, 10)) << messages;
+  EXPECT_TRUE(Lists(messages, main, 3, 16)) << messages;
 
   // Enter lands in the header at gcc's line and column, F8 steps on to the
   // next message in main.c (past the header's note, when gcc gives one),
@@ -306,8 +310,8 @@ TEST_F(LinuxTools, TheMakefileUpTheTreeAndMakesBuiltInRule) {
   ASSERT_EQ(r.Status, 0) << r.Err;
   ASSERT_EQ(r.Last()["mode_name"], "output_panel_stderr") << Bytes(r.Last()["panel"]);
   Json messages = r.Last()["build_messages"];
-  EXPECT_NE(std::find(messages.begin(), messages.end(), Json::array({header, 1, 22})), messages.end()) << messages;
-  EXPECT_NE(std::find(messages.begin(), messages.end(), Json::array({source, 1, 0})), messages.end()) << messages;
+  EXPECT_TRUE(Lists(messages, header, 1, 22)) << messages;
+  EXPECT_TRUE(Lists(messages, source, 1, 0)) << messages;
 
   // A C file alone in its folder: make's built-in rule, with the flags of
   // a debug build, then the program in the terminal.
