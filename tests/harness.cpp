@@ -25,9 +25,11 @@ static const std::string OwnSettingsFolder = [] {
 }();
 
 RunResult RunScript(const std::vector<std::string>& args, const std::string& script) {
-  // Each run is a first start as far as the places of files go, unless the
-  // test keeps its own settings folder ("portable" in --program-dir).
+  // Each run is a first start as far as the places of files and the
+  // settings go, unless the test keeps its own settings folder ("portable"
+  // in --program-dir).
   unlink((OwnSettingsFolder + "positions.txt").c_str());
+  unlink((OwnSettingsFolder + "yoz.ini").c_str());
   RunResult result;
   char* outText = nullptr;
   char* errText = nullptr;

@@ -62,6 +62,12 @@ bool PlatformProgramFolder(char* out, size_t capacity);
 // folder "portable" in the program's folder when there is one, else the
 // user's own settings folder for Yoz. False when there is none.
 bool PlatformSettingsFolder(char* out, size_t capacity);
+// The editor's own settings in yoz.ini (section "yoz", integer keys, such
+// as `syntax` and `numbers`): read, or `fallback` when missing; written at
+// once, every other key of the file kept. A write that fails leaves the
+// file as it was.
+int PlatformReadSetting(const char* key, int fallback);
+void PlatformWriteSetting(const char* key, int value);
 
 // ---- Framebuffer ---------------------------------------------------------
 

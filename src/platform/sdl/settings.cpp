@@ -1,13 +1,9 @@
 // The settings file: yoz.ini, a profile file with one section "yoz" of
 // integer keys, in the settings folder.
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/front_end.h"
-#include "platform/services.h"
+#include "platform/posix/posix.h"
 #include "platform/sdl/shell.h"
 
 WindowRectValues WindowRect = {20, 20, 800, 600};
@@ -20,96 +16,18 @@ bool LocateSettings() {
   return true;
 }
 
-// The file's lines, without their line ends; none when it cannot be read.
-static std::vector<std::string> ReadLines() {
-  std::vector<std::string> lines;
-  FILE* file = SettingsPath.empty() ? nullptr : PlatformOpenFile(SettingsPath.c_str(), "rb");
-  if (!file) return lines;
-  std::string line;
-  for (int c; (c = fgetc(file)) != EOF;) {
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += static_cast<char>(c);
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  fclose(file);
-  return lines;
-}
-
-static std::string Trimmed(const std::string& text) {
-  size_t begin = text.find_first_not_of(" \t"), end = text.find_last_not_of(" \t");
-  return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
-}
-
-// Section and key names match without regard to case, as in a profile file.
-static bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
-
-// Where `key` is in section "yoz" of `lines`: its line, or -1. *sectionEnd
-// is the line after the section's last (-1 when there is no section).
-static int FindKey(const std::vector<std::string>& lines, const char* key, int* sectionEnd) {
-  bool inside = false;
-  *sectionEnd = -1;
-  for (size_t i = 0; i < lines.size(); i++) {
-    std::string line = Trimmed(lines[i]);
-    if (!line.empty() && line[0] == '[') {
-      size_t close = line.find(']');
-      inside = close != std::string::npos && SameName(Trimmed(line.substr(1, close - 1)), "yoz");
-      if (inside) *sectionEnd = static_cast<int>(i) + 1;
-      continue;
-    }
-    if (!inside) continue;
-    *sectionEnd = static_cast<int>(i) + 1;
-    size_t equals = line.find('=');
-    if (equals != std::string::npos && SameName(Trimmed(line.substr(0, equals)), key)) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-int ReadSetting(const char* key, int fallback) {
-  std::vector<std::string> lines = ReadLines();
-  int sectionEnd;
-  int at = FindKey(lines, key, &sectionEnd);
-  if (at < 0) return fallback;
-  std::string value = Trimmed(lines[at].substr(lines[at].find('=') + 1));
-  char* end = nullptr;
-  long number = strtol(value.c_str(), &end, 10);
-  // Like a profile file's integer: the leading digits count, none is 0.
-  return end == value.c_str() ? 0 : static_cast<int>(number);
-}
-
-// Sets `key` to `value` in `lines`, adding the key (and the section) when
-// missing.
-static void SetKey(std::vector<std::string>& lines, const char* key, int value) {
-  std::string line = std::string(key) + "=" + std::to_string(value);
-  int sectionEnd;
-  int at = FindKey(lines, key, &sectionEnd);
-  if (at >= 0) {
-    lines[at] = line;
-  } else if (sectionEnd >= 0) {
-    lines.insert(lines.begin() + sectionEnd, line);
-  } else {
-    lines.push_back("[yoz]");
-    lines.push_back(line);
-  }
-}
+int ReadSetting(const char* key, int fallback) { return PosixReadSetting(SettingsPath.c_str(), key, fallback); }
 
 void WriteSettings(bool maximised) {
-  if (SettingsPath.empty()) return;
-  std::vector<std::string> lines = ReadLines();
-  SetKey(lines, "wndx", WindowRect.Left);
-  SetKey(lines, "wndy", WindowRect.Top);
-  SetKey(lines, "wndw", WindowRect.Width);
-  SetKey(lines, "wndh", WindowRect.Height);
-  SetKey(lines, "maxi", maximised ? 1 : 0);
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  // Through the safe save: a failed write leaves the old file whole.
-  SaveSession save;
-  if (!PlatformBeginSave(SettingsPath.c_str(), static_cast<int64_t>(text.size()), &save)) return;
-  bool written = fwrite(text.data(), 1, text.size(), save.File) == text.size();
-  PlatformEndSave(&save, written);
+  const PosixSetting placement[] = {{"wndx", WindowRect.Left},  {"wndy", WindowRect.Top},
+                                    {"wndw", WindowRect.Width}, {"wndh", WindowRect.Height},
+                                    {"maxi", maximised ? 1 : 0}};
+  PosixWriteSettings(SettingsPath.c_str(), placement, 5);
+}
+
+int PlatformReadSetting(const char* key, int fallback) { return ReadSetting(key, fallback); }
+
+void PlatformWriteSetting(const char* key, int value) {
+  const PosixSetting setting{key, value};
+  PosixWriteSettings(SettingsPath.c_str(), &setting, 1);
 }
