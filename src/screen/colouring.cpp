@@ -1,5 +1,7 @@
 #include "screen/colouring.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -22,11 +24,13 @@ int32_t DocumentLanguage() {
 void FollowDocument() {
   ColouringValues& c = Colouring;
   LineChanges changes = TakeLineChanges(c.Changes);
+  c.ChangedSinceView = std::min(c.ChangedSinceView, changes.FirstLine);
   // A new name, or a new first line (its `#!`), may name a new language.
   if (strcmp(c.FileName, CurrentFileName) == 0 && changes.FirstLine > 0) {
     if (changes.Any()) ForgetStatesFrom(changes.FirstLine);
     return;
   }
+  c.ChangedSinceView = 0;
   memcpy(c.FileName, CurrentFileName, sizeof c.FileName);
   int32_t language = DocumentLanguage();
   if (language != c.Language) {
@@ -37,11 +41,50 @@ void FollowDocument() {
   }
 }
 
-LineState ColourStateAt(int32_t line) { return StateAtLine(line, ReadDocumentLine); }
+void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t columns) {
+  FollowDocument();
+  ColouringValues& c = Colouring;
+  ViewColoursValues& view = c.View;
+  int32_t language = coloured ? ColouringLanguage() : -1;
+  // Rows above the lowest changed line keep their colours when the view
+  // stands where it stood.
+  int64_t keepBelow = view.Valid && view.Language == language && view.Top == top && view.Left == left &&
+                              view.Rows == rows && view.Columns == columns
+                          ? c.ChangedSinceView
+                          : INT64_MIN;
+  c.ChangedSinceView = NoLineChanged;
+  view = {language >= 0, language, top, left, rows, columns, std::move(view.Cells), std::move(view.Ends),
+          std::move(view.Coloured)};
+  if (language < 0) return;
+  size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+  if (view.Cells.size() < cells) view.Cells.resize(cells);
+  view.Ends.resize(static_cast<size_t>(rows));
+  view.Coloured.resize(static_cast<size_t>(rows));
+  bool known = false;  // whether `state` is the state at the next line's start
+  LineState state = StartState;
+  for (int32_t j = 0; j < rows; j++) {
+    int64_t line = top + j;
+    bool inside = line >= 0 && line < LineCount;
+    if (inside && line < keepBelow && view.Coloured[static_cast<size_t>(j)]) {
+      state = view.Ends[static_cast<size_t>(j)];
+      known = true;
+      continue;
+    }
+    view.Coloured[static_cast<size_t>(j)] = inside;
+    if (!inside) continue;
+    if (!known) state = StateAtLine(static_cast<int32_t>(line), ReadDocumentLine);
+    ClassWindow window{view.Cells.data() + static_cast<size_t>(j) * static_cast<size_t>(columns), left, left + columns};
+    state = LexLine(language, LineBytes(static_cast<int32_t>(line)), LineLength(static_cast<int32_t>(line)), state,
+                    &window);
+    view.Ends[static_cast<size_t>(j)] = state;
+    known = true;
+  }
+}
 
-LineState ColourLine(int32_t line, LineState state, int64_t left, int64_t count, uint8_t* cells) {
-  ClassWindow window{cells, left, left + count};
-  return LexLine(Colouring.Language, LineBytes(line), LineLength(line), state, &window);
+const uint8_t* ViewRowColours(int32_t row) {
+  const ViewColoursValues& view = Colouring.View;
+  if (!view.Valid || row < 0 || row >= view.Rows || !view.Coloured[static_cast<size_t>(row)]) return nullptr;
+  return view.Cells.data() + static_cast<size_t>(row) * static_cast<size_t>(view.Columns);
 }
 
 void ResetColouring() {

@@ -73,11 +73,6 @@ struct RendererValues {
   int32_t* DirtyPixelRowsBefore;
   int64_t DirtyRowsCapacity, DirtyColumnsCapacity, DirtyPixelRowsCapacity;
 
-  // The colours of the row being filled, a cell each: the text's attributes
-  // where the document has a language.
-  uint8_t* RowColours;
-  int64_t RowColoursCapacity;
-
   DrawnFrameValues Drawn;
 };
 static RendererValues R;
@@ -113,8 +108,7 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
   }
   for (OverlayCall*& calls : R.OverlayCalls)
     if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
-  return EnsureEntries(R.RowColours, R.RowColoursCapacity, width / CellWidth + 3) &&
-         EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
+  return EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
          EnsureEntries(R.DirtyColumns, R.DirtyColumnsCapacity, rows) &&
          EnsureEntries(R.DirtyPixelRowsBefore, R.DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
 }
@@ -125,7 +119,6 @@ void ReleaseCellGrid() {
   delete[] R.DirtyRows;
   delete[] R.DirtyColumns;
   delete[] R.DirtyPixelRowsBefore;
-  delete[] R.RowColours;
   R = {};
 }
 
@@ -405,17 +398,12 @@ static void DrawOverlays(const Canvas& canvas, const ViewValues& v, const FrameT
 
 // Builds the frame's cell grid into CellGrid.
 static void BuildGrid(const ViewValues& v) {
-  FollowDocument();
   // The line-length band and Spooky keep their own looks.
-  bool coloured = ColouringLanguage() >= 0 && !Display.ShowLineLength && !Display.Spooky;
-  int64_t firstLine = std::clamp<int64_t>(v.Top, 0, LineCount);
-  LineState state = coloured && firstLine < LineCount ? ColourStateAt(static_cast<int32_t>(firstLine)) : StartState;
+  ColourView(!Display.ShowLineLength && !Display.Spooky, v.Top, v.Left, v.Rows + 1, TextColumns(v));
   for (int32_t j = 0; j <= v.Rows; j++) {
     int64_t line = v.Top + j;
-    bool colourRow = coloured && line >= 0 && line < LineCount;
-    if (colourRow) state = ColourLine(static_cast<int32_t>(line), state, v.Left, TextColumns(v), R.RowColours);
     if (v.Gutter) FillGutterRow(GridRow(j), line, Cursor.Line);
-    FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, colourRow ? R.RowColours : nullptr);
+    FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, ViewRowColours(j));
   }
   FillFirstHint(v);
   MarkHighlight(v);
