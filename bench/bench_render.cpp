@@ -125,6 +125,23 @@ void DrawScrolled(benchmark::State& state, const char* name) {
   state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
 void DrawScrolledFrameFullHd(benchmark::State& state) { DrawScrolled(state, ""); }
+
+// The view a page further down and back (as PgDn and PgUp move it): no row
+// of the last frame is shown again, so every row is coloured anew.
+void DrawPaged(benchmark::State& state, const char* name) {
+  SetUp(name);
+  int32_t step = 100 * 256;
+  for (auto _ : state) {
+    ViewOrigin.Line += step;
+    step = -step;
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+void DrawPagedFrameFullHd(benchmark::State& state) { DrawPaged(state, ""); }
+void DrawColouredPagedFrameFullHd(benchmark::State& state) { DrawPaged(state, "bench.c"); }
 void DrawColouredScrolledFrameFullHd(benchmark::State& state) { DrawScrolled(state, "bench.c"); }
 
 // The turn after a typed key: one cell of the text differs.
@@ -187,6 +204,8 @@ BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawPagedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawColouredPagedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameNarrowCellsFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawOneCellChangedFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
@@ -196,4 +215,5 @@ const BenchProgram ThisBenchmark = {[] {},
                                      {"DrawScrolledFrameFullHd", "PlainFillFullHd", 1.5},
                                      {"DrawOneCellChangedFullHd", "DrawFrameFullHd", 0.1},
                                      {"DrawColouredFrameFullHd", "DrawFrameFullHd", 1.15},
-                                     {"DrawColouredScrolledFrameFullHd", "DrawScrolledFrameFullHd", 1.15}}};
+                                     {"DrawColouredScrolledFrameFullHd", "DrawScrolledFrameFullHd", 1.15},
+                                     {"DrawColouredPagedFrameFullHd", "DrawPagedFrameFullHd", 1.15}}};

@@ -184,11 +184,14 @@ struct WideColours {
 // one attribute, with each pixel's foreground taken from its cell's.
 // Each of the nine stores' pixels' foreground-to-background flips for a
 // group of coloured cells: the same in every pixel row of a band, so made
-// once a band (Known) and kept.
+// once a band and kept, marked with the band's number.
 struct GroupFlips {
-  bool Known;
+  uint32_t Band;
   __m256i Flips[9];
 };
+// The number of the band being drawn; a group's flips of another band are
+// not known.
+static uint32_t BandNumber = 1;
 
 YOZ_WIDE static void MakeGroupFlips(const uint16_t* cells, GroupFlips& group) {
   uint32_t flips[8];
@@ -205,7 +208,7 @@ YOZ_WIDE static void MakeGroupFlips(const uint16_t* cells, GroupFlips& group) {
   for (int k = 0; k < 9; k++)
     group.Flips[k] =
         _mm256_permutevar8x32_epi32(cellFlips, _mm256_load_si256(reinterpret_cast<const __m256i*>(Owners[k])));
-  group.Known = true;
+  group.Band = BandNumber;
 }
 
 template <bool Aligned>
@@ -213,7 +216,7 @@ YOZ_WIDE static void PaintEightColouredCells(uint32_t* out, const uint16_t* cell
                                              GroupFlips* kept) {
   GroupFlips made;
   GroupFlips& group = kept ? *kept : made;
-  if (!kept || !kept->Known) MakeGroupFlips(cells, group);
+  if (!kept || kept->Band != BandNumber) MakeGroupFlips(cells, group);
   const __m256i* flip = group.Flips;
   const __m256i background = _mm256_set1_epi32(static_cast<int>(ColourPairs[cells[0] >> 8].Background));
   auto mask = [&](int i) { return static_cast<uint64_t>(masks[cells[i] & 0xFF]); };
@@ -318,8 +321,10 @@ void DrawCellBand(uint32_t* out, int64_t stride, const uint16_t* cells, int firs
   int whole = (width - first) / CellWidth, last = width - first - whole * CellWidth;
 #ifdef YOZ_WIDE_CELLS
   // The band's cells are new: no group's flips are known yet.
-  if (WideCells)
-    for (int i = 0; i < std::min(whole, MaxKeptGroupCells); i++) KeptFlips[i].Known = false;
+  if (++BandNumber == 0) {
+    for (GroupFlips& group : KeptFlips) group.Band = 0;
+    BandNumber = 1;
+  }
 #endif
   for (int r = firstRow; r < endRow; r++, out += stride) {
     const uint16_t* masks = GlyphMasks[r];

@@ -47,44 +47,53 @@ void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t 
   ViewColoursValues& view = c.View;
   int32_t language = coloured ? ColouringLanguage() : -1;
   // Rows above the lowest changed line keep their colours when the view
-  // stands where it stood.
-  int64_t keepBelow = view.Valid && view.Language == language && view.Top == top && view.Left == left &&
-                              view.Rows == rows && view.Columns == columns
-                          ? c.ChangedSinceView
-                          : INT64_MIN;
+  // stands as wide and as far left as it stood.
+  bool comparable = view.Valid && view.Language == language && view.Left == left && view.Columns == columns;
+  int64_t keepBelow = comparable ? c.ChangedSinceView : INT64_MIN;
   c.ChangedSinceView = NoLineChanged;
-  view = {language >= 0, language, top, left, rows, columns, std::move(view.Cells), std::move(view.Ends),
-          std::move(view.Coloured)};
+  const RowColours& last = view.Buffers[view.Shown];
+  RowColours& now = view.Buffers[view.Shown ^ 1];
+  view.Valid = language >= 0;
+  view.Language = language;
+  view.Left = left;
+  view.Columns = columns;
+  view.Shown ^= 1;
   if (language < 0) return;
-  size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-  if (view.Cells.size() < cells) view.Cells.resize(cells);
-  view.Ends.resize(static_cast<size_t>(rows));
-  view.Coloured.resize(static_cast<size_t>(rows));
+  size_t width = static_cast<size_t>(columns);
+  now.Top = top;
+  now.Rows = rows;
+  if (now.Cells.size() < static_cast<size_t>(rows) * width) now.Cells.resize(static_cast<size_t>(rows) * width);
+  now.Ends.resize(static_cast<size_t>(rows));
+  now.Coloured.resize(static_cast<size_t>(rows));
   bool known = false;  // whether `state` is the state at the next line's start
   LineState state = StartState;
   for (int32_t j = 0; j < rows; j++) {
-    int64_t line = top + j;
+    int64_t line = top + j, before = line - last.Top;  // the row the line had
+    size_t row = static_cast<size_t>(j);
+    uint8_t* cells = now.Cells.data() + row * width;
     bool inside = line >= 0 && line < LineCount;
-    if (inside && line < keepBelow && view.Coloured[static_cast<size_t>(j)]) {
-      state = view.Ends[static_cast<size_t>(j)];
+    now.Coloured[row] = inside;
+    if (!inside) continue;
+    if (line < keepBelow && before >= 0 && before < last.Rows && last.Coloured[static_cast<size_t>(before)]) {
+      memcpy(cells, last.Cells.data() + static_cast<size_t>(before) * width, width);
+      state = now.Ends[row] = last.Ends[static_cast<size_t>(before)];
       known = true;
       continue;
     }
-    view.Coloured[static_cast<size_t>(j)] = inside;
-    if (!inside) continue;
     if (!known) state = StateAtLine(static_cast<int32_t>(line), ReadDocumentLine);
-    ClassWindow window{view.Cells.data() + static_cast<size_t>(j) * static_cast<size_t>(columns), left, left + columns};
+    ClassWindow window{cells, left, left + columns};
     state = LexLine(language, LineBytes(static_cast<int32_t>(line)), LineLength(static_cast<int32_t>(line)), state,
                     &window);
-    view.Ends[static_cast<size_t>(j)] = state;
+    now.Ends[row] = state;
     known = true;
   }
 }
 
 const uint8_t* ViewRowColours(int32_t row) {
   const ViewColoursValues& view = Colouring.View;
-  if (!view.Valid || row < 0 || row >= view.Rows || !view.Coloured[static_cast<size_t>(row)]) return nullptr;
-  return view.Cells.data() + static_cast<size_t>(row) * static_cast<size_t>(view.Columns);
+  const RowColours& shown = view.Buffers[view.Shown];
+  if (!view.Valid || row < 0 || row >= shown.Rows || !shown.Coloured[static_cast<size_t>(row)]) return nullptr;
+  return shown.Cells.data() + static_cast<size_t>(row) * static_cast<size_t>(view.Columns);
 }
 
 void ResetColouring() {

@@ -8,17 +8,25 @@
 #include "document/line_changes.h"
 #include "syntax/lexer.h"
 
-// The colours of the rows of the last view coloured, kept for the next
-// frame: a row whose line and the lines above it did not change since keeps
-// its colours.
+// The colours of the rows of a view.
+struct RowColours {
+  int64_t Top = 0;
+  int32_t Rows = 0;
+  std::vector<uint8_t> Cells;     // Rows x the view's Columns attributes
+  std::vector<LineState> Ends;    // the state after each row's line
+  std::vector<uint8_t> Coloured;  // whether each row holds a line's colours
+};
+
+// The colours of the last view coloured, kept for the next frame: a row
+// whose line and the lines above it did not change keeps its colours, also
+// when the view moved up or down.
 struct ViewColoursValues {
   bool Valid = false;
   int32_t Language = -1;
-  int64_t Top = 0, Left = 0;
-  int32_t Rows = 0, Columns = 0;
-  std::vector<uint8_t> Cells;     // Rows x Columns attributes
-  std::vector<LineState> Ends;    // the state after each row's line
-  std::vector<uint8_t> Coloured;  // whether each row holds a line's colours
+  int64_t Left = 0;
+  int32_t Columns = 0;
+  RowColours Buffers[2];  // the last frame's and the one being made
+  int Shown = 0;          // the index of the last frame's
 };
 
 struct ColouringValues {
