@@ -1,6 +1,6 @@
 // Frames of a full-HD window of dense text with a highlight and the
 // quick-help panel open, beside a plain fill of the same framebuffer: the
-// whole frame drawn anew, a frame whose every row changed (the view moved a
+// whole frame drawn anew (of plain, coloured and TAB-indented text), a frame whose every row changed (the view moved a
 // line), and the frame after a key changed one cell, beside the whole one; and
 // the present of that frame on a display at scale 2 (3840 x 2160 device
 // pixels) beside a plain copy of the scaled result.
@@ -33,8 +33,10 @@ namespace {
 std::vector<uint8_t> Block(16u << 20);
 
 // 200 lines of 250 printable bytes each: every cell of the window is text,
-// coloured when `name` names a language.
-void SetUp(const char* name = "") {
+// coloured when `name` names a language. With `tabbed`, each line begins
+// with one to three TABs and has a TAB that aligns its second half, as
+// TAB-indented source does.
+void SetUp(const char* name = "", bool tabbed = false) {
   DeleteFramebuffer();
   ResetHeadless();
   ResetAllState();
@@ -45,7 +47,12 @@ void SetUp(const char* name = "") {
   static std::vector<std::string> text(200);
   std::vector<ByteRun> lines;
   for (int32_t line = 0; line < 200; line++) {
-    for (int i = 0; i < 250; i++) text[line] += pattern[(line * 7 + i) % patternLength];
+    text[line].clear();
+    if (tabbed) text[line].append(static_cast<size_t>(1 + line % 3), '\t');
+    for (int i = 0; text[line].size() < 250; i++) {
+      text[line] += pattern[(line * 7 + i) % patternLength];
+      if (tabbed && i == 40) text[line] += '\t';
+    }
     lines.push_back({reinterpret_cast<const uint8_t*>(text[line].data()), 250});
   }
   SetDocumentText(lines.data(), 200);
@@ -87,6 +94,18 @@ void DrawFrameFullHd(benchmark::State& state) {
 // The same frame of a C file, coloured.
 void DrawColouredFrameFullHd(benchmark::State& state) {
   SetUp("bench.c");
+  for (auto _ : state) {
+    ForgetDrawnFrame();
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+// The same frame of TAB-indented text: every row goes through the layout.
+void DrawTabIndentedFrameFullHd(benchmark::State& state) {
+  SetUp("", true);
   for (auto _ : state) {
     ForgetDrawnFrame();
     DrawChanged();
@@ -203,6 +222,7 @@ BENCHMARK(ScaledPresentAt2FullHd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawTabIndentedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawPagedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredPagedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
@@ -215,5 +235,6 @@ const BenchProgram ThisBenchmark = {[] {},
                                      {"DrawScrolledFrameFullHd", "PlainFillFullHd", 1.5},
                                      {"DrawOneCellChangedFullHd", "DrawFrameFullHd", 0.1},
                                      {"DrawColouredFrameFullHd", "DrawFrameFullHd", 1.15},
+                                     {"DrawTabIndentedFrameFullHd", "DrawFrameFullHd", 1.1},
                                      {"DrawColouredScrolledFrameFullHd", "DrawScrolledFrameFullHd", 1.15},
                                      {"DrawColouredPagedFrameFullHd", "DrawPagedFrameFullHd", 1.15}}};

@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -17,10 +18,13 @@
 #include "dialogs/recent_files.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
+#include "document/text_format.h"
 #include "document/history.h"
+#include "document/text_format.h"
 #include "document/line_changes.h"
 #include "document/recovery.h"
 #include "document/refusals.h"
+#include "document/saved_text.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -108,6 +112,13 @@ static void LoadCommandLineFile(int argumentCount, char* firstArgument) {
 
 static void DrawWhileBuilding();
 
+// No settings file yet: Yoz has not run here before (it writes one at exit).
+static bool FirstStartEver() {
+  char folder[FileNameBytes];
+  if (!PlatformSettingsFolder(folder, sizeof folder)) return false;
+  return !PlatformPathExists((std::string(folder) + "yoz.ini").c_str());
+}
+
 int EditorStartUp(const char16_t* commandLine) {
   static char arguments[CommandLineBytes];
   static char* argumentTable[MaxArguments];
@@ -135,6 +146,10 @@ int EditorStartUp(int argumentCount, char** arguments) {
   Resources.StartCounter = PlatformCounter();
   Resources.CounterPeriod = 1.0 / static_cast<double>(PlatformCounterFrequency());
   ShowProgramTitle();
+  // What a new document is: the platform's habits and the settings file.
+  SaveFormat.LineEndMode = PlatformNewLinesCrLf();
+  ResetTextFormat();
+  ReadTextFormatSettings();
   BuildFontTables();
   // The display settings that last from run to run (Alt+C, Alt+N).
   Colouring.On = PlatformReadSetting("syntax", 1) != 0;
@@ -142,8 +157,12 @@ int EditorStartUp(int argumentCount, char** arguments) {
   // What the load says (a folder, a file too big) is then shown in the
   // window, drawn, by a front end without system message boxes.
   EnableOwnDialogs(ModalFrame);
+  bool firstEver = FirstStartEver();
   LoadCommandLineFile(argumentCount, argumentCount > 0 ? arguments[0] : nullptr);
   Display.FirstHint = 1;
+  // The very first start with a file: the hint goes to the status line,
+  // the file's first row keeps its text.
+  if (firstEver && !FirstHintShown() && StatusMessage().empty()) ShowStatusMessage(FirstHintText);
   PlatformShowPointer(false);
   return 0;
 }
@@ -206,6 +225,16 @@ static bool KeysBeforePicture = false;
 // The last turn took keys.
 static bool TurnTookKeys = false;
 
+// While something moves the turns come every 10 ms: the wait is what is
+// left of that after the turn's own work (a whole frame's drawing would
+// otherwise stretch every step of a glide).
+static int MotionWait() {
+  double now = static_cast<double>(PlatformCounter() - Resources.StartCounter) * Resources.CounterPeriod;
+  // Whole milliseconds, rounded up: a turn that comes early is harmless.
+  int spent = static_cast<int>(std::ceil((now - Frame.Clock.Seconds) * 1000.0));
+  return std::clamp(10 - spent, 0, 10);
+}
+
 // One turn of the loop, `keys` taking its KeyEvents.
 static void RunTurn(void (*keys)()) {
   ReadClock();
@@ -230,7 +259,7 @@ static void RunTurn(void (*keys)()) {
   TurnTookKeys = tookKeys;
   // Keys left waiting: the turn waits, and not before its picture is shown.
   if (!drawn && !tookKeys) DrawAndPresentFrame();
-  int wait = tookKeys ? 0 : Frame.MotionPending ? 10 : 128;
+  int wait = tookKeys ? 0 : Frame.MotionPending ? MotionWait() : 128;
   Frame.MotionPending = false;
   PlatformWaitForInput(wait);
   InputEndFrame();
@@ -288,6 +317,7 @@ void ResetAllState() {
   ResetInput();
   ResetTitle();
   ResetFileState();
+  ResetTextFormat();
   ResetEditingState();
   ResetInternalBuffer();
   ResetRenderState();
@@ -307,5 +337,6 @@ void ResetAllState() {
   ResetRecovery();
   ResetStatusMessage();
   ResetRefusals();
+  ForgetSavedFingerprint();
   ResetUndoKeys();
 }

@@ -10,6 +10,7 @@
 #include "dialogs/info_panels.h"
 #include "dialogs/line_style_picker.h"
 #include "dialogs/search.h"
+#include "document/status_message.h"
 #include "editing/block_moves.h"
 #include "editing/clipboard.h"
 #include "editing/cursor.h"
@@ -32,6 +33,12 @@ static void PageDownKey(uint32_t event) { PageDown(event, Visible.Rows); }
 using enum KeyCondition;
 
 static void QuickHelpKey(uint32_t event);
+
+// Keys other editors use for what Yoz does otherwise: the status line says
+// how it is done here.
+static void ExitInsteadKey(uint32_t) { ShowStatusMessage("Exit: Alt+F X"); }
+static void CloseInsteadKey(uint32_t) { ShowStatusMessage("Close: Yoz edits one file; Alt+F N starts a new one"); }
+static void NewInsteadKey(uint32_t) { ShowStatusMessage("New: Alt+F N"); }
 
 // Where a row's entry stands in the quick help.
 static constexpr QuickHelpEntry Left(uint8_t row, const char* text) { return {text, row, 0}; }
@@ -64,6 +71,13 @@ static constexpr KeyBinding NormalKeys[] = {
     {Key::L, Alt, LineDrawModeKey, false, Right(8, "Alt+L ........... Line draw dialog")},
     {Key::C, CtrlHighlight, CopyToClipboardKey, false, Right(10, "Ctrl+C .......... Copy (clipboard)")},
     {Key::V, Ctrl, PasteClipboardKey, false, Right(11, "Ctrl+V .......... Paste (clipboard)")},
+    {Key::X, Ctrl, CutToClipboardKey, false, Left(22, "Ctrl+X .... Cut (clipboard)")},
+    {Key::A, Ctrl, HighlightAllKey, false, Right(22, "Ctrl+A .......... Highlight all")},
+    {Key::F, Ctrl, OpenFindKey, false, Left(23, "Ctrl+F .... Find")},
+    {Key::O, Ctrl, OpenKey, false, Right(23, "Ctrl+O .......... Open file")},
+    {Key::Q, Ctrl, ExitInsteadKey, false, {}},
+    {Key::W, Ctrl, CloseInsteadKey, false, {}},
+    {Key::N, Ctrl, NewInsteadKey, false, {}},
     {Key::F1, Ctrl, AboutKey, false, Left(0, "Ctrl+F1 ... About Yoz")},
     {Key::F1, NoCtrl, QuickHelpKey, false, Left(3, "F1 ........ Quick help")},
     {Key::F2, Ctrl, ChangeLogKey, false, Left(1, "Ctrl+F2 ... Open changelog.txt")},
@@ -78,6 +92,7 @@ static constexpr KeyBinding NormalKeys[] = {
     {Key::F8, NoShift, NextMessageKey, false, Left(19, "F8 ........ Next build message")},
     {Key::F9, Any, ToggleLineEndKey, false, Left(9, "F9 ........ Toggle CRLF/LF")},
     {Key::F10, Any, ToggleTabModeKey, false, Left(10, "F10 ....... Toggle TAB/SPACE")},
+    {Key::F11, Any, ToggleEncodingKey, false, {}},
     {Key::Keypad7, Alt, KeypadDigitKey, false, Right(14, "Alt+[3 keypad #]  Enter ASCII character")},
     {Key::Keypad8, Alt, KeypadDigitKey, false, {}},
     {Key::Keypad9, Alt, KeypadDigitKey, false, {}},

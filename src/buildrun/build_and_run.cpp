@@ -15,6 +15,7 @@
 #include "screen/refusal_boxes.h"
 #include "document/file_names.h"
 #include "document/status_message.h"
+#include "platform/paths.h"
 
 constexpr int32_t CaptureBytes = 65536;     // each of the texts when both are kept
 constexpr int32_t ErrorsAt = CaptureBytes;  // where standard error lies then
@@ -60,14 +61,6 @@ static void ShowToolMissing(const BuildRecipe& recipe) {
   ShowFixedPanel(*recipe.Rules, note);
 }
 
-// The part of `path` after its last folder separator.
-static const char* NameOf(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; ++p)
-    if (IsFolderSeparator(*p)) name = p + 1;
-  return name;
-}
-
 // The lines of `text` joined by spaces, without the spaces at its end.
 static std::string JoinedLines(const char* text) {
   std::string joined = text;
@@ -79,8 +72,8 @@ static std::string JoinedLines(const char* text) {
 // The status line after a good build: "Built NAME", ", started PROGRAM"
 // when one was started, and the tool's notes when it printed any.
 static void SayBuilt(const std::string& started, const std::string& notes) {
-  std::string text = std::string("Built ") + NameOf(CurrentFileName);
-  if (!started.empty()) text += std::string(", started ") + NameOf(started.c_str());
+  std::string text = std::string("Built ") + NamePartOf(CurrentFileName);
+  if (!started.empty()) text += std::string(", started ") + NamePartOf(started.c_str());
   if (!notes.empty()) text += ": " + notes;
   ShowStatusMessage(text);
 }
@@ -105,27 +98,6 @@ static int RunToolIn(const std::string& folder, const char* tool, const char* co
   return code;
 }
 
-// `text` without the quote marks around it: ' or ` or, in UTF-8, the
-// curly ones (by make's version and the locale).
-static std::string Unquoted(std::string text) {
-  for (const char* quote : {"\xE2\x80\x98", "\xE2\x80\x99", "'", "`"}) {
-    size_t n = strlen(quote);
-    if (text.compare(0, n, quote) == 0) text.erase(0, n);
-    if (text.size() >= n && text.compare(text.size() - n, n, quote) == 0) text.resize(text.size() - n);
-  }
-  return text;
-}
-
-// Adds the folders of make's "Entering directory 'FOLDER'" lines in `text`.
-static void AddEnteredFolders(const char* text, std::vector<std::string>* folders) {
-  static constexpr char Entering[] = "Entering directory ";
-  for (const char* at = strstr(text, Entering); at; at = strstr(at, Entering)) {
-    at += sizeof Entering - 1;
-    std::string folder = Unquoted(std::string(at, at + strcspn(at, "\r\n")));
-    if (!folder.empty()) folders->push_back(folder);
-  }
-}
-
 // Every recipe's steps: find the tool, run it with the wait turns, judge
 // its end, then show its messages or start what it made. *typedAhead: the
 // keys typed while the tool ran.
@@ -147,9 +119,8 @@ static void Build(const BuildRecipe& recipe, int32_t* typedAhead) {
   if (code < 0) return ShowFixedPanel(*recipe.Rules);
   if (run.Exit.Stopped) return;
   LowerPriorityForStart();
-  // make names the folders it works in on its standard output.
-  if (recipe.KeepsOutput) AddEnteredFolders(run.Output, &folders);
   Verdict verdict = recipe.Judge(run);
+  folders.insert(folders.end(), verdict.Entered.begin(), verdict.Entered.end());
   CleanedText cleaned = CleanIntoWorkBuffer(verdict.Shown);
   if (verdict.Failed) return ShowBuildMessages(cleaned, verdict.Mode, recipe, run.Exit, folders);
   std::string notes = verdict.Notes ? JoinedLines(WorkBuffer) : "";

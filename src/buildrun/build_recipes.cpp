@@ -144,13 +144,37 @@ static std::string StartInTerminalOrSay(const char* const* arguments) {
 
 static ToolArguments InlineMakeArguments(const char*) { return {"make", "-f", CurrentFileName}; }
 
+// `text` without the quote marks around it: ' or ` or, in UTF-8, the
+// curly ones (by make's version and the locale).
+static std::string Unquoted(std::string text) {
+  for (const char* quote : {"\xE2\x80\x98", "\xE2\x80\x99", "'", "`"}) {
+    size_t n = strlen(quote);
+    if (text.compare(0, n, quote) == 0) text.erase(0, n);
+    if (text.size() >= n && text.compare(text.size() - n, n, quote) == 0) text.resize(text.size() - n);
+  }
+  return text;
+}
+
+// The folders of make's "Entering directory 'FOLDER'" lines in `text`.
+static std::vector<std::string> EnteredFolders(const char* text) {
+  static constexpr char Entering[] = "Entering directory ";
+  std::vector<std::string> folders;
+  for (const char* at = strstr(text, Entering); at; at = strstr(at, Entering)) {
+    at += sizeof Entering - 1;
+    std::string folder = Unquoted(std::string(at, at + strcspn(at, "\r\n")));
+    if (!folder.empty()) folders.push_back(folder);
+  }
+  return folders;
+}
+
 // gcc's and make's messages are on standard error (standard output holds
-// the commands make echoes), read as file:line:column; the exit code tells
-// failure.
+// the commands make echoes and the folders it enters), read as
+// file:line:column; the exit code tells failure.
 static Verdict JudgeGnuMake(const ToolRun& run) {
+  std::vector<std::string> entered = EnteredFolders(run.Output);
   char* shown = run.Errors[0] ? run.Errors : run.Output;
   Utf8ToCp437InPlace(shown);
-  return {shown, EditorMode::MakeErrors, ExitFailed(run.Exit)};
+  return {shown, EditorMode::MakeErrors, ExitFailed(run.Exit), false, entered};
 }
 
 // The program named after the file, in a terminal.
@@ -269,9 +293,14 @@ static ToolArguments BuiltInRuleArguments(const char*) {
   return arguments;
 }
 
-// A project's makefile says what it builds; nothing is started.
+// A project's makefile says what it builds; nothing is started. The status
+// line names the makefile from the file's folder ("../../Makefile").
 static std::string StartNothing() {
-  ShowStatusMessage("Built " + Project.Makefile);
+  std::string folder = FileFolder(), makefile = Project.Makefile.substr(Project.Folder.size() + 1);
+  for (size_t level = Project.Folder.size(); level < folder.size(); ++level)
+    if (IsFolderSeparator(folder[level])) makefile = ".." + std::string(1, SeparatorOf(CurrentFileName)) + makefile;
+  const char* name = LastSeparatorOrNull(CurrentFileName);
+  ShowStatusMessage(std::string("Built ") + (name ? name + 1 : CurrentFileName) + " with " + makefile);
   return "";
 }
 

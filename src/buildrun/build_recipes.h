@@ -20,19 +20,20 @@ struct ToolRun {
 };
 
 // How a run is read: the text its panel shows, that panel's mode, whether
-// the build failed, and whether a success shows that text in the status
-// line (the tool's notes).
+// the build failed, whether a success shows that text in the status line
+// (the tool's notes), and the folders the tool said it worked in.
 struct Verdict {
   char* Shown;
   EditorMode Mode;
   bool Failed;
   bool Notes = false;
+  std::vector<std::string> Entered = {};
 };
 
 struct BuildRecipe {
   ToolFamily Platform;
-  bool (*Applies)();        // whether this row builds the current file
-  const char* Tool;         // the program looked for
+  bool (*Applies)();        // whether this row builds the current file (a project row finds its project)
+  const char* Tool;         // the program looked for; nullptr: nothing to build with
   bool CurrentFolderFirst;  // looked for in the current folder before the PATH
   const FixedPanel* Rules;  // shown when the tool is missing or cannot run
   bool KeepsOutput;         // the tool's standard output is kept (else drained and dropped)

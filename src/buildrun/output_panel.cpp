@@ -9,14 +9,18 @@
 
 #include "buildrun/linux_tools.h"
 #include "buildrun/work_buffer.h"
+#include "document/cell_layout.h"
 #include "document/file_io.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
+#include "editing/line_scan.h"
 #include "input/input.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "screen/panel_composer.h"
+#include "screen/refusal_boxes.h"
 
 constexpr int32_t OutputRows = 16;  // text rows of the output panel
 // The widest content that keeps 16 rows and the frame in the PanelBuffer:
@@ -242,30 +246,35 @@ static MessagePlace MessagePlaceIn(const char* cells, int32_t count, EditorMode 
   return mode == EditorMode::MakeOutput ? CompilerMessagePlace(cells, count) : ToolMessagePlace(cells, count);
 }
 
-// The editor column of a 1-based column that the compiler counted in the
-// saved file. In TAB mode each leading pair of spaces was saved as one TAB,
-// which cl counts as one column and gcc as the way to the next multiple of 8.
-static int32_t EditorColumn(int32_t column, int32_t leadingSpaces) {
-  int32_t counted = column - 1;
-  if (SaveFormat.TabMode != 0) return counted;
-  int32_t tabs = leadingSpaces / 2, tabWidth = LinuxTools() ? 8 : 1;
-  if (counted < tabs * tabWidth) return 2 * (counted / tabWidth);
-  return counted - tabs * tabWidth + 2 * tabs;
+// The byte of `line` at a 1-based column that the compiler counted: cl
+// counts every byte as one column, gcc a TAB as the way to the next
+// multiple of 8. Columns beyond the end count as spaces there.
+static int32_t ByteOfCompilerColumn(int32_t line, int32_t column) {
+  const uint8_t* bytes = LineBytes(line);
+  int32_t length = LineLength(line), counted = 0, at = 0, target = column - 1;
+  int32_t tabWidth = LinuxTools() ? 8 : 1;
+  for (; at < length; at++) {
+    int32_t next = bytes[at] == '\t' ? (counted / tabWidth + 1) * tabWidth : counted + 1;
+    if (next > target) return at;
+    counted = next;
+  }
+  return at + (target - counted);
 }
 
 // Moves the Cursor to the place a message names: the line's first
-// character that is not a space, or the column the message gives.
+// character that is not a blank, or the column the message gives (no
+// further than the line's last character that is not a space).
 static void MoveCursorTo(const MessagePlace& place) {
   int32_t line = std::clamp(place.Line - 1, 0, LineCount - 1);
   const uint8_t* bytes = LineBytes(line);
-  int32_t length = LineLength(line), spaces = 0;
-  while (spaces < length && bytes[spaces] == ' ') ++spaces;
-  PutCursor(line, spaces == length ? 0 : spaces);
+  int32_t length = LineLength(line);
+  PutCursor(line, Indentation(line));
   if (place.Column == 0) return;
   int32_t visible = length;
   while (visible > 0 && bytes[visible - 1] == ' ') --visible;
   if (visible == 0) visible = length;
-  PutCursor(line, std::clamp(EditorColumn(place.Column, spaces), 0, visible));
+  int32_t byte = std::clamp(ByteOfCompilerColumn(line, place.Column), 0, visible);
+  PutCursor(line, LineCellOfByte(line, byte));
 }
 
 // ---- Messages that name another file
@@ -287,43 +296,54 @@ static bool IsAbsolute(const std::string& name) {
 static std::string FileNamed(const std::string& name) {
   if (IsAbsolute(name)) return IsFile(name) ? name : "";
   for (const std::string& folder : Kept.Folders) {
-    bool separated = !folder.empty() && IsFolderSeparator(folder.back());
-    std::string path = folder + (separated ? "" : LinuxTools() ? "/" : "\\") + name;
-    if (IsFile(path)) return path;
+    // Joined by the separator the folder's own path uses.
+    size_t last = folder.find_last_of("/\\");
+    std::string path = folder;
+    if (path.empty() || !IsFolderSeparator(path.back())) path += last == std::string::npos ? '/' : folder[last];
+    if (IsFile(path + name)) return path + name;
   }
   return "";
+}
+
+// The file's name as the message writes it: the cells before its place.
+static std::string NameWritten(const char* cells, const MessagePlace& place) {
+  std::string name(cells, static_cast<size_t>(place.NameEnd));
+  name.erase(0, name.find_first_not_of(' '));
+  return name;
 }
 
 // The file a message names as it is on disk: its name before the place,
 // or the name after "from " (gcc's "In file included from a.h:3:"); ""
 // when neither is a file.
 static std::string MessageFile(const char* cells, const MessagePlace& place) {
-  std::string name(cells, static_cast<size_t>(place.NameEnd));
-  name.erase(0, name.find_first_not_of(' '));
+  std::string name = NameWritten(cells, place);
   std::string file = FileNamed(name);
   size_t from = name.rfind("from ");
   if (file.empty() && from != std::string::npos) file = FileNamed(name.substr(from + 5));
   return file;
 }
 
+// Whether `path` is the document's file; names compare without regard to
+// case where the Windows tools run, as their file system does.
 static bool IsCurrentFile(const std::string& path) {
   char full[FileNameBytes];
   if (!PlatformFullPath(path.c_str(), full, sizeof full)) return false;
   if (LinuxTools()) return strcmp(full, CurrentFileName) == 0;
+  auto fold = [](char c) { return tolower(static_cast<uint8_t>(c)); };
   size_t i = 0;
-  for (; full[i] && tolower(static_cast<uint8_t>(full[i])) == tolower(static_cast<uint8_t>(CurrentFileName[i])); ++i) {
-  }
-  return tolower(static_cast<uint8_t>(full[i])) == tolower(static_cast<uint8_t>(CurrentFileName[i]));
+  while (full[i] && fold(full[i]) == fold(CurrentFileName[i])) ++i;
+  return fold(full[i]) == fold(CurrentFileName[i]);
 }
 
 // Loads `path` in place of the document, which is saved first when it was
 // changed. False when it was not loaded; the status line says why.
 static bool OpenMessageFile(const std::string& path) {
-  std::string name = path.substr(path.find_last_of(LinuxTools() ? "/" : "\\/") + 1);
+  std::string name = NamePartOf(path.c_str());
   const char* refusal = !Modified              ? nullptr
                         : !DocumentFile.Whole  ? ": this file was not loaded whole, so it is not saved over"
                         : !SaveCurrentFile()   ? ": this file could not be saved"
                                                : nullptr;
+  ShowRefusals();  // why a save failed
   if (refusal) {
     ShowStatusMessage("Not opened " + name + refusal);
     return false;
@@ -376,11 +396,7 @@ std::vector<BuildMessage> BuildMessages() {
     MessagePlace place = MessagePlaceIn(line.Text, line.Length, Kept.OutputMode);
     if (!place.Found) continue;
     std::string file = MessageFile(line.Text, place);
-    if (file.empty()) {
-      file.assign(line.Text, static_cast<size_t>(place.NameEnd));
-      file.erase(0, file.find_first_not_of(' '));
-    }
-    messages.push_back({file, place.Line, place.Column});
+    messages.push_back({file.empty() ? NameWritten(line.Text, place) : file, place.Line, place.Column});
   }
   return messages;
 }

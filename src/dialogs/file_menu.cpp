@@ -10,6 +10,7 @@
 #include "document/file_io.h"
 #include "document/recovery.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "document/title.h"
 #include "editing/cursor.h"
@@ -222,6 +223,8 @@ static void NewEntry() {
   KeepRecoveryCopy(CurrentFileName);
   CurrentFileName[0] = 0;
   DocumentFile = {};
+  SaveFormat.LineEndMode = PlatformNewLinesCrLf();
+  TextFormat.Encoding = TextFormat.DefaultEncoding;
   UpdateTitle(false);
   StartEmptyDocument();
   // The old Highlight would point into lines that are gone.
@@ -264,6 +267,8 @@ void RecentFilesKeys() {
   }
 }
 
+void OpenKey(uint32_t) { OpenEntry(); }
+
 // Whether `name` may be written: replacing the file that the document holds
 // only in part takes an explicit Yes to a question that says what is lost.
 static bool MayReplace(const char* name) {
@@ -277,6 +282,7 @@ static void SaveAsEntry() {
   // Not saved under the new name: the document keeps the one it had.
   bool saved = chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name);
   ShowRefusals();
+  if (!chosen) ShowStatusMessage("Not saved");  // the dialog was cancelled
   if (saved) {
     memcpy(CurrentFileName, name, FileNameBytes);
     UpdateTitle(false);

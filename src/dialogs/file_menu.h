@@ -12,6 +12,8 @@ void ChangeLogKey(uint32_t event);
 // Ctrl+S: the menu's Save (Save as when the document has no name or is not
 // the whole file of its name).
 void SaveKey(uint32_t event);
+// Ctrl+O: the menu's Open.
+void OpenKey(uint32_t event);
 
 // The KeyHandler of EditorMode 2, the open file menu.
 void FileMenuKeys();

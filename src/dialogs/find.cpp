@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "document/cell_layout.h"
 #include "document/edit.h"
 #include "document/status_message.h"
 #include "document/text_search.h"
@@ -66,15 +67,18 @@ static SearchPattern CurrentPattern() {
 // The Cursor goes to the occurrence at `offset`, which becomes the fixed
 // Highlight.
 static void GoToOccurrence(int32_t offset, int32_t n) {
-  int32_t line = LineOfOffset(offset);
-  PutCursor(line, offset - LineStart(line));
+  int32_t line = LineOfOffset(offset), byte = offset - LineStart(line);
+  PutCursor(line, LineCellOfByte(line, byte));
   Find.Occurrence = Cursor;
-  SetHighlight({.Anchor = Cursor, .End = {line, Cursor.Column + n}, .State = HighlightFixed, .ColumnBlock = 0});
+  TextPosition end = {line, LineCellOfByte(line, byte + n)};
+  SetHighlight({.Anchor = Cursor, .End = end, .State = HighlightFixed, .ColumnBlock = 0});
 }
 
-// The text offset of `column` in `line`, no further than the line's end.
+// The text offset of cell `column` in `line`, no further than the line's
+// end.
 static int32_t OffsetOf(int32_t line, int64_t column) {
-  return LineStart(line) + static_cast<int32_t>(std::clamp<int64_t>(column, 0, LineLength(line)));
+  int32_t cell = static_cast<int32_t>(std::clamp<int64_t>(column, 0, INT32_MAX));
+  return LineStart(line) + std::min(LineByteOfCell(line, cell), LineLength(line));
 }
 
 // Nothing found is said on the status line.
@@ -98,7 +102,10 @@ int FindNextFrom(int32_t line, int64_t column) {
   return 0;
 }
 
-int FindNext() { return FindNextFrom(Cursor.Line, int64_t{Cursor.Column} + 1); }
+int FindNext() {
+  LaidChar here = LineCharAtCell(Cursor.Line, Cursor.Column);
+  return FindNextFrom(Cursor.Line, int64_t{here.Cell} + here.Cells);
+}
 
 int FindPrevious() {
   SearchPattern pattern = CurrentPattern();
@@ -124,17 +131,18 @@ bool ChangeOccurrence() {
   SearchPattern pattern = CurrentPattern();
   TextPosition at = Find.Occurrence;
   // The occurrence must still be there (nothing edits the text meanwhile).
-  if (pattern.Length == 0 || at.Line < 0 || at.Line >= LineCount || at.Column < 0 ||
-      int64_t{at.Column} + pattern.Length > LineLength(at.Line) ||
-      !PatternMatchesAt(pattern, LineBytes(at.Line) + at.Column))
+  if (pattern.Length == 0 || at.Line < 0 || at.Line >= LineCount || at.Column < 0) return false;
+  int32_t byte = LineByteOfCell(at.Line, at.Column);
+  if (int64_t{byte} + pattern.Length > LineLength(at.Line) || !PatternMatchesAt(pattern, LineBytes(at.Line) + byte))
     return false;
-  int32_t c = Length(ChangeText), offset = LineStart(at.Line) + at.Column;
-  bool changed = ReplaceInLine(at.Line, at.Column, pattern.Length, {Bytes(ChangeText), c});
+  int32_t c = Length(ChangeText), offset = LineStart(at.Line) + byte;
+  bool changed = ReplaceInLine(at.Line, byte, pattern.Length, {Bytes(ChangeText), c});
   ShowRefusals();
   if (!changed) return false;
   // A change before the walk's end moves it with the text.
   if (offset < Find.WalkEnd) Find.WalkEnd += c - pattern.Length;
-  PutCursor(at.Line, at.Column + c - 1);
+  Find.ChangedEnd = LineCellOfByte(at.Line, byte + c);
+  PutCursor(at.Line, LineCellOfByte(at.Line, byte + c - 1));
   Find.Changed++;
   return true;
 }

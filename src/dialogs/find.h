@@ -21,6 +21,9 @@ struct FindValues {
   TextPosition Occurrence;
   // Occurrences changed since the Change search began.
   int64_t Changed = 0;
+  // The cell just after the text the last change put in: where the search
+  // for the next occurrence starts.
+  int32_t ChangedEnd = 0;
   // The walk goes round from the first occurrence after ChangeStart: once
   // it has wrapped, the occurrences from this text offset on were visited.
   int32_t WalkEnd = 0;

@@ -10,6 +10,7 @@
 #include "document/history.h"
 #include "document/refusals.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_change.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -26,13 +27,13 @@ static void ShowError(const char* text) { Refuse(text); }
 
 // The file is read in blocks straight into the TextStore, at the end of the
 // text so far, and each block is turned into document text in place while
-// it is still in the cache: TABs become two spaces, line ends become
+// it is still in the cache: TABs and every other byte stay, line ends become
 // LineTable entries, other control bytes are dropped. One pass over the
 // text, and the text can never grow past the TextStore into the ScratchArea.
 constexpr size_t ReadBlockBytes = size_t{1} << 18;
 
 // Where a block's bytes stand when the store has no room for them (the last
-// blocks of a file whose TABs fill the store), and the bytes read after the
+// block of a file too big for the store), and the bytes read after the
 // text is full. Untouched by an ordinary load.
 static uint8_t Staging[ReadBlockBytes];
 
@@ -42,6 +43,8 @@ struct LoadProgress {
   int32_t Tabs;      // TAB bytes taken so far
   int32_t Dropped;   // control bytes dropped so far (not TAB, CR or LF)
   bool AfterCr;      // the byte taken last was a CR
+  uint8_t Ends;      // LineEndKind bits of every line end taken
+  uint8_t FirstEnd;  // the LineEndKind of the first line end, 0 before one
   bool Full;         // the text reached the end of the TextStore
   bool TooManyLines;
   bool ReadError;    // a read failed before the end of the file
@@ -52,7 +55,6 @@ struct LoadProgress {
 struct BlockBytes {
   uint8_t* Next;
   uint8_t* End;
-  bool InStore;
 };
 
 // Ends a line at the current text position; false when the table is full.
@@ -65,17 +67,33 @@ static bool EndLine(LoadProgress& load) {
   return true;
 }
 
+// The kinds of line end a file may use, as bits.
+enum LineEndKind : uint8_t { CrLfEnd = 1, LfEnd = 2, CrEnd = 4 };
+
+static void NoteLineEnd(LoadProgress& load, uint8_t kind) {
+  load.Ends |= kind;
+  if (!load.FirstEnd) load.FirstEnd = kind;
+}
+
+// A CR is a line end of its own unless an LF follows it.
+static void EndCrAlone(LoadProgress& load) {
+  if (load.AfterCr) NoteLineEnd(load, CrEnd);
+  load.AfterCr = false;
+}
+
 // Turns one control byte into text; false when loading must stop.
 static bool TakeControlByte(LoadProgress& load, uint8_t byte) {
   bool afterCr = load.AfterCr;
+  if (byte == '\n') NoteLineEnd(load, afterCr ? CrLfEnd : LfEnd);
+  else if (afterCr) NoteLineEnd(load, CrEnd);
   load.AfterCr = byte == '\r';
   if (byte == '\t') {
-    if (TextCapacity - load.Write < 2) {
+    // A TAB stays a TAB: the layout shows it up to its tab stop.
+    if (TextCapacity - load.Write < 1) {
       load.Full = true;
       return false;
     }
-    TextStore[load.Write++] = ' ';
-    TextStore[load.Write++] = ' ';
+    TextStore[load.Write++] = '\t';
     load.Tabs++;
   } else if (byte == '\r' || (byte == '\n' && !afterCr)) {
     // A CR ends a line; the LF of a CR LF pair adds nothing.
@@ -84,24 +102,6 @@ static bool TakeControlByte(LoadProgress& load, uint8_t byte) {
     load.Dropped++;
   }
   return true;
-}
-
-// A TAB's two spaces would overwrite the byte after it, which is not taken
-// yet: the rest of the block moves up by its TABs, so that the text can no
-// longer catch up with it, or to Staging when the store has no room for
-// that.
-static void MakeRoomForTabs(BlockBytes& block) {
-  size_t length = static_cast<size_t>(block.End - block.Next);
-  size_t tabs = 0;
-  for (const uint8_t* p = block.Next; p < block.End; p++) tabs += *p == '\t';
-  if (tabs <= static_cast<size_t>(TextStore + TextCapacity - block.End)) {
-    memmove(block.Next + tabs, block.Next, length);
-    block.Next += tabs;
-    block.End += tabs;
-  } else {
-    memcpy(Staging, block.Next, length);
-    block = {Staging, Staging + length, false};
-  }
 }
 
 // Takes the bytes of one block; stops early when the text is full or the
@@ -123,13 +123,11 @@ static void TakeBlock(LoadProgress& load, BlockBytes& block) {
       }
       if (to != block.Next) memmove(to, block.Next, run);
       load.Write += static_cast<int32_t>(run);
-      load.AfterCr = false;
+      EndCrAlone(load);
       load.Input += static_cast<int32_t>(run);
       block.Next = control;
       if (control == block.End) break;
-      to += run;
     }
-    if (*control == '\t' && block.InStore && to == control) MakeRoomForTabs(block);
     if (!TakeControlByte(load, *block.Next)) return;
     load.Input++;
     block.Next++;
@@ -165,7 +163,7 @@ static bool ReadDocument(FILE* file, LoadProgress& load) {
     size_t got = fread(at, 1, want, file);
     read += static_cast<int64_t>(got);
     int32_t before = load.Input;
-    BlockBytes block = {at, at + got, inStore};
+    BlockBytes block = {at, at + got};
     TakeBlock(load, block);
     if (load.TooManyLines) return false;
     if (load.Full) {
@@ -187,10 +185,26 @@ static bool ReadDocument(FILE* file, LoadProgress& load) {
   return false;
 }
 
-// Closes the text: the end entry, and no empty lines at the end.
+// Closes the text: the end entry. The empty line after the file's last line
+// end is no line of its own (a save writes that line end again); empty
+// lines before it are the file's and stay.
 static void FinishLines(int32_t length) {
   LineTable[LineCount] = length;
-  while (LineCount > 1 && LineTable[LineCount] == LineTable[LineCount - 1]) LineCount--;
+  if (LineCount > 1 && LineTable[LineCount] == LineTable[LineCount - 1]) LineCount--;
+}
+
+// The line ends a save writes follow the file's first; a file that ends its
+// lines in more than one way is told that the save makes them one. A file
+// without a line end keeps the mode.
+static void TakeLineEndMode(const LoadProgress& load, const char* path) {
+  if (!load.FirstEnd) return;
+  bool one = load.Ends == CrLfEnd || load.Ends == LfEnd;
+  SaveFormat.LineEndMode = one && load.Ends == CrLfEnd;
+  if (one) return;
+  char message[StatusMessageBytes];
+  const char* what = load.Ends == CrEnd ? "CR line ends" : "mixed line ends";
+  snprintf(message, sizeof message, "%s has %s: saving writes LF throughout", NamePartOf(path), what);
+  ShowStatusMessage(message);
 }
 
 FILE* OpenDocumentFile(const char* path) { return PlatformOpenFile(path, "rb"); }
@@ -219,11 +233,14 @@ LoadResult LoadOpenedDocument(FILE* file, const char* path) {
   LoadProgress& load = LastLoad;
   bool tooBig = ReadDocument(file, load);
   fclose(file);
+  if (!tooBig && !load.TooManyLines) EndCrAlone(load);
   SaveFormat.TabMode = load.Tabs > 0 ? 0 : 1;
   // The document is whole again before a message box lets the window
   // procedure run.
   if (load.TooManyLines) ResetDocument();
   else FinishLines(load.Write);
+  TakeLineEndMode(load, path);
+  TextFormat.Encoding = EncodingOfText(TextStore, TextLength());
   if (tooBig) ShowError("WARNING: File is too big, so it will be truncated. It will not be saved over.");
   if (load.TooManyLines) {
     ShowError("File has too many lines!");
@@ -276,48 +293,15 @@ struct SaveWriter {
   }
 };
 
-// The bytes a line's leading spaces take in TAB mode, and how many spaces.
-static int32_t LeadingSpaces(const uint8_t* bytes, int32_t length, int32_t* written) {
-  int32_t i = 0;
-  *written = 0;
-  if (SaveFormat.TabMode != 0) return 0;
-  while (i < length && bytes[i] == ' ') {
-    i += (i + 1 < length && bytes[i + 1] == ' ') ? 2 : 1;
-    ++*written;
-  }
-  return i;
-}
-
-// Writes one line; in TAB mode its leading space pairs become TABs.
+// Writes one line as its bytes are.
 static void WriteLine(SaveWriter& out, int32_t line) {
-  const uint8_t* bytes = LineBytes(line);
-  int32_t length = LineLength(line), i = 0;
-  if (SaveFormat.TabMode == 0) {
-    while (i < length && bytes[i] == ' ') {
-      if (i + 1 < length && bytes[i + 1] == ' ') {
-        out.Put('\t');
-        i += 2;
-      } else {
-        out.Put(' ');
-        i++;
-      }
-    }
-  }
-  out.Write(bytes + i, static_cast<size_t>(length - i));
+  out.Write(LineBytes(line), static_cast<size_t>(LineLength(line)));
   if (SaveFormat.LineEndMode) out.Put('\r');
   out.Put('\n');
 }
 
 // The length of the file a save writes.
-static int64_t SavedLength() {
-  int64_t total = 0;
-  for (int32_t line = 0; line < LineCount; line++) {
-    int32_t written;
-    int32_t spaces = LeadingSpaces(LineBytes(line), LineLength(line), &written);
-    total += written + (LineLength(line) - spaces) + (SaveFormat.LineEndMode ? 2 : 1);
-  }
-  return total;
-}
+static int64_t SavedLength() { return TextLength() + int64_t{LineCount} * (SaveFormat.LineEndMode ? 2 : 1); }
 
 // What one writer of the document uses: a save and a copy each have their
 // own, so that a copy can be written while a save waits on a message box.
@@ -431,5 +415,6 @@ bool SaveCurrentFile() {
 void ResetFileState() {
   CurrentFileName[0] = PreviousFileName[0] = 0;
   SaveFormat = {};
+  SaveFormat.LineEndMode = PlatformNewLinesCrLf();
   DocumentFile = {};
 }

@@ -15,8 +15,10 @@
 
 #include "app/frame.h"
 #include "dialogs/file_menu.h"
+#include "document/utf8.h"
 #include "input/us_keys.h"
 #include "input/input.h"
+#include "platform/cp437_unicode.h"
 #include "platform/headless/headless.h"
 #include "screen/render.h"
 
@@ -272,9 +274,29 @@ void NumLockCommand(Runner&, const ScriptLine& line) {
   Headless.NumLock = line.Arguments[0] == "on";
 }
 
-void ClipboardCommand(Runner&, const ScriptLine& line) {
-  Headless.Clipboard = Unescape(line.Rest);
-  Headless.HasClipboard = true;
+void ClipboardCommand(Runner&, const ScriptLine& line) { SetHeadlessClipboard(Unescape(line.Rest), false); }
+
+void UnicodeClipboardCommand(Runner&, const ScriptLine& line) {
+  std::string text = Unescape(line.Rest);
+  if (!IsValidUtf8(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int64_t>(text.size())))
+    throw ScriptError{"uclipboard takes UTF-8 text"};
+  SetHeadlessClipboard(text, true);
+}
+
+// `text TEXT`: each character as an input method delivers it: a character
+// message of its own, with no key code, and its CP437 byte when it has one.
+void TextCommand(Runner&, const ScriptLine& line) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(line.Rest.data());
+  int64_t length = static_cast<int64_t>(line.Rest.size());
+  if (!IsValidUtf8(bytes, length)) throw ScriptError{"text takes UTF-8 text"};
+  for (int64_t at = 0; at < length;) {
+    Utf8Char c = DecodeUtf8(bytes + at, length - at);
+    at += c.Length;
+    uint8_t byte = UnicodeToCp437(c.Code);
+    InputKeyDown(0, 0);
+    InputCharacter(byte == '?' && c.Code != '?' ? 0 : byte, c.Code);
+    InputKeyUp(0, 0);
+  }
 }
 
 void AnswerCommand(Runner&, const ScriptLine& line) {
@@ -323,6 +345,7 @@ constexpr ScriptCommand ScriptCommands[] = {
     {"pointer", 2, PointerCommand},        {"activate", 1, ActivateCommand},
     {"size", 2, SizeCommand},              {"numlock", 1, NumLockCommand},
     {"clipboard", AnyCount, ClipboardCommand}, {"answer", AnyCount, AnswerCommand},
+    {"uclipboard", AnyCount, UnicodeClipboardCommand}, {"text", AnyCount, TextCommand},
     {"question", 1, QuestionCommand},          {"dump", 0, DumpCommand},
     {"shot", AnyCount, ShotCommand},
 };

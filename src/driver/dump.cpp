@@ -2,6 +2,7 @@
 // is a byte string, each byte one code point U+0000..U+00FF.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/frame.h"
 #include "app/modes.h"
@@ -9,8 +10,10 @@
 #include "dialogs/file_places.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "document/title.h"
+#include "document/utf8.h"
 #include "driver/driver.h"
 #include "editing/cursor.h"
 #include "editing/internal_buffer.h"
@@ -57,6 +60,40 @@ struct Json {
       }
     }
     Text += '"';
+  }
+  // A text of Unicode characters (not bytes): the second cell of a wide
+  // character is U+0000.
+  void Codes(const uint32_t* codes, size_t count) {
+    Text += '"';
+    for (size_t i = 0; i < count; i++) {
+      uint32_t c = codes[i];
+      if (c == '"' || c == '\\') {
+        Text += '\\';
+        Text += static_cast<char>(c);
+      } else if (c < 0x20 || c == 0x7F) {
+        char escape[8];
+        snprintf(escape, sizeof escape, "\\u%04x", c);
+        Text += escape;
+      } else {
+        uint8_t bytes[MaxUtf8Bytes];
+        int32_t n = EncodeUtf8(c, bytes);
+        if (n == 0) n = EncodeUtf8(0xFFFD, bytes);
+        Text.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+      }
+    }
+    Text += '"';
+  }
+  // UTF-8 text as Unicode characters; a byte that starts no valid sequence
+  // shows as U+FFFD.
+  void Unicode(const std::string& text) {
+    std::vector<uint32_t> codes;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    for (size_t at = 0; at < text.size();) {
+      Utf8Char c = DecodeUtf8(bytes + at, static_cast<int64_t>(text.size() - at));
+      codes.push_back(c.Valid ? c.Code : 0xFFFD);
+      at += static_cast<size_t>(c.Length);
+    }
+    Codes(codes.data(), codes.size());
   }
   void String(const char* text) { Bytes(reinterpret_cast<const uint8_t*>(text), strlen(text)); }
   void String(const std::string& text) { Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()); }
@@ -214,6 +251,8 @@ std::string DumpState() {
   j.Member("pending_char", Modes.PendingCharCode);
   j.Member("line_end", SaveFormat.LineEndMode ? "CRLF" : "LF");
   j.Member("tab_mode", SaveFormat.TabMode ? "SPACE" : "TAB");
+  j.Member("encoding", TextFormat.Encoding == TextEncoding::Utf8 ? "UTF-8" : "CP437");
+  j.Member("tab_width", TextFormat.TabWidth);
   j.Member("line_count", LineCount);
   DumpLines(j);
   j.Member("status", WholeStatusLine(Input.ClientWidth).c_str());
@@ -232,6 +271,11 @@ std::string DumpState() {
   j.Key("clipboard");
   if (Headless.HasClipboard)
     j.String(Headless.Clipboard);
+  else
+    j.Text += "null";
+  j.Key("clipboard_unicode");
+  if (Headless.HasClipboard)
+    j.Unicode(Headless.UnicodeClipboard);
   else
     j.Text += "null";
   DumpInternal(j);

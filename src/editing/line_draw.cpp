@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/cell_layout.h"
 #include "document/edit.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
@@ -12,8 +13,10 @@
 // The direction set of a cell; a cell beyond its line's end, or outside the
 // document, has none.
 static uint8_t CellDirections(int64_t line, int64_t column) {
-  if (line < 0 || line >= LineCount || column < 0 || column >= LineLength(static_cast<int32_t>(line))) return 0;
-  return ConnectivityTable[LineBytes(static_cast<int32_t>(line))[column]];
+  if (line < 0 || line >= LineCount || column < 0 || column > INT32_MAX) return 0;
+  LaidChar c = LineCharAtCell(static_cast<int32_t>(line), static_cast<int32_t>(column));
+  if (c.Bytes == 0 || c.Cell != column || c.Code > 0xFF || c.Code == '\t') return 0;
+  return ConnectivityTable[c.Code];
 }
 
 // The cell's own directions that its neighbours answer: a side whose
@@ -38,11 +41,26 @@ static uint8_t Opposite(uint8_t direction) {
   }
 }
 
-// Bytes that `line` must grow by so that `lastColumn` exists in it; a line
-// at LineCount is the one about to be appended.
+// Bytes that `line` must grow by so that `lastColumn` exists in it as a
+// cell of its own (a TAB there becomes spaces); a line at LineCount is the
+// one about to be appended.
 static int64_t PaddingFor(int32_t line, int32_t lastColumn) {
-  int64_t length = line < LineCount ? LineLength(line) : 0;
-  return std::max<int64_t>(0, int64_t{lastColumn} + 1 - length);
+  if (line >= LineCount) return int64_t{lastColumn} + 1;
+  LaidChar c = LineCharAtCell(line, lastColumn);
+  if (c.Bytes == 0) return int64_t{c.Byte} + 1 - LineLength(line);
+  return c.Code == '\t' ? c.Cells - 1 : 0;
+}
+
+// Writes one line-drawing character at a cell; a TAB there first becomes
+// the spaces it shows.
+static void PutLineChar(TextPosition at, uint8_t character) {
+  LaidChar c = LineCharAtCell(at.Line, at.Column);
+  if (c.Code == '\t') {
+    SplitCharacterAt(at.Line, at.Column);
+    SplitCharacterAt(at.Line, at.Column + 1);
+    c = LineCharAtCell(at.Line, at.Column);
+  }
+  ReplaceInLine(at.Line, c.Byte, c.Bytes, {&character, 1});
 }
 
 // Where the pen goes from `from`; false when it cannot move that way.
@@ -70,8 +88,8 @@ void LineDrawStep(uint8_t direction) {
   ByteRun empty = {nullptr, 0};
   if (append) InsertLines(LineCount, &empty, 1);
   uint8_t fromChar = LineDrawTable[Modes.LineDrawMode][fromSet], toChar = LineDrawTable[Modes.LineDrawMode][toSet];
-  ReplaceInLine(from.Line, from.Column, 1, {&fromChar, 1});
-  ReplaceInLine(to.Line, to.Column, 1, {&toChar, 1});
+  PutLineChar(from, fromChar);
+  PutLineChar(to, toChar);
   Cursor = to;
 }
 

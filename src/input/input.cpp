@@ -34,6 +34,7 @@ bool InputKeyDown(int keyCode, int virtualKey) {
   }
   KeyQueueRing& queue = Input.KeyQueue;
   queue.Events[queue.Write] = (static_cast<uint32_t>(keyCode) << 8) | Input.ModifierFlags;
+  queue.Characters[queue.Write] = 0;
   queue.Write = (queue.Write + 1) & 0xFF;
   // A full ring drops its oldest unread event.
   if (queue.Write == queue.Read) queue.Read = (queue.Read + 1) & 0xFF;
@@ -52,10 +53,13 @@ bool InputKeyUp(int keyCode, int virtualKey) {
   return true;
 }
 
-void InputCharacter(uint8_t character) {
+void InputCharacter(uint8_t character, uint32_t code) {
   KeyQueueRing& queue = Input.KeyQueue;
   if (queue.Write == queue.Read) return;
   queue.Events[(queue.Write - 1) & 0xFF] |= character;
+  if (!code) return;
+  queue.Events[(queue.Write - 1) & 0xFF] |= KeyUnicodeCharacter;
+  queue.Characters[(queue.Write - 1) & 0xFF] = code;
 }
 
 void InputRawMouse(bool fromDevice, int32_t dx, int32_t dy, uint32_t buttonFlags, bool pointerInClient) {
@@ -100,6 +104,7 @@ bool TakeKeyEvent(uint32_t* event) {
   KeyQueueRing& queue = Input.KeyQueue;
   if (queue.Read == queue.ReadLimit) return false;
   *event = queue.Events[queue.Read];
+  Input.TakenCharacter = queue.Characters[queue.Read];
   queue.Read = (queue.Read + 1) & 0xFF;
   return *event != 0;
 }
@@ -132,7 +137,16 @@ int32_t KeysToTakeThisTurn() { return RingDistance(Input.KeyQueue.ReadLimit); }
 
 bool AltKeyDown() { return (Input.KeyDownState[Key::LeftAlt] | Input.KeyDownState[Key::RightAlt]) & 1; }
 
-void InputClearMouseSums() { Input.MouseDeltaX = Input.MouseDeltaY = Input.WheelDelta = 0; }
+void InputPointerAt(int32_t x, int32_t y) {
+  Input.PointerReported = true;
+  Input.PointerX = x;
+  Input.PointerY = y;
+}
+
+void InputClearMouseSums() {
+  Input.MouseDeltaX = Input.MouseDeltaY = Input.WheelDelta = 0;
+  Input.PointerReported = false;
+}
 int32_t InputButtonsThisFrame() { return Input.MouseButtons | Input.PressedSinceFrame; }
 
 void InputEndFrame() {

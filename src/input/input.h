@@ -8,6 +8,9 @@
 
 struct KeyQueueRing {
   uint32_t Events[256];
+  // The Unicode character each event brought beside its character byte,
+  // or 0 when the byte is all there is.
+  uint32_t Characters[256];
   int32_t Write, Read, ReadLimit;
 };
 
@@ -22,8 +25,14 @@ struct InputValues {
   // since the last frame (a click shorter than a frame), and as the
   // previous frame saw them.
   int32_t MouseButtons = 0, PressedSinceFrame = 0, PreviousMouseButtons = 0;
+  // Where the pointer was by the last absolute report since the last frame
+  // (a button message's own position, a tablet's or a remote desktop's
+  // absolute motion), in client pixels; only while PointerReported.
+  bool PointerReported = false;
+  int32_t PointerX = 0, PointerY = 0;
   // The window's client area in pixels.
   int32_t ClientWidth = 800, ClientHeight = 600;
+  uint32_t TakenCharacter = 0;  // the Unicode character of the event taken last
 };
 extern InputValues Input;
 
@@ -34,13 +43,17 @@ extern InputValues Input;
 bool InputKeyDown(int keyCode, int virtualKey);
 bool InputKeyUp(int keyCode, int virtualKey);
 // A character message: ORed into the event just queued, if any is untaken.
-void InputCharacter(uint8_t character);
+// `code` is the Unicode character when the system delivered one (its CP437
+// byte, or 0 when CP437 has none, is `character`).
+void InputCharacter(uint8_t character, uint32_t code = 0);
 // A raw mouse report. `fromDevice` is false for injected input. A button
 // press counts only while the application is active and the pointer lies
 // in the client area (`pointerInClient`): a click in another window must
 // start nothing here. Releases always count.
 void InputRawMouse(bool fromDevice, int32_t dx, int32_t dy, uint32_t buttonFlags, bool pointerInClient = true);
 void InputWheel(int32_t delta);
+// An absolute pointer report: the pointer stands at client pixel (x, y).
+void InputPointerAt(int32_t x, int32_t y);
 // The activation changed: modifiers, keys and buttons are taken afresh.
 void InputActivate(int32_t active);
 void InputClientSize(int width, int height);
@@ -52,6 +65,9 @@ void InputSnapshotReadLimit();
 // Takes the next event of this frame into *event. False when there is none
 // left or the zero event was taken (the handler stops for this frame).
 bool TakeKeyEvent(uint32_t* event);
+// The Unicode character of the event taken last, or 0 when it brought only
+// its character byte.
+inline uint32_t TakenCharacter() { return Input.TakenCharacter; }
 // ---- Keys typed while an action waits inside a turn ----------------------
 // F5 pumps messages while its tool runs: the keys typed meanwhile queue up
 // for the turns after it, and the wait may take one kind of key (Esc) out.

@@ -36,6 +36,9 @@ constexpr uint32_t KeyLeftShift = 0x10000, KeyRightShift = 0x20000;
 constexpr uint32_t KeyLeftCtrl = 0x40000, KeyRightCtrl = 0x80000;
 constexpr uint32_t KeyLeftAlt = 0x100000, KeyRightAlt = 0x200000;
 constexpr uint32_t ShiftMask = 0x30000, CtrlMask = 0xC0000, AltMask = 0x300000;
+// The event brought a Unicode character (TakenCharacter in input.h), which
+// may have no CP437 byte: the event is never 0 then.
+constexpr uint32_t KeyUnicodeCharacter = 0x400000;
 
 inline int KeyCodeOf(uint32_t event) { return (event >> 8) & 0xFF; }
 inline uint8_t CharOf(uint32_t event) { return event & 0xFF; }

@@ -84,8 +84,8 @@ inline void Cp437ToUtf16(const uint8_t* bytes, size_t n, char16_t* out) {
 // Writes `n` UTF-16 units as CP437 bytes at `out` (room for n bytes) and
 // returns how many it wrote: one per character, a surrogate pair being one
 // character, and '?' for each character with no CP437 form (a lone
-// surrogate included).
-inline size_t Utf16ToCp437(const char16_t* text, size_t n, uint8_t* out) {
+// surrogate included), counted in *unmapped when given.
+inline size_t Utf16ToCp437(const char16_t* text, size_t n, uint8_t* out, size_t* unmapped = nullptr) {
   size_t written = 0;
   for (size_t i = 0; i < n; i++) {
     char32_t c = text[i];
@@ -95,7 +95,85 @@ inline size_t Utf16ToCp437(const char16_t* text, size_t n, uint8_t* out) {
     } else if (c >= 0xD800 && c < 0xE000) {
       c = '?';
     }
-    out[written++] = UnicodeToCp437(c);
+    out[written] = UnicodeToCp437(c);
+    if (unmapped && out[written] == '?' && text[i] != '?') ++*unmapped;
+    written++;
+  }
+  return written;
+}
+
+// ---- UTF-8 at the boundary -------------------------------------------------
+
+// The character of UTF-8 `text` at *at (advanced past it); InvalidUtf8 (one
+// byte taken) where no valid sequence starts.
+inline constexpr char32_t InvalidUtf8 = 0xFFFFFFFF;
+inline char32_t ReadUtf8(const uint8_t* text, size_t n, size_t* at) {
+  uint8_t b = text[*at];
+  int extra = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
+  if (extra < 0 || n - *at <= static_cast<size_t>(extra)) {
+    ++*at;
+    return extra == 0 ? b : InvalidUtf8;
+  }
+  char32_t code = extra == 0 ? b : b & (0x3F >> extra);
+  for (int i = 1; i <= extra; i++) {
+    uint8_t next = text[*at + i];
+    if ((next & 0xC0) != 0x80) {
+      ++*at;
+      return InvalidUtf8;
+    }
+    code = code << 6 | (next & 0x3F);
+  }
+  static constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
+  if (code < Smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    ++*at;
+    return InvalidUtf8;
+  }
+  *at += static_cast<size_t>(extra) + 1;
+  return code;
+}
+
+// Writes the UTF-8 form of `code` (a scalar value) and returns its length.
+inline size_t WriteUtf8(char32_t code, uint8_t* out) {
+  if (code < 0x80) {
+    out[0] = static_cast<uint8_t>(code);
+    return 1;
+  }
+  if (code < 0x800) {
+    out[0] = static_cast<uint8_t>(0xC0 | code >> 6);
+    out[1] = static_cast<uint8_t>(0x80 | (code & 0x3F));
+    return 2;
+  }
+  if (code < 0x10000) {
+    out[0] = static_cast<uint8_t>(0xE0 | code >> 12);
+    out[1] = static_cast<uint8_t>(0x80 | (code >> 6 & 0x3F));
+    out[2] = static_cast<uint8_t>(0x80 | (code & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<uint8_t>(0xF0 | code >> 18);
+  out[1] = static_cast<uint8_t>(0x80 | (code >> 12 & 0x3F));
+  out[2] = static_cast<uint8_t>(0x80 | (code >> 6 & 0x3F));
+  out[3] = static_cast<uint8_t>(0x80 | (code & 0x3F));
+  return 4;
+}
+
+// Writes the `n` CP437 bytes as UTF-8 at `out` (room for 3 n bytes) and
+// returns its length.
+inline size_t Cp437ToUtf8(const uint8_t* bytes, size_t n, uint8_t* out) {
+  size_t written = 0;
+  for (size_t i = 0; i < n; i++) written += WriteUtf8(Cp437ToUnicode[bytes[i]], out + written);
+  return written;
+}
+
+// Writes UTF-8 `text` as CP437 bytes at `out` (room for n bytes) and returns
+// how many it wrote. Each character CP437 lacks (an invalid byte included)
+// becomes '?' and is counted in *unmapped.
+inline size_t Utf8ToCp437(const uint8_t* text, size_t n, uint8_t* out, size_t* unmapped) {
+  size_t written = 0;
+  for (size_t at = 0; at < n;) {
+    char32_t code = ReadUtf8(text, n, &at);
+    uint8_t byte = code == InvalidUtf8 ? '?' : UnicodeToCp437(code);
+    if (byte == '?' && code != '?') ++*unmapped;
+    out[written++] = byte;
   }
   return written;
 }

@@ -62,6 +62,10 @@ bool PlatformProgramFolder(char* out, size_t capacity);
 // folder "portable" in the program's folder when there is one, else the
 // user's own settings folder for Yoz. False when there is none.
 bool PlatformSettingsFolder(char* out, size_t capacity);
+// The text of `key` in the settings file's section "yoz" (the editor's own
+// settings, such as "encoding"); false, and `out` empty, when the file has
+// no such key or its text does not fit.
+bool PlatformSettingText(const char* key, char* out, size_t capacity);
 // The editor's own settings in yoz.ini (section "yoz", integer keys, such
 // as `syntax` and `numbers`): read, or `fallback` when missing; written at
 // once, every other key of the file kept. A write that fails leaves the
@@ -111,20 +115,27 @@ void PlatformShowPointer(bool show);
 
 // ---- Clipboard -----------------------------------------------------------
 
-// Replaces the clipboard with `length` bytes of 8-bit text (on Windows also
-// as the Unicode text of their CP437 characters). False on failure, which
-// leaves the clipboard as it was.
-bool PlatformClipboardSet(const uint8_t* bytes, size_t length);
+// How the editor's side of the clipboard reads its bytes: the document's
+// encoding.
+enum class ClipboardEncoding : uint8_t { Cp437, Utf8 };
+
+// Replaces the clipboard with `length` bytes of text: 8-bit CP437 text (on
+// Windows also as the Unicode text of its characters), or UTF-8 text put as
+// Unicode. False on failure, which leaves the clipboard as it was.
+bool PlatformClipboardSet(const uint8_t* bytes, size_t length, ClipboardEncoding kind = ClipboardEncoding::Cp437);
 // The same, for text that is not in one piece: `write` puts its `length`
 // bytes straight into the system's memory (the zero byte after them is
 // added here).
 using ClipboardWriter = void (*)(uint8_t* target, const void* context);
-bool PlatformClipboardWrite(size_t length, ClipboardWriter write, const void* context);
-// Opens the clipboard's text for reading as 8-bit text (a Unicode text is
-// taken first, as CP437 with '?' for what CP437 lacks); nullptr when there
-// is none.
+bool PlatformClipboardWrite(size_t length, ClipboardWriter write, const void* context,
+                            ClipboardEncoding kind = ClipboardEncoding::Cp437);
+// Opens the clipboard's text for reading; nullptr when there is none. As
+// CP437 a Unicode text is taken first, '?' standing for each character
+// CP437 lacks (counted in *unmapped when given); as UTF-8 the Unicode text
+// comes whole (8-bit text is read as CP437 characters).
 // Every successful call is followed by PlatformClipboardRelease().
-const uint8_t* PlatformClipboardGet(size_t* length);
+const uint8_t* PlatformClipboardGet(size_t* length, ClipboardEncoding kind = ClipboardEncoding::Cp437,
+                                    size_t* unmapped = nullptr);
 void PlatformClipboardRelease();
 
 // ---- File dialogs --------------------------------------------------------

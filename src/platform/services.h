@@ -136,6 +136,12 @@ void FindOnPath(const char* name, char* out, bool currentFolderFirst = true);
 // the built program started in a terminal window).
 enum class ToolFamily { Windows, Linux };
 ToolFamily PlatformToolFamily();
+// Whether a new document ends its lines with CR LF (the Windows habit) rather
+// than LF (the Linux one).
+bool PlatformNewLinesCrLf();
+// Whether new documents and files of plain ASCII are UTF-8 (the Linux habit)
+// rather than CP437 (the Windows one) when the settings name no encoding.
+bool PlatformDefaultsToUtf8();
 
 // How a tool's run ended, beside its texts.
 struct ToolExit {

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "document/cell_layout.h"
 #include "document/file_names.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "syntax/languages.h"
 #include "syntax/line_states.h"
@@ -41,14 +43,30 @@ void FollowDocument() {
   }
 }
 
+// The colours a laid-out row keeps for each of its cells' bytes (a UTF-8
+// character takes up to four).
+constexpr int64_t LaidBytesPerCell = 4;
+
+// The bytes of `line` whose colours a laid-out row of `columns` cells from
+// `left` shows: from the character at its first cell on.
+static void LaidRowBytes(int32_t line, int64_t left, int32_t columns, int64_t room, int64_t* first, int64_t* count) {
+  int64_t from = std::clamp<int64_t>(left, 0, INT32_MAX), end = std::clamp<int64_t>(left + columns, 0, INT32_MAX);
+  int32_t a = std::min(LineByteOfCell(line, static_cast<int32_t>(from)), LineLength(line));
+  int32_t b = std::min(LineByteOfCell(line, static_cast<int32_t>(end)), LineLength(line));
+  *first = a;
+  *count = std::min<int64_t>(b - a + 1, room);
+}
+
 void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t columns) {
   FollowDocument();
   ColouringValues& c = Colouring;
   ViewColoursValues& view = c.View;
   int32_t language = coloured ? ColouringLanguage() : -1;
+  int32_t encoding = static_cast<int32_t>(TextFormat.Encoding);
   // Rows above the lowest changed line keep their colours when the view
-  // stands as wide and as far left as it stood.
-  bool comparable = view.Valid && view.Language == language && view.Left == left && view.Columns == columns;
+  // stands as wide and as far left as it stood, over the same layout.
+  bool comparable = view.Valid && view.Language == language && view.Left == left && view.Columns == columns &&
+                    view.TabWidth == TextFormat.TabWidth && view.Encoding == encoding;
   int64_t keepBelow = comparable ? c.ChangedSinceView : INT64_MIN;
   c.ChangedSinceView = NoLineChanged;
   const RowColours& last = view.Buffers[view.Shown];
@@ -57,43 +75,61 @@ void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t 
   view.Language = language;
   view.Left = left;
   view.Columns = columns;
+  view.TabWidth = TextFormat.TabWidth;
+  view.Encoding = encoding;
   view.Shown ^= 1;
   if (language < 0) return;
-  size_t width = static_cast<size_t>(columns);
+  size_t width = static_cast<size_t>(columns) * LaidBytesPerCell, count = static_cast<size_t>(rows);
   now.Top = top;
   now.Rows = rows;
-  if (now.Cells.size() < static_cast<size_t>(rows) * width) now.Cells.resize(static_cast<size_t>(rows) * width);
-  now.Ends.resize(static_cast<size_t>(rows));
-  now.Coloured.resize(static_cast<size_t>(rows));
+  if (now.Cells.size() < count * width) now.Cells.resize(count * width);
+  now.First.resize(count);
+  now.Count.resize(count);
+  now.Ends.resize(count);
+  now.Coloured.resize(count);
   bool known = false;  // whether `state` is the state at the next line's start
   LineState state = StartState;
   for (int32_t j = 0; j < rows; j++) {
     int64_t line = top + j, before = line - last.Top;  // the row the line had
-    size_t row = static_cast<size_t>(j);
+    size_t row = static_cast<size_t>(j), old = static_cast<size_t>(before);
     uint8_t* cells = now.Cells.data() + row * width;
-    bool inside = line >= 0 && line < LineCount;
-    now.Coloured[row] = inside;
-    if (!inside) continue;
-    if (line < keepBelow && before >= 0 && before < last.Rows && last.Coloured[static_cast<size_t>(before)]) {
-      memcpy(cells, last.Cells.data() + static_cast<size_t>(before) * width, width);
-      state = now.Ends[row] = last.Ends[static_cast<size_t>(before)];
+    now.Coloured[row] = 0;
+    if (line < 0 || line >= LineCount) continue;
+    if (line < keepBelow && before >= 0 && before < last.Rows && last.Coloured[old]) {
+      memcpy(cells, last.Cells.data() + old * width, width);
+      now.Coloured[row] = last.Coloured[old];
+      now.First[row] = last.First[old];
+      now.Count[row] = last.Count[old];
+      state = now.Ends[row] = last.Ends[old];
       known = true;
       continue;
     }
-    if (!known) state = StateAtLine(static_cast<int32_t>(line), ReadDocumentLine);
-    ClassWindow window{cells, left, left + columns};
-    state = LexLine(language, LineBytes(static_cast<int32_t>(line)), LineLength(static_cast<int32_t>(line)), state,
-                    &window);
+    int32_t at = static_cast<int32_t>(line);
+    const uint8_t* bytes = LineBytes(at);
+    int32_t length = LineLength(at);
+    if (!known) state = StateAtLine(at, ReadDocumentLine);
+    bool laid = !IsDirectRun(bytes, length);
+    if (laid) {
+      LaidRowBytes(at, left, columns, static_cast<int64_t>(width), &now.First[row], &now.Count[row]);
+    } else {
+      now.First[row] = left;
+      now.Count[row] = columns;
+    }
+    ClassWindow window{cells, now.First[row], now.First[row] + now.Count[row]};
+    state = LexLine(language, bytes, length, state, &window);
+    now.Coloured[row] = laid ? 2 : 1;
     now.Ends[row] = state;
     known = true;
   }
 }
 
-const uint8_t* ViewRowColours(int32_t row) {
+ViewRow ViewRowColours(int32_t row) {
   const ViewColoursValues& view = Colouring.View;
   const RowColours& shown = view.Buffers[view.Shown];
-  if (!view.Valid || row < 0 || row >= shown.Rows || !shown.Coloured[static_cast<size_t>(row)]) return nullptr;
-  return shown.Cells.data() + static_cast<size_t>(row) * static_cast<size_t>(view.Columns);
+  if (!view.Valid || row < 0 || row >= shown.Rows || !shown.Coloured[static_cast<size_t>(row)]) return {};
+  size_t at = static_cast<size_t>(row);
+  const uint8_t* colours = shown.Cells.data() + at * static_cast<size_t>(view.Columns) * LaidBytesPerCell;
+  return {colours, shown.First[at], shown.Count[at], shown.Coloured[at] == 2};
 }
 
 void ResetColouring() {

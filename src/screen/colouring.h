@@ -12,9 +12,13 @@
 struct RowColours {
   int64_t Top = 0;
   int32_t Rows = 0;
-  std::vector<uint8_t> Cells;     // Rows x the view's Columns attributes
-  std::vector<LineState> Ends;    // the state after each row's line
-  std::vector<uint8_t> Coloured;  // whether each row holds a line's colours
+  // A row's attributes: a cell each from the view's left column, or for a
+  // row laid out through the layout (TABs, UTF-8), a byte each from its
+  // First byte; RowBytes each.
+  std::vector<uint8_t> Cells;
+  std::vector<int64_t> First, Count;  // a laid-out row's bytes that have colours
+  std::vector<LineState> Ends;        // the state after each row's line
+  std::vector<uint8_t> Coloured;      // 0: no colours, 1: a cell each, 2: a byte each
 };
 
 // The colours of the last view coloured, kept for the next frame: a row
@@ -25,6 +29,7 @@ struct ViewColoursValues {
   int32_t Language = -1;
   int64_t Left = 0;
   int32_t Columns = 0;
+  int32_t TabWidth = 0, Encoding = 0;  // the layout the rows were laid out in
   RowColours Buffers[2];  // the last frame's and the one being made
   int Shown = 0;          // the index of the last frame's
 };
@@ -53,8 +58,15 @@ void FollowDocument();
 // Colours the view's text: `rows` lines from `top`, the cells [left, left +
 // columns) of each. With `coloured` false nothing is coloured this frame.
 void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t columns);
-// The attributes of row `row`'s cells as ColourView made them (cells past
-// the line's end undefined), or nullptr when the row is not coloured.
-const uint8_t* ViewRowColours(int32_t row);
+// Row `row`'s colours as ColourView made them: Colours nullptr when the row
+// is not coloured; else a cell each from the view's left column (cells past
+// the line's end undefined), or with Laid, a byte each of the line's bytes
+// [First, First + Count).
+struct ViewRow {
+  const uint8_t* Colours;
+  int64_t First, Count;
+  bool Laid;
+};
+ViewRow ViewRowColours(int32_t row);
 
 void ResetColouring();

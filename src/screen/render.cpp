@@ -5,12 +5,15 @@
 #include <cstring>
 #include <new>
 
+#include "document/cell_layout.h"
 #include "document/file_io.h"
 #include "document/portability.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
+#include "platform/cp437_unicode.h"
 #include "screen/colouring.h"
 #include "screen/gutter.h"
 #include "screen/panel.h"
@@ -20,7 +23,7 @@ DisplayValues Display;
 
 // Attribute bytes in use.
 constexpr uint8_t TextColour = 0x07, LineLengthColour = 0x17, HighlightColour = 0x70, PointerColour = 0x40,
-                  StatusColour = 0x08;
+                  StatusColour = 0x08, MessageColour = 0x07;
 constexpr uint16_t BlankCell = TextColour << 8 | ' ';
 
 // What a letter shows as while Spooky is on, by (letter & 0x1F) - 1.
@@ -73,6 +76,11 @@ struct RendererValues {
   int32_t* DirtyPixelRowsBefore;
   int64_t DirtyRowsCapacity, DirtyColumnsCapacity, DirtyPixelRowsCapacity;
 
+  // A laid-out row's cells: what each shows and the byte of its character.
+  uint32_t* CellCodes;
+  int32_t* CellBytes;
+  int64_t CellCodesCapacity, CellBytesCapacity;
+
   DrawnFrameValues Drawn;
 };
 static RendererValues R;
@@ -108,7 +116,9 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
   }
   for (OverlayCall*& calls : R.OverlayCalls)
     if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
-  return EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
+  int64_t columns = width / CellWidth + 3;
+  return EnsureEntries(R.CellCodes, R.CellCodesCapacity, columns) && EnsureEntries(R.CellBytes, R.CellBytesCapacity, columns) &&
+         EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
          EnsureEntries(R.DirtyColumns, R.DirtyColumnsCapacity, rows) &&
          EnsureEntries(R.DirtyPixelRowsBefore, R.DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
 }
@@ -119,6 +129,8 @@ void ReleaseCellGrid() {
   delete[] R.DirtyRows;
   delete[] R.DirtyColumns;
   delete[] R.DirtyPixelRowsBefore;
+  delete[] R.CellCodes;
+  delete[] R.CellBytes;
   R = {};
 }
 
@@ -172,15 +184,99 @@ static void SetAttribute(uint16_t* cell, uint8_t attribute) {
   *cell = static_cast<uint16_t>((*cell & 0xFF) | attribute << 8);
 }
 
+static uint8_t SpookyShown(uint8_t b) {
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? SpookyMap[(b & 0x1F) - 1] : b;
+}
+
+// The bytes of a laid-out row that take colours: from the character at
+// the row's first cell on, as many as the colours' room holds.
+struct ColouredBytes {
+  int64_t First, Count;
+};
+
+// The glyph byte a cell's code shows as: a CP437 byte as it is, a Unicode
+// character by its CP437 form (the second cell of a wide one is blank).
+static uint8_t GlyphOf(uint32_t code) {
+  if (TextFormat.Encoding == TextEncoding::Cp437) return static_cast<uint8_t>(code);
+  return code == 0 ? ' ' : UnicodeToCp437(code);
+}
+
+// The cells of an 8-bit line with TABs from column `left` on: each byte one
+// cell, a TAB the blanks up to its stop. One pass over the bytes, straight
+// into the cells: most rows of TAB-indented text come this way.
+static void FillTabbedRow(uint16_t* cells, int64_t count, const uint8_t* bytes, int32_t length, int64_t left,
+                          uint16_t attribute, const uint8_t* colours, ColouredBytes coloured) {
+  int64_t end = left + count, cell = 0;
+  int32_t tabWidth = TextFormat.TabWidth, i = 0;
+  // Up to the first byte that reaches into the row.
+  for (; i < length; i++) {
+    int64_t width = bytes[i] == '\t' ? tabWidth - cell % tabWidth : 1;
+    if (cell + width > left) break;
+    cell += width;
+  }
+  int64_t filled = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
+  FillCells(cells, filled, BlankCell);
+  for (; i < length && cell < end; i++) {
+    uint8_t b = bytes[i];
+    uint16_t shade = attribute;
+    if (colours && i >= coloured.First && i < coloured.First + coloured.Count)
+      shade = static_cast<uint16_t>(colours[i - coloured.First] << 8);
+    if (b != '\t') {
+      if (cell >= left) cells[cell - left] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(b) : b));
+      cell++;
+      continue;
+    }
+    int64_t stop = std::min((cell / tabWidth + 1) * tabWidth, end), from = std::max(cell, left);
+    FillCells(cells + (from - left), stop - from, static_cast<uint16_t>(shade | ' '));
+    cell = stop;
+  }
+  int64_t done = std::clamp<int64_t>(cell - left, 0, count);
+  FillCells(cells + done, count - done, BlankCell);
+}
+
+// Fills the cells of a line that is not one byte a cell (TABs, UTF-8)
+// through its layout, from column `left` on; `colours`, when given, holds
+// the attributes of the bytes from `colouredFrom` on.
+static void FillLaidRow(uint16_t* cells, int32_t count, const uint8_t* bytes, int32_t length, int64_t left,
+                        uint16_t attribute, const uint8_t* colours, ColouredBytes coloured) {
+  if (TextFormat.Encoding == TextEncoding::Cp437)
+    return FillTabbedRow(cells, count, bytes, length, left, attribute, colours, coloured);
+  int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
+  FillCells(cells, first, BlankCell);
+  int64_t from = left + first;
+  if (from > INT32_MAX) return FillCells(cells + first, count - first, BlankCell);
+  FillCellCodes(bytes, length, static_cast<int32_t>(from), static_cast<int32_t>(count - first), R.CellCodes,
+                R.CellBytes);
+  for (int64_t i = first; i < count; i++) {
+    int32_t byte = R.CellBytes[i - first];
+    if (byte < 0) {
+      cells[i] = BlankCell;
+      continue;
+    }
+    uint8_t glyph = GlyphOf(R.CellCodes[i - first]);
+    uint16_t shade = attribute;
+    if (colours && byte >= coloured.First && byte < coloured.First + coloured.Count)
+      shade = static_cast<uint16_t>(colours[byte - coloured.First] << 8);
+    cells[i] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(glyph) : glyph));
+  }
+}
+
 // Fills grid row j with document line `line` from column `left` on; with
-// `colours`, the row's text cells take their attributes from it.
-static void FillTextRow(uint16_t* cells, int32_t count, int64_t line, int64_t left, const uint8_t* colours) {
+// `colours`, the row's text cells take their attributes from it. A line of
+// one byte a cell is widened straight from its bytes; any other goes
+// through its layout, its colours given by `coloured` bytes.
+static void FillTextRow(uint16_t* cells, int32_t count, int64_t line, int64_t left, const uint8_t* colours,
+                        ColouredBytes coloured = {}) {
   if (line < 0 || line >= LineCount) {
     FillCells(cells, count, BlankCell);
     return;
   }
   const uint8_t* bytes = LineBytes(static_cast<int32_t>(line));
   int64_t length = LineLength(static_cast<int32_t>(line));
+  if (!IsDirectRun(bytes, static_cast<int32_t>(length))) {
+    uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
+    return FillLaidRow(cells, count, bytes, static_cast<int32_t>(length), left, attribute, colours, coloured);
+  }
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
   int64_t shown = std::clamp<int64_t>(length - (left + first), 0, count - first);
   bytes += left + first;
@@ -193,11 +289,7 @@ static void FillTextRow(uint16_t* cells, int32_t count, int64_t line, int64_t le
     for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(colours[first + i] << 8 | bytes[i]);
     return;
   }
-  for (int64_t i = 0; i < shown; i++) {
-    uint8_t b = bytes[i];
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) b = SpookyMap[(b & 0x1F) - 1];
-    out[i] = static_cast<uint16_t>(attribute | b);
-  }
+  for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(attribute | SpookyShown(bytes[i]));
 }
 
 // Marks the Highlight's cells in the grid: a column block, whole lines, or
@@ -213,7 +305,7 @@ static void MarkHighlight(const ViewValues& v) {
     // A span: the cells from the smaller column up to, not including, the
     // larger one, and never past the line's end.
     if (rowLo != rowHi) return;  // the line is outside the grid
-    int64_t length = a.Line >= 0 && a.Line < LineCount ? LineLength(a.Line) : 0;
+    int64_t length = a.Line >= 0 && a.Line < LineCount ? LineCells(a.Line) : 0;
     colHi = std::min<int64_t>(colHi, length - v.Left);
     --colHi;
   } else if (!Highlight.ColumnBlock) {
@@ -226,7 +318,7 @@ static void MarkHighlight(const ViewValues& v) {
 
 // The keys a new user looks for first, dimmed on the first row of a new
 // document (empty, no file named yet); it is not part of the text.
-static constexpr char FirstHintText[] = "F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about";
+const char FirstHintText[] = "F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about";
 
 bool FirstHintShown() { return Display.FirstHint && TextLength() == 0 && !CurrentFileName[0]; }
 
@@ -318,9 +410,10 @@ void FormatStatusLine(char* out, int capacity) {
   if (Modes.LineDrawMode >= 1 && Modes.LineDrawMode <= 4)
     snprintf(modes, sizeof modes, "DRAW %c ", static_cast<char>(LineDrawTable[Modes.LineDrawMode][15]));
   if (Modes.OvertypeMode) snprintf(modes + strlen(modes), sizeof modes - strlen(modes), "OVR ");
-  snprintf(out, static_cast<size_t>(capacity), "%s%lld:%lld:%lld %s %s", modes, static_cast<long long>(Cursor.Column) + 1,
-           static_cast<long long>(Cursor.Line) + 1, static_cast<long long>(LineCount),
-           SaveFormat.LineEndMode ? "CRLF" : "LF", SaveFormat.TabMode ? "SPACE" : "TAB");
+  snprintf(out, static_cast<size_t>(capacity), "%s%lld:%lld:%lld %s %s%s", modes,
+           static_cast<long long>(Cursor.Column) + 1, static_cast<long long>(Cursor.Line) + 1,
+           static_cast<long long>(LineCount), SaveFormat.LineEndMode ? "CRLF" : "LF",
+           SaveFormat.TabMode ? "SPACE" : "TAB", TextFormat.Encoding == TextEncoding::Utf8 ? " UTF-8" : "");
 }
 
 // The cells of the message that fit at the left of a status line `width`
@@ -332,7 +425,7 @@ static int32_t MessageCells(int32_t width, int32_t statusLength) {
 }
 
 std::string WholeStatusLine(int32_t width) {
-  char text[64];
+  char text[StatusTextBytes];
   FormatStatusLine(text, sizeof text);
   int32_t length = static_cast<int32_t>(strlen(text));
   int32_t cells = MessageCells(width, length);
@@ -343,9 +436,10 @@ std::string WholeStatusLine(int32_t width) {
 }
 
 // The status line over the text: the message from the left edge of the
-// bottom cell row, the status text right-aligned on it.
+// bottom cell row in light grey, so that it stands out, the status text
+// right-aligned on it.
 static void DrawStatusLine(const Canvas& canvas) {
-  char text[64];
+  char text[StatusTextBytes];
   FormatStatusLine(text, sizeof text);
   int32_t length = static_cast<int32_t>(strlen(text));
   int32_t x = canvas.Width - CellWidth * length, y = canvas.Height - CellHeight;
@@ -354,7 +448,7 @@ static void DrawStatusLine(const Canvas& canvas) {
   std::string_view message = StatusMessage();
   int32_t cells = MessageCells(canvas.Width, length);
   for (int32_t i = 0; i < cells; i++)
-    DrawCell(canvas, CellWidth * i, y, static_cast<uint8_t>(message[static_cast<size_t>(i)]), StatusColour);
+    DrawCell(canvas, CellWidth * i, y, static_cast<uint8_t>(message[static_cast<size_t>(i)]), MessageColour);
 }
 
 // The text cursor (or the panel caret) and the pointer dot.
@@ -402,8 +496,11 @@ static void BuildGrid(const ViewValues& v) {
   ColourView(!Display.ShowLineLength && !Display.Spooky, v.Top, v.Left, v.Rows + 1, TextColumns(v));
   for (int32_t j = 0; j <= v.Rows; j++) {
     int64_t line = v.Top + j;
+    ViewRow colours = ViewRowColours(j);
     if (v.Gutter) FillGutterRow(GridRow(j), line, Cursor.Line);
-    FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, ViewRowColours(j));
+    // A row laid out through the layout takes its colours a byte each, one
+    // of bytes and cells alike a cell each.
+    FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, colours.Colours, {colours.First, colours.Count});
   }
   FillFirstHint(v);
   MarkHighlight(v);

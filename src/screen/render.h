@@ -54,9 +54,13 @@ void ReleaseCellGrid();
 // Whether the first hint is on screen: not yet dismissed, and the document
 // empty.
 bool FirstHintShown();
+// The hint's text: the keys a new user looks for first.
+extern const char FirstHintText[];
 
-// Formats the status-line text into out (at least 64 bytes).
+// Formats the status-line text into out (StatusTextBytes bytes).
 void FormatStatusLine(char* out, int capacity);
+// Room for the longest status text and its zero.
+constexpr int StatusTextBytes = 80;
 // The whole bottom row as a client area `width` pixels wide shows it: the
 // status message at the left, blanks, then the status text at the right;
 // the status text alone while there is no message.

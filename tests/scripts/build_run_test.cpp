@@ -309,9 +309,10 @@ TEST_F(BuildRun, EnterJumpsToTheLineTheSelectedMessageNames) {
       {"( after the colon", make("x: see a.c(3)\r\n"), "Enter", At(0, 0)},
       {"error text", Print("a.c:7: error\r\nStop.\r\n", true), "Enter", At(6, 0)},
       {"javac", Print("C:\\src\\A.java:12: error: ';' expected\r\n1 error\r\n", true) + "exit 1", "Enter", At(11, 4)},
-      {"TAB mode second TAB", make("a.c(1,2): e\r\n"), "Enter", At(0, 2), true},
-      {"TAB mode past TABs", make("a.c(1,3): e\r\n"), "Enter", At(0, 4), true},
-      {"TAB mode odd spaces", make("a.c(2,4): e\r\n"), "Enter", At(1, 5), true},
+      {"TAB mode second TAB", make("a.c(1,2): e\r\n"), "Enter", At(0, 8), true},
+      {"TAB mode past TABs", make("a.c(1,3): e\r\n"), "Enter", At(0, 16), true},
+      {"TAB mode odd spaces", make("a.c(2,4): e\r\n"), "Enter", At(1, 17), true},
+      {"TAB mode no column", make("a.c(2): e\r\n"), "Enter", At(1, 17), true},
   };
   for (const Case& c : cases) {
     bool java = std::string(c.Name) == "javac";
@@ -396,6 +397,37 @@ TEST_F(BuildRun, TheToolsExitCodeAndAnyLineEndDecide) {
                                             " ║  y;                  ║ \n"
                                             " ║1 error               ║ \n"
                                             " ╚══════════════════════╝ \n"));
+}
+
+TEST_F(BuildRun, AFoldersMakefileIsBuiltWithNmakeThereAndItsMessagesOpenTheFilesTheyName) {
+  // No in-line makefile, a makefile beside the file: nmake runs in that
+  // folder without -f, and its message names the header.
+  std::string source = File("proj/a.c", "#include \"b.h\"\r\nint main() { return f(); }\r\n");
+  std::string header = File("proj/b.h", "int f()\r\n{ return x; }\r\n");
+  File("proj/makefile", "a.exe: a.c b.h\r\n\tcl a.c\r\n");
+  Tool("nmake.exe", "pwd >'" + dir + "nmake.pwd'\n" + Print("b.h(2,10) : error C2065: 'x': undeclared identifier\r\n") +
+                        Print(Stop, true));
+  RunResult r = RunScript({source}, "key F5\nframe\ndump\nkey Enter\nframe\ndump\nkey F2\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Args("nmake.exe"), "/s\n/nologo\n");
+  EXPECT_EQ(ReadFile(dir + "nmake.pwd"), dir + "proj\n");
+  EXPECT_EQ(r.Dumps[0]["mode_name"], "output_panel");
+  EXPECT_EQ(r.Dumps[0]["build_messages"], Json::array({Json::array({header, 2, 10})}));
+  EXPECT_EQ(Bytes(r.Dumps[1]["file"]), header);
+  EXPECT_EQ(r.Dumps[1]["cursor"], At(1, 9));
+  EXPECT_EQ(Bytes(r.Dumps[2]["file"]), source);  // F2: back
+  EXPECT_EQ(r.Dumps[2]["spawned"], Json::array());
+
+  // A good project build starts nothing and says what it built.
+  Tool("nmake.exe", "");
+  r = RunScript({source}, "key F5\nframe\ndump\n");
+  EXPECT_EQ(r.Last()["spawned"], Json::array());
+  EXPECT_EQ(Bytes(r.Last()["status"]).rfind("Built a.c with makefile ", 0), 0u) << r.Last()["status"];
+  // The in-line makefile goes first: a file that has one is built as before.
+  std::string inline_ = File("proj/c.c", "#if 0\r\nx\r\n");
+  r = RunScript({inline_}, "key F5\nframe\ndump\n");
+  EXPECT_EQ(Args("nmake.exe"), "-f\n" + inline_ + "\n/s\n/nologo\n");
+  EXPECT_EQ(r.Last()["spawned"], Json::array({Json::array({dir + "proj/c.exe"})}));
 }
 
 TEST_F(BuildRun, AFileNameReachesTheToolAsOneArgument) {

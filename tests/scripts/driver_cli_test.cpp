@@ -35,7 +35,7 @@ TEST(DriverCli, ReadsTheScriptFromStandardInputOrAFile) {
   Json d = Json::parse(p.Out);
   EXPECT_EQ(d["lines"], Json::array({"one", "two"}));
   EXPECT_EQ(d["title"], "Yoz - doc.txt");
-  EXPECT_EQ(d["status"], "1:1:2 CRLF SPACE");
+  EXPECT_EQ(d["status"], "1:1:2 LF SPACE");
   EXPECT_EQ(d["cursor"], Json({{"line", 0}, {"column", 0}}));
 
   WriteFile(folder + "script", "# a comment\n\nframe 2\ndump\n");

@@ -165,7 +165,7 @@ TEST_F(FileMenu, SaveWritesTheFileOrAsksForANameWhenThereIsNone) {
   std::string a = File("a.txt", "x\ny");
   RunResult r = RunScript({a}, "key Alt+f\nframe\nkey s\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(ReadFile(a), "x\r\ny\r\n");
+  EXPECT_EQ(ReadFile(a), "x\ny\n");  // the file's own line ends
   EXPECT_EQ(r.Last()["mode"], 15);
 
   std::string out = dir + "out.c";
@@ -183,7 +183,7 @@ TEST_F(FileMenu, CtrlSSavesAsTheMenusSaveAndSaysSo) {
   std::string a = File("a.txt", "x\ny");
   RunResult r = RunScript({a}, "type z\nkey Ctrl+s\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(ReadFile(a), "zx\r\ny\r\n");
+  EXPECT_EQ(ReadFile(a), "zx\ny\n");
   EXPECT_EQ(r.Last()["modified"], false);
   EXPECT_EQ(Lines(r.Last()), (Strings{"zx", "y"}));  // no control byte typed
   EXPECT_EQ(Bytes(r.Last()["status"]).substr(0, 19), "Saved a.txt, 2 line");

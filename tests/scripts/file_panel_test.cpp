@@ -178,7 +178,7 @@ TEST_F(FilePanel, SaveAsCreatesANewNameAndAsksBeforeReplacingOne) {
   EXPECT_EQ(PanelRows(r.Dumps[0])[1].substr(0, 15), " \xBA Save file...");
   EXPECT_EQ(r.Last()["mode"], 15);
   EXPECT_EQ(r.Last()["file"], dir + "fresh.txt");
-  EXPECT_EQ(ReadFile(dir + "fresh.txt"), "new start\r\n");
+  EXPECT_EQ(ReadFile(dir + "fresh.txt"), "new start\n");  // start.txt's LF
 
   // An existing name: the question's default (Enter) is No, which keeps the
   // file and the panel; Y replaces it.
@@ -194,7 +194,7 @@ TEST_F(FilePanel, SaveAsCreatesANewNameAndAsksBeforeReplacingOne) {
   EXPECT_NE(q.Err.find("Do you want to replace it?: no"), std::string::npos) << q.Err;
   EXPECT_EQ(q.Dumps[2]["mode"], 15);
   EXPECT_EQ(q.Dumps[2]["file"], dir + "ba.txt");
-  EXPECT_EQ(ReadFile(dir + "ba.txt"), "new start\r\n");
+  EXPECT_EQ(ReadFile(dir + "ba.txt"), "new start\n");
   EXPECT_NE(q.Err.find("question: Yoz: " + dir + "ba.txt already exists."), std::string::npos) << q.Err;
 
   // A folder that does not exist is said, and nothing is written.

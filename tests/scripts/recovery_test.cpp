@@ -119,7 +119,7 @@ TEST_F(Recovery, EachAbandonOfAModifiedDocumentKeepsOneCopyOfItsText) {
     ASSERT_TRUE(std::regex_match(copies[0], match, pattern)) << copies[0];
     EXPECT_LE(before, match[1].str());
     EXPECT_LE(match[1].str(), after);
-    EXPECT_EQ(ReadFile(recovery + copies[0]), "typedint x;\r\n");
+    EXPECT_EQ(ReadFile(recovery + copies[0]), "typedint x;\n");
     // The status line names the copy (F2 says first what it reloaded).
     if (!r.Dumps.empty() && std::string(a.Name) != "end of the run") {
       std::string status = Bytes(r.Last()["status"]), said = "Recovery copy kept: " + copies[0] + " ";
@@ -143,7 +143,7 @@ TEST_F(Recovery, AnUnmodifiedOrUnabandonedDocumentKeepsNothing) {
   }
   // Saved, then left.
   EXPECT_EQ(Run(main, "type typed\nframe\nkey Alt+f\nframe\nkey s\nframe\n" + std::string(NewKeys)).Status, 0);
-  EXPECT_EQ(ReadFile(main), "typedint x;\r\n");
+  EXPECT_EQ(ReadFile(main), "typedint x;\n");
   EXPECT_EQ(Copies(), Strings{});
 
   // A file that cannot be opened replaces nothing: the copy comes only when
@@ -152,26 +152,26 @@ TEST_F(Recovery, AnUnmodifiedOrUnabandonedDocumentKeepsNothing) {
   EXPECT_EQ(Lines(r.Last()), Strings{"more!typedint x;"});
   Strings copies = Copies();
   ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(ReadFile(recovery + copies[0]), "more!typedint x;\r\n");
+  EXPECT_EQ(ReadFile(recovery + copies[0]), "more!typedint x;\n");
 }
 
-TEST_F(Recovery, TheCopyIsInTheDocumentsLineEndAndTabModes) {
+TEST_F(Recovery, TheCopyIsInTheDocumentsLineEndModeWithItsBytesAsTheyAre) {
   struct Case {
     const char* Keys;
     const char* Bytes;
   };
-  // The file has a TAB: TAB mode; the line end starts as CRLF. F9 and F10
-  // toggle them.
+  // The file's lines end in CR LF: CRLF, and F9 toggles it; the TABs and
+  // spaces are written as they are in either TAB mode (F10).
   const Case cases[] = {
-      {"", "\txz\r\n\ty\r\n"},
-      {"key F9\n", "\txz\n\ty\n"},
-      {"key F10\n", "  xz\r\n  y\r\n"},
-      {"key F9 F10\n", "  xz\n  y\n"},
+      {"", "\txz\r\n  y\r\n"},
+      {"key F9\n", "\txz\n  y\n"},
+      {"key F10\n", "\txz\r\n  y\r\n"},
+      {"key F9 F10\n", "\txz\n  y\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Keys);
     fs::remove_all(recovery);
-    std::string tabbed = File("tabbed.c", "\tx\n  y\n");
+    std::string tabbed = File("tabbed.c", "\tx\r\n  y\r\n");
     ASSERT_EQ(Run(tabbed, std::string(c.Keys) + "key End\ntype z\nframe\n" + NewKeys).Status, 0);
     Strings copies = Copies();
     ASSERT_EQ(copies.size(), 1u);

@@ -152,13 +152,13 @@ TEST_F(SaveSafety, ASaveKeepsALinkHardLinksModeAndOwner) {
   std::string real = File("real.c", "old\n");
   std::string link = dir + "link.c";
   ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
-  ExpectSaved(RunScript({link}, EditAndSave), real, "xold\r\n");
+  ExpectSaved(RunScript({link}, EditAndSave), real, "xold\n");
   EXPECT_TRUE(S_ISLNK(Stat(link).st_mode));
 
   std::string second = dir + "second.c";
   ASSERT_EQ(::link(real.c_str(), second.c_str()), 0);
   chmod(real.c_str(), 0640);
-  ExpectSaved(RunScript({second}, EditAndSave), real, "xxold\r\n");
+  ExpectSaved(RunScript({second}, EditAndSave), real, "xxold\n");
   EXPECT_EQ(Stat(real).st_nlink, 2u);
   EXPECT_EQ(Stat(real).st_mode & 07777, 0640u);
   EXPECT_EQ(Names(), (Strings{"link.c", "real.c", "second.c"}));
@@ -166,7 +166,7 @@ TEST_F(SaveSafety, ASaveKeepsALinkHardLinksModeAndOwner) {
   if (geteuid() != 0) return;
   // The administrator saving another user's file leaves it theirs.
   ASSERT_EQ(chown(real.c_str(), Nobody, Nobody), 0);
-  ExpectSaved(RunScript({real}, EditAndSave), real, "xxxold\r\n");
+  ExpectSaved(RunScript({real}, EditAndSave), real, "xxxold\n");
   EXPECT_EQ(Stat(real).st_uid, Nobody);
   EXPECT_EQ(Stat(real).st_gid, Nobody);
 }
@@ -189,7 +189,7 @@ TEST_F(SaveSafety, ASaveByRenameKeepsTheExtendedAttributesAndTheAccessList) {
   std::string acl = Output("getfacl -c '" + path + "'");
   ASSERT_NE(acl.find("user:nobody:rw-"), std::string::npos) << acl;
   ino_t before = Stat(path).st_ino;
-  ExpectSaved(RunScript({path}, "type x\nframe\nkey Ctrl+s\nframe\ndump\n"), path, "xold\r\n");
+  ExpectSaved(RunScript({path}, "type x\nframe\nkey Ctrl+s\nframe\ndump\n"), path, "xold\n");
   EXPECT_NE(Stat(path).st_ino, before);  // a new file took the old one's place
   EXPECT_EQ(Output("getfattr --only-values -n user.tag '" + path + "'"), "reviewed");
   EXPECT_EQ(Output("getfacl -c '" + path + "'"), acl);
@@ -206,7 +206,7 @@ TEST_F(SaveSafety, AnAttributeThatCannotBeCopiedMeansASaveInPlace) {
   if (system(("setcap cap_net_raw+ep '" + path + "' 2>/dev/null").c_str()) != 0)
     GTEST_SKIP() << "no setcap, or this file system takes no capabilities";
   ino_t before = Stat(path).st_ino;
-  ExpectSaved(RunAsNobody({path}, EditAndSave), path, "xold\r\n");
+  ExpectSaved(RunAsNobody({path}, EditAndSave), path, "xold\n");
   EXPECT_EQ(Stat(path).st_ino, before);
   EXPECT_EQ(Stat(path).st_uid, Nobody);
   EXPECT_EQ(Names(), (Strings{"tool.c"}));
@@ -238,7 +238,7 @@ TEST_F(SaveSafety, AWritableFileInAStickyFolderIsSavedInPlace) {
   std::string path = File("shared.c", "shared\n");
   chmod(path.c_str(), 0666);
   struct stat before = Stat(path);
-  ExpectSaved(RunAsNobody({path}, EditAndSave), path, "xshared\r\n");
+  ExpectSaved(RunAsNobody({path}, EditAndSave), path, "xshared\n");
   struct stat after = Stat(path);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_uid, 0u);
@@ -255,7 +255,7 @@ TEST_F(SaveSafety, ABindMountedFileIsSavedInPlace) {
                         " --script " + dir + "script " + path + " > " + dir + "out 2>&1'";
   ASSERT_EQ(system(command.c_str()), 0) << ReadFile(dir + "out");
   EXPECT_EQ(ReadFile(dir + "out").find("message: "), std::string::npos) << ReadFile(dir + "out");
-  EXPECT_EQ(ReadFile(source), "xbound\r\n");
+  EXPECT_EQ(ReadFile(source), "xbound\n");
   EXPECT_EQ(ReadFile(path), "old\n");
 }
 

@@ -112,7 +112,9 @@ TEST_F(Golden, AllGlyphsInASixteenBySixteenGrid) {
   std::vector<std::string> lines;
   for (int row = 0; row < 16; row++) {
     std::string line;
-    for (int column = 0; column < 16; column++) line += static_cast<char>(16 * row + column);
+    // Byte 9 is a TAB in the text, which shows as the blanks up to its
+    // tab stop: its cell shows a space instead.
+    for (int column = 0; column < 16; column++) line += 16 * row + column == '\t' ? ' ' : static_cast<char>(16 * row + column);
     lines.push_back(line);
   }
   SetLines(lines);
@@ -159,6 +161,35 @@ TEST_F(Golden, TheThreeHighlightShapes) {
     SetLines(SourceLines);
     Highlight = {c.Anchor, c.End, HighlightFixed, c.ColumnBlock};
     Draw(270, 112);
+    ExpectGolden(c.Name);
+  }
+}
+
+// TABs show as the blanks up to the next stop of 8: leading TABs, TABs
+// that align comments after code, a TAB of one cell before a stop, and a
+// span and a column block drawn over TAB cells.
+TEST_F(Golden, TabIndentedText) {
+  const std::vector<std::string> tabbed = {
+      "#define ONE\t1",
+      "struct s {",
+      "\tint\ta;\t/* first */",
+      "\tchar\t*name;\t/* second */",
+      "};",
+      "1234567\tx\t\ty",
+      "\tif (a) {",
+      "\t\treturn b;",
+      "\t}",
+  };
+  const struct {
+    const char* Name;
+    TextPosition Anchor, End;
+    int32_t ColumnBlock;
+  } cases[] = {{"tabs", {0, 0}, {0, 0}, -1}, {"tabs_span", {2, 8}, {2, 20}, 0}, {"tabs_column", {2, 4}, {7, 12}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetLines(tabbed);
+    if (c.ColumnBlock >= 0) Highlight = {c.Anchor, c.End, HighlightFixed, c.ColumnBlock};
+    Draw(300, 160);
     ExpectGolden(c.Name);
   }
 }

@@ -31,6 +31,10 @@ struct HeadlessValues {
   // shows them; else they are answered at once.
   bool UseOwnDialogs = false;
   const OwnDialogs* Dialogs = nullptr;  // handed over by the editor
+  // New documents end their lines with CR LF, and are CP437 when the
+  // settings name no encoding, as in yoz.exe.
+  bool NewLinesCrLf = true;
+  bool DefaultsToUtf8 = false;
 
   // The pretend system.
   int64_t Clock = 0;  // microseconds
@@ -42,8 +46,12 @@ struct HeadlessValues {
   int PointerShowCount = 0;  // ShowCursor's display counter
   bool PointerFrozen = false;
   int PointerCalls = 0;  // calls that show, hide, confine, free or move the pointer
+  // The clipboard as Windows keeps it: its 8-bit text and its Unicode text
+  // (UTF-8 here), each made from the other when only one was put.
   bool HasClipboard = false;
+  bool ClipboardIsUnicode = false;  // put as Unicode: the 8-bit text is made from it
   std::string Clipboard;
+  std::string UnicodeClipboard;
   std::deque<std::string> Answers;  // "" stands for cancel
   std::deque<bool> QuestionAnswers;  // true: Yes
   std::vector<std::pair<std::string, std::string>> Messages;
@@ -65,3 +73,5 @@ struct HeadlessValues {
 extern HeadlessValues Headless;
 
 void ResetHeadless();
+// Puts `text` on the clipboard: UTF-8 text as Unicode, else 8-bit text.
+void SetHeadlessClipboard(const std::string& text, bool unicode);

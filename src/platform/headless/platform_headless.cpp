@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "input/input.h"
+#include "platform/cp437_unicode.h"
 #include "platform/headless/headless.h"
+#include "platform/posix/settings_file.h"
 #include "platform/posix/posix.h"
 #include "platform/services.h"
 
@@ -220,24 +222,44 @@ void PlatformShowPointer(bool show) {
 
 // ---- Clipboard -----------------------------------------------------------
 
-bool PlatformClipboardSet(const uint8_t* bytes, size_t length) {
-  Headless.Clipboard.assign(reinterpret_cast<const char*>(bytes), length);
+void SetHeadlessClipboard(const std::string& text, bool unicode) {
   Headless.HasClipboard = true;
+  Headless.ClipboardIsUnicode = unicode;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  std::string& other = unicode ? Headless.Clipboard : Headless.UnicodeClipboard;
+  other.resize(text.size() * 3);
+  auto* out = reinterpret_cast<uint8_t*>(other.data());
+  size_t unmapped = 0;
+  other.resize(unicode ? Utf8ToCp437(bytes, text.size(), out, &unmapped) : Cp437ToUtf8(bytes, text.size(), out));
+  (unicode ? Headless.UnicodeClipboard : Headless.Clipboard) = text;
+}
+
+bool PlatformClipboardSet(const uint8_t* bytes, size_t length, ClipboardEncoding kind) {
+  SetHeadlessClipboard(std::string(reinterpret_cast<const char*>(bytes), length), kind == ClipboardEncoding::Utf8);
   return true;
 }
 
-bool PlatformClipboardWrite(size_t length, ClipboardWriter write, const void* context) {
-  Headless.Clipboard.resize(length);
-  write(reinterpret_cast<uint8_t*>(Headless.Clipboard.data()), context);
-  Headless.HasClipboard = true;
+bool PlatformClipboardWrite(size_t length, ClipboardWriter write, const void* context, ClipboardEncoding kind) {
+  std::string text(length, '\0');
+  write(reinterpret_cast<uint8_t*>(text.data()), context);
+  SetHeadlessClipboard(text, kind == ClipboardEncoding::Utf8);
   return true;
 }
 
-const uint8_t* PlatformClipboardGet(size_t* length) {
+static std::string Pasted;  // a Unicode text taken as CP437
+
+const uint8_t* PlatformClipboardGet(size_t* length, ClipboardEncoding kind, size_t* unmapped) {
   if (!Headless.HasClipboard) return nullptr;
   // The system's text ends at its first zero byte.
-  *length = strnlen(Headless.Clipboard.c_str(), Headless.Clipboard.size());
-  return reinterpret_cast<const uint8_t*>(Headless.Clipboard.c_str());
+  const std::string& text = kind == ClipboardEncoding::Utf8 ? Headless.UnicodeClipboard : Headless.Clipboard;
+  *length = strnlen(text.c_str(), text.size());
+  if (kind == ClipboardEncoding::Utf8 || !Headless.ClipboardIsUnicode) return reinterpret_cast<const uint8_t*>(text.c_str());
+  const std::string& unicode = Headless.UnicodeClipboard;
+  size_t count = 0, n = strnlen(unicode.c_str(), unicode.size());
+  Pasted.resize(n);
+  *length = Utf8ToCp437(reinterpret_cast<const uint8_t*>(unicode.data()), n, reinterpret_cast<uint8_t*>(Pasted.data()), &count);
+  if (unmapped) *unmapped = count;
+  return reinterpret_cast<const uint8_t*>(Pasted.data());
 }
 
 void PlatformClipboardRelease() {}
@@ -260,14 +282,9 @@ static std::string SettingsFile() {
   return PlatformSettingsFolder(folder, sizeof folder) && folder[0] ? std::string(folder) + "yoz.ini" : std::string();
 }
 
-int PlatformReadSetting(const char* key, int fallback) {
-  return PosixReadSetting(SettingsFile().c_str(), key, fallback);
-}
+int PlatformReadSetting(const char* key, int fallback) { return ReadSettingNumber(SettingsFile(), key, fallback); }
 
-void PlatformWriteSetting(const char* key, int value) {
-  const PosixSetting setting{key, value};
-  PosixWriteSettings(SettingsFile().c_str(), &setting, 1);
-}
+void PlatformWriteSetting(const char* key, int value) { WriteSettingNumbers(SettingsFile(), {{key, value}}); }
 
 // ---- File dialogs --------------------------------------------------------
 
@@ -308,4 +325,17 @@ void PlatformLowerThreadPriority() { Headless.ThreadIdle = true; }
 ToolFamily PlatformToolFamily() {
   const char* rules = getenv("YOZ_TOOL_RULES");
   return rules && strcmp(rules, "linux") == 0 ? ToolFamily::Linux : ToolFamily::Windows;
+}
+
+bool PlatformNewLinesCrLf() { return Headless.NewLinesCrLf; }
+bool PlatformDefaultsToUtf8() { return Headless.DefaultsToUtf8; }
+
+// The settings file of the Linux program, read as it reads it.
+bool PlatformSettingText(const char* key, char* out, size_t capacity) {
+  std::string value;
+  char folder[4096];
+  bool found = PlatformSettingsFolder(folder, sizeof folder) &&
+               ReadSettingText(std::string(folder) + "yoz.ini", key, &value) && value.size() < capacity;
+  if (capacity) snprintf(out, capacity, "%s", found ? value.c_str() : "");
+  return found;
 }

@@ -32,15 +32,3 @@ void PosixAdviseHugePages(void* start, size_t bytes);
 // separator), as PlatformSettingsFolder says; the front end hands in where
 // its program is.
 bool PosixSettingsFolder(const char* programFolder, char* out, size_t capacity);
-
-// The settings file (yoz.ini at `path`): one integer key of its section
-// "yoz", or `fallback` when the file or the key is missing.
-int PosixReadSetting(const char* path, const char* key, int fallback);
-// Sets keys of section "yoz", keeping every other line of the file (the
-// section is added when missing), through the safe save. False when the
-// file could not be written; it is then as it was.
-struct PosixSetting {
-  const char* Key;
-  int Value;
-};
-bool PosixWriteSettings(const char* path, const PosixSetting* settings, int count);

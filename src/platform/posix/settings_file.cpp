@@ -1,19 +1,18 @@
-// The settings file: yoz.ini, a profile file with one section "yoz" of
-// integer keys, read and rewritten line by line (other lines are kept).
-#include <cstdio>
+// The settings file as a profile file: section "yoz", one key=value a line,
+// names matched without regard to case. Read whole for each question and
+// rewritten whole through the safe save, keeping the lines it does not set.
+#include "platform/posix/settings_file.h"
+
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <strings.h>
-#include <vector>
 
-#include "platform/posix/posix.h"
 #include "platform/services.h"
 
 // The file's lines, without their line ends; none when it cannot be read.
-static std::vector<std::string> ReadLines(const char* path) {
+static std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
-  FILE* file = path[0] ? PlatformOpenFile(path, "rb") : nullptr;
+  FILE* file = path.empty() ? nullptr : PlatformOpenFile(path.c_str(), "rb");
   if (!file) return lines;
   std::string line;
   for (int c; (c = fgetc(file)) != EOF;) {
@@ -35,7 +34,6 @@ static std::string Trimmed(const std::string& text) {
   return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
 }
 
-// Section and key names match without regard to case, as in a profile file.
 static bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // Where `key` is in section "yoz" of `lines`: its line, or -1. *sectionEnd
@@ -59,12 +57,18 @@ static int FindKey(const std::vector<std::string>& lines, const char* key, int* 
   return -1;
 }
 
-int PosixReadSetting(const char* path, const char* key, int fallback) {
+bool ReadSettingText(const std::string& path, const char* key, std::string* value) {
   std::vector<std::string> lines = ReadLines(path);
   int sectionEnd;
   int at = FindKey(lines, key, &sectionEnd);
-  if (at < 0) return fallback;
-  std::string value = Trimmed(lines[at].substr(lines[at].find('=') + 1));
+  if (at < 0) return false;
+  *value = Trimmed(lines[at].substr(lines[at].find('=') + 1));
+  return true;
+}
+
+int ReadSettingNumber(const std::string& path, const char* key, int fallback) {
+  std::string value;
+  if (!ReadSettingText(path, key, &value)) return fallback;
   char* end = nullptr;
   long number = strtol(value.c_str(), &end, 10);
   // Like a profile file's integer: the leading digits count, none is 0.
@@ -87,15 +91,15 @@ static void SetKey(std::vector<std::string>& lines, const char* key, int value) 
   }
 }
 
-bool PosixWriteSettings(const char* path, const PosixSetting* settings, int count) {
-  if (!path[0]) return false;
+void WriteSettingNumbers(const std::string& path, const std::vector<SettingNumber>& values) {
+  if (path.empty()) return;
   std::vector<std::string> lines = ReadLines(path);
-  for (int i = 0; i < count; i++) SetKey(lines, settings[i].Key, settings[i].Value);
+  for (const SettingNumber& v : values) SetKey(lines, v.Key, v.Value);
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   // Through the safe save: a failed write leaves the old file whole.
   SaveSession save;
-  if (!PlatformBeginSave(path, static_cast<int64_t>(text.size()), &save)) return false;
+  if (!PlatformBeginSave(path.c_str(), static_cast<int64_t>(text.size()), &save)) return;
   bool written = fwrite(text.data(), 1, text.size(), save.File) == text.size();
-  return PlatformEndSave(&save, written) && written;
+  PlatformEndSave(&save, written);
 }

@@ -52,28 +52,28 @@ static void OnKeyUp(const SDL_KeyboardEvent& key) {
 // A character of typed text: it joins the key press that made it, or comes
 // as a key event of its own (a character from an input method, or a key
 // without a code).
-static void TypeCharacter(uint8_t character) {
+static void TypeCharacter(uint8_t character, uint32_t code) {
   bool untaken = Input.KeyQueue.Write != Input.KeyQueue.Read;
   if (Shell.AwaitingText && untaken) {
-    InputCharacter(character);
+    InputCharacter(character, code);
   } else {
     InputKeyDown(0, 0);
-    InputCharacter(character);
+    InputCharacter(character, code);
     InputKeyUp(0, 0);
   }
   Shell.AwaitingText = false;
 }
 
-// Typed text in UTF-8: each character with a CP437 form types that byte;
-// one without types nothing.
+// Typed text in UTF-8: each character goes in as itself beside its CP437
+// byte (0 when CP437 has none: an 8-bit document says so).
 static void OnText(const char* text) {
   if (!TextCountsWith(Input.ModifierFlags)) return;
   size_t length = strlen(text);
   for (size_t at = 0; at < length;) {
     uint32_t point = NextCodePoint(text, length, &at);
+    if (point < 32 || point == 0xFFFD) continue;
     uint8_t byte = UnicodeToCp437(point);
-    bool unmappable = byte == '?' && point != '?';
-    if (!unmappable && byte >= 32) TypeCharacter(byte);
+    TypeCharacter(byte == '?' && point != '?' ? 0 : byte, point);
   }
 }
 
@@ -85,6 +85,18 @@ static uint32_t ButtonFlags(uint8_t button, bool down) {
     case SDL_BUTTON_MIDDLE: return down ? 0x10 : 0x20;
     default: return 0;
   }
+}
+
+// A press is taken where its event says the pointer was, unless the
+// pointer is held still for a glide (relative mode: the event's position is
+// the spot it is held at).
+static void OnButton(const SDL_MouseButtonEvent& button, bool down) {
+  if (down && !SDL_GetRelativeMouseMode()) {
+    int x = 0, y = 0;
+    DesignPointFromWindow(button.x, button.y, &x, &y);
+    InputPointerAt(x, y);
+  }
+  InputRawMouse(true, 0, 0, ButtonFlags(button.button, down));
 }
 
 static void OnMotion(const SDL_MouseMotionEvent& motion) {
@@ -123,9 +135,7 @@ void TranslateEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT: OnText(event.text.text); break;
     case SDL_MOUSEMOTION: OnMotion(event.motion); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      InputRawMouse(true, 0, 0, ButtonFlags(event.button.button, event.type == SDL_MOUSEBUTTONDOWN));
-      break;
+    case SDL_MOUSEBUTTONUP: OnButton(event.button, event.type == SDL_MOUSEBUTTONDOWN); break;
     case SDL_MOUSEWHEEL: OnWheel(event.wheel); break;
     case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
   }

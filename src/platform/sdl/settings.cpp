@@ -1,9 +1,14 @@
-// The settings file: yoz.ini, a profile file with one section "yoz" of
-// integer keys, in the settings folder.
+// The settings file: yoz.ini, a profile file with one section "yoz", in the
+// settings folder; the window's placement is written at the end.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/front_end.h"
-#include "platform/posix/posix.h"
+#include "platform/posix/settings_file.h"
+#include "platform/services.h"
 #include "platform/sdl/shell.h"
 
 WindowRectValues WindowRect = {20, 20, 800, 600};
@@ -16,18 +21,23 @@ bool LocateSettings() {
   return true;
 }
 
-int ReadSetting(const char* key, int fallback) { return PosixReadSetting(SettingsPath.c_str(), key, fallback); }
+int ReadSetting(const char* key, int fallback) { return ReadSettingNumber(SettingsPath, key, fallback); }
+
+bool PlatformSettingText(const char* key, char* out, size_t capacity) {
+  std::string value;
+  bool found = ReadSettingText(SettingsPath, key, &value) && value.size() < capacity;
+  if (capacity) snprintf(out, capacity, "%s", found ? value.c_str() : "");
+  return found;
+}
 
 void WriteSettings(bool maximised) {
-  const PosixSetting placement[] = {{"wndx", WindowRect.Left},  {"wndy", WindowRect.Top},
-                                    {"wndw", WindowRect.Width}, {"wndh", WindowRect.Height},
-                                    {"maxi", maximised ? 1 : 0}};
-  PosixWriteSettings(SettingsPath.c_str(), placement, 5);
+  WriteSettingNumbers(SettingsPath, {{"wndx", WindowRect.Left},
+                                     {"wndy", WindowRect.Top},
+                                     {"wndw", WindowRect.Width},
+                                     {"wndh", WindowRect.Height},
+                                     {"maxi", maximised ? 1 : 0}});
 }
 
 int PlatformReadSetting(const char* key, int fallback) { return ReadSetting(key, fallback); }
 
-void PlatformWriteSetting(const char* key, int value) {
-  const PosixSetting setting{key, value};
-  PosixWriteSettings(SettingsPath.c_str(), &setting, 1);
-}
+void PlatformWriteSetting(const char* key, int value) { WriteSettingNumbers(SettingsPath, {{key, value}}); }

@@ -51,6 +51,8 @@ bool PlatformSettingsFolder(char* out, size_t capacity) {
 }
 
 ToolFamily PlatformToolFamily() { return ToolFamily::Linux; }
+bool PlatformNewLinesCrLf() { return false; }
+bool PlatformDefaultsToUtf8() { return true; }
 
 // The program is started by a short-lived child of its own, so that it is
 // nobody's child here: it needs no waiting for and leaves no zombie.

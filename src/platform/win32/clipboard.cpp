@@ -1,7 +1,11 @@
-// The system clipboard. A copy goes out twice: the bytes as 8-bit text
-// (CF_TEXT), and the characters they show as Unicode text (CF_UNICODETEXT)
-// for other programs. A paste prefers the Unicode text, turned into CP437
-// ('?' for what CP437 lacks); a copy made here comes back byte for byte.
+// The system clipboard. A copy of CP437 text goes out twice: the bytes as
+// 8-bit text (CF_TEXT), and the characters they show as Unicode text
+// (CF_UNICODETEXT) for other programs; UTF-8 text goes out as Unicode text
+// alone (the system makes the 8-bit form for who asks). A paste prefers the
+// Unicode text, as UTF-8 or turned into CP437 ('?' for what CP437 lacks,
+// counted); a copy made here comes back byte for byte.
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,10 +16,11 @@
 static HANDLE ReadHandle;
 static uint8_t* PastedBytes;  // a Unicode paste turned into CP437, till the release
 
-// The CP437 text of `length` bytes as a zero-ended Unicode text block, or
-// nullptr when there is no memory for it.
-static HGLOBAL UnicodeCopy(const uint8_t* bytes, size_t length) {
-  if (length > (SIZE_MAX / 2) - 1) return nullptr;
+// The text of `length` bytes as a zero-ended Unicode text block, or nullptr
+// when there is no memory for it (or UTF-8 too long for the system's
+// conversion).
+static HGLOBAL UnicodeCopy(const uint8_t* bytes, size_t length, ClipboardEncoding kind) {
+  if (length > (SIZE_MAX / 2) - 1 || (kind == ClipboardEncoding::Utf8 && length > INT_MAX)) return nullptr;
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (length + 1) * 2);
   if (!memory) return nullptr;
   auto* units = static_cast<char16_t*>(GlobalLock(memory));
@@ -23,8 +28,18 @@ static HGLOBAL UnicodeCopy(const uint8_t* bytes, size_t length) {
     GlobalFree(memory);
     return nullptr;
   }
-  Cp437ToUtf16(bytes, length, units);
-  units[length] = 0;
+  size_t count = length;
+  if (kind == ClipboardEncoding::Utf8) {
+    // UTF-8 never takes more units than bytes.
+    count = length == 0 ? 0
+                        : static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(bytes),
+                                                                  static_cast<int>(length),
+                                                                  reinterpret_cast<wchar_t*>(units),
+                                                                  static_cast<int>(length)));
+  } else {
+    Cp437ToUtf16(bytes, length, units);
+  }
+  units[count] = 0;
   GlobalUnlock(memory);
   return memory;
 }
@@ -32,7 +47,7 @@ static HGLOBAL UnicodeCopy(const uint8_t* bytes, size_t length) {
 // The text is made in its own memory before the clipboard is opened, so a
 // failed allocation or open leaves the clipboard's old text alone, and the
 // clipboard is held open only for the hand-over.
-bool PlatformClipboardWrite(size_t length, ClipboardWriter write, const void* context) {
+bool PlatformClipboardWrite(size_t length, ClipboardWriter write, const void* context, ClipboardEncoding kind) {
   if (length == SIZE_MAX) return false;
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, length + 1);
   if (!memory) return false;
@@ -43,7 +58,7 @@ bool PlatformClipboardWrite(size_t length, ClipboardWriter write, const void* co
   }
   write(target, context);
   target[length] = 0;
-  HGLOBAL unicode = UnicodeCopy(target, strnlen(reinterpret_cast<char*>(target), length));
+  HGLOBAL unicode = UnicodeCopy(target, strnlen(reinterpret_cast<char*>(target), length), kind);
   GlobalUnlock(memory);
   if (!unicode || !OpenClipboard(MainWindow)) {
     GlobalFree(memory);
@@ -51,8 +66,9 @@ bool PlatformClipboardWrite(size_t length, ClipboardWriter write, const void* co
     return false;
   }
   EmptyClipboard();
-  bool ok = SetClipboardData(CF_TEXT, memory) != nullptr;
-  if (!ok) GlobalFree(memory);  // the system took no ownership
+  bool ok = true;
+  if (kind == ClipboardEncoding::Cp437) ok = SetClipboardData(CF_TEXT, memory) != nullptr;
+  if (!ok || kind == ClipboardEncoding::Utf8) GlobalFree(memory);  // the system took no ownership
   bool unicodeOk = ok && SetClipboardData(CF_UNICODETEXT, unicode) != nullptr;
   if (!unicodeOk) GlobalFree(unicode);
   CloseClipboard();
@@ -69,14 +85,15 @@ static void CopyBytes(uint8_t* target, const void* context) {
   if (source->Length) memcpy(target, source->Bytes, source->Length);
 }
 
-bool PlatformClipboardSet(const uint8_t* bytes, size_t length) {
+bool PlatformClipboardSet(const uint8_t* bytes, size_t length, ClipboardEncoding kind) {
   BytesToCopy source{bytes, length};
-  return PlatformClipboardWrite(length, CopyBytes, &source);
+  return PlatformClipboardWrite(length, CopyBytes, &source, kind);
 }
 
-// The clipboard's Unicode text as CP437 bytes in PastedBytes; nullptr when
-// there is none (or no memory for it: the 8-bit text is taken then).
-static const uint8_t* UnicodeTextAsCp437(size_t* length) {
+// The clipboard's Unicode text as CP437 bytes or UTF-8 in PastedBytes;
+// nullptr when there is none (or no memory for it: the 8-bit text is taken
+// then).
+static const uint8_t* UnicodeText(size_t* length, ClipboardEncoding kind, size_t* unmapped) {
   if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(MainWindow)) return nullptr;
   HANDLE handle = GetClipboardData(CF_UNICODETEXT);
   const auto* units = handle ? static_cast<const char16_t*>(GlobalLock(handle)) : nullptr;
@@ -87,15 +104,26 @@ static const uint8_t* UnicodeTextAsCp437(size_t* length) {
   // The text ends at its first zero unit, within the memory block.
   size_t limit = GlobalSize(handle) / 2, n = 0;
   while (n < limit && units[n]) n++;
-  PastedBytes = static_cast<uint8_t*>(malloc(n ? n : 1));
-  if (PastedBytes) *length = Utf16ToCp437(units, n, PastedBytes);
+  if (kind == ClipboardEncoding::Utf8) {
+    // Three bytes a unit at most (a pair of units is four bytes).
+    int wide = static_cast<int>(std::min<size_t>(n, INT_MAX / 3));
+    PastedBytes = static_cast<uint8_t*>(malloc(wide ? static_cast<size_t>(wide) * 3 : 1));
+    if (PastedBytes)
+      *length = wide == 0 ? 0
+                          : static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const wchar_t*>(units), wide,
+                                                                    reinterpret_cast<char*>(PastedBytes), wide * 3,
+                                                                    nullptr, nullptr));
+  } else {
+    PastedBytes = static_cast<uint8_t*>(malloc(n ? n : 1));
+    if (PastedBytes) *length = Utf16ToCp437(units, n, PastedBytes, unmapped);
+  }
   GlobalUnlock(handle);
   CloseClipboard();
   return PastedBytes;
 }
 
-const uint8_t* PlatformClipboardGet(size_t* length) {
-  if (const uint8_t* bytes = UnicodeTextAsCp437(length)) return bytes;
+const uint8_t* PlatformClipboardGet(size_t* length, ClipboardEncoding kind, size_t* unmapped) {
+  if (const uint8_t* bytes = UnicodeText(length, kind, unmapped)) return bytes;
   if (!IsClipboardFormatAvailable(CF_TEXT)) return nullptr;
   if (!OpenClipboard(MainWindow)) return nullptr;
   ReadHandle = GetClipboardData(CF_TEXT);
@@ -107,7 +135,14 @@ const uint8_t* PlatformClipboardGet(size_t* length) {
   }
   // The text ends at its first zero byte, within the memory block.
   *length = strnlen(text, GlobalSize(ReadHandle));
-  return reinterpret_cast<const uint8_t*>(text);
+  if (kind == ClipboardEncoding::Cp437) return reinterpret_cast<const uint8_t*>(text);
+  // 8-bit text for a UTF-8 document: the characters its bytes show.
+  PastedBytes = static_cast<uint8_t*>(malloc(*length * 3 + 1));
+  if (PastedBytes) *length = Cp437ToUtf8(reinterpret_cast<const uint8_t*>(text), *length, PastedBytes);
+  GlobalUnlock(ReadHandle);
+  ReadHandle = nullptr;
+  CloseClipboard();
+  return PastedBytes;
 }
 
 void PlatformClipboardRelease() {

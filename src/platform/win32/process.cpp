@@ -64,6 +64,8 @@ void FindOnPath(const char* name, char* out, bool currentFolderFirst) {
 }
 
 ToolFamily PlatformToolFamily() { return ToolFamily::Windows; }
+bool PlatformNewLinesCrLf() { return true; }
+bool PlatformDefaultsToUtf8() { return false; }
 
 // ============================================================ Starting a process
 

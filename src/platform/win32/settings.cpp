@@ -105,6 +105,20 @@ int ReadSetting(const char* key, int fallback) {
   return static_cast<int>(GetPrivateProfileIntA("yoz", key, fallback, SettingsPath));
 }
 
+bool PlatformSettingText(const char* key, char* out, size_t capacity) {
+  if (capacity) out[0] = 0;
+  if (!SettingsPath[0] || capacity == 0) return false;
+  WidePath wide(SettingsPath);
+  if (wide.Wide) {
+    wchar_t wideKey[16], value[256];
+    Utf8ToWide(key, wideKey, 16);
+    GetPrivateProfileStringW(L"yoz", wideKey, L"", value, 256, wide.Chars);
+    return value[0] && WideToUtf8(value, out, capacity);
+  }
+  GetPrivateProfileStringA("yoz", key, "", out, static_cast<DWORD>(capacity), SettingsPath);
+  return out[0] != 0;
+}
+
 void WriteSetting(const char* key, int value) {
   if (!SettingsPath[0]) return;
   char text[16];

@@ -58,6 +58,9 @@ void SendDrawnPixels();
 void RepaintFramebuffer(HWND window);
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A WM_CHAR or WM_SYSCHAR as the wide message loop takes it: one UTF-16
+// unit (the two units of a surrogate pair come one after the other).
+void TakeCharacterUnit(wchar_t unit);
 // The key code of a key message: scan code, plus 0x80 when extended.
 int KeyCodeFromLParam(LPARAM lParam);
 
@@ -67,6 +70,12 @@ int KeyCodeFromLParam(LPARAM lParam);
 // the window moved, another window took the input, ...): the next read of
 // it asks the system where it is.
 void ForgetPointer();
+// Reports where the pointer is, at client device pixel (x, y), to the input
+// layer, unless the editor holds it frozen (a button is held: the spot it
+// is held at says nothing of the virtual pointer's place).
+void ReportPointerAt(int x, int y);
+// The same for a screen position.
+void ReportPointerAtScreen(POINT at);
 
 // ---- Settings --------------------------------------------------------------
 

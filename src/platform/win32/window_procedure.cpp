@@ -4,6 +4,7 @@
 // frame again). Before the window closes or the session ends
 // it lets the core keep what it must (the session-ending handler).
 #include "input/input.h"
+#include "platform/cp437_unicode.h"
 #include "platform/front_end.h"
 #include "platform/win32/shell.h"
 
@@ -52,6 +53,23 @@ static void OnDestroy(HWND window) {
   PostQuitMessage(0);
 }
 
+void TakeCharacterUnit(wchar_t unit) {
+  static wchar_t high = 0;  // the first half of a surrogate pair
+  char32_t code = unit;
+  if (unit >= 0xD800 && unit < 0xDC00) {
+    high = unit;
+    return;
+  }
+  if (unit >= 0xDC00 && unit < 0xE000) {
+    if (!high) return;  // half a pair is no character
+    code = 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (unit - 0xDC00);
+  }
+  high = 0;
+  uint8_t byte = UnicodeToCp437(code);
+  // The byte is the character's CP437 form, 0 when it has none.
+  InputCharacter(byte == '?' && code != '?' ? 0 : byte, code);
+}
+
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
@@ -73,6 +91,13 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_MOUSEWHEEL:
       ForgetPointer();
       InputWheel(static_cast<short>(HIWORD(wParam)));
+      break;
+    // A press is taken where the message says the pointer was.
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      ForgetPointer();
+      ReportPointerAt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
       break;
     // The pointer may now stand elsewhere in the client area.
     case WM_MOUSEMOVE:
