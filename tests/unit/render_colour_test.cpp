@@ -5,6 +5,7 @@
 
 #include "document/edit.h"
 #include "document/file_names.h"
+#include "document/text_format.h"
 #include "document/history.h"
 #include "editing/cursor.h"
 #include "screen/colouring.h"
@@ -143,6 +144,24 @@ TEST_F(RenderColours, TheNumberColumnIsRightAlignedDimAndBrightOnTheCursorsLine)
   for (int32_t y = 0; y < 16; y++)
     for (int32_t x = 0; x < 9; x++) unshifted[y * 9 + x] = Pixel(27 + 9 + x, y);
   EXPECT_EQ(memcmp(shifted, unshifted, sizeof shifted), 0) << "the n of int moved by the fraction";
+}
+
+// Rows laid out through the layout (a TAB, UTF-8 characters) take their
+// colours from their characters' bytes.
+TEST_F(RenderColours, TabbedAndUnicodeRowsTakeTheirBytesColours) {
+  Name("/src/a.c");
+  TextFormat.Encoding = TextEncoding::Utf8;
+  TextFormat.TabWidth = 4;
+  SetLines({"\tint x;", "s = \"\xC3\xA9\"; // \xC3\xA9 int"});
+  Draw(300, 64);
+  EXPECT_TRUE(ShowsCell(0, 0, ' ', 0x07));
+  ExpectRow(0, "    int x;", "....KKK...");
+  // "é" is one cell: the string's cells, then the comment's.
+  EXPECT_TRUE(ShowsCell(9 * 4, 16, '"', 0x0E));
+  EXPECT_TRUE(ShowsCell(9 * 6, 16, '"', 0x0E));
+  EXPECT_TRUE(ShowsCell(9 * 7, 16, ';', 0x07));
+  EXPECT_TRUE(ShowsCell(9 * 9, 16, '/', 0x03));
+  EXPECT_TRUE(ShowsCell(9 * 14, 16, 'i', 0x03));
 }
 
 // The colours kept from frame to frame are those a frame made afresh would
