@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/file_names.h"
 #include "document/line_changes.h"
 #include "syntax/lexer.h"
 
@@ -38,7 +39,7 @@ struct ColouringValues {
   uint8_t On = 1;  // Alt+C; the `syntax` setting
   // The language of the document, found from its name (and first line).
   int32_t Language = -1;
-  char FileName[260] = "";
+  char FileName[FileNameBytes] = "";  // the name it was found from
   ChangeReader Changes;  // the document's changes since FollowDocument last asked
   // The lowest line changed since the view was last coloured.
   int32_t ChangedSinceView = 0;

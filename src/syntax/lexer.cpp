@@ -24,7 +24,7 @@ struct StarterTable {
 };
 
 const StarterTable& StartersOf(int32_t language) {
-  static StarterTable tables[64];
+  static StarterTable tables[MaxLanguages];
   StarterTable& t = tables[language];
   if (t.Made) return t;
   const Language& l = Languages[language];
