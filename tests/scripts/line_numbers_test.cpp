@@ -48,8 +48,10 @@ TEST(LineNumbers, TheViewFollowsTheCursorInTheNarrowerTextArea) {
     const Json& d = run.Last();
     EXPECT_EQ(d["cursor"], At(0, 40));
     int left = d["view"]["column"].get<int>() / 256, columns = shown ? 18 : 21;
+    // The Cursor keeps its margin of four cells from the text area's right
+    // edge, the column's cells not counted as room.
     EXPECT_LE(left, 40) << shown;
-    EXPECT_GT(left + columns, 40) << shown;
+    EXPECT_GE(left + columns, 40 + 4) << shown;
   }
 }
 
