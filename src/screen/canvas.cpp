@@ -111,24 +111,6 @@ static inline void PaintFourCells(uint32_t* out, const uint64_t bits, uint8_t at
   memcpy(out + 32, nibbles[bits >> 32 & 15], 16);
 }
 
-// Whether four cells can be painted in one attribute in this pixel row, and
-// which: a cell whose glyph row is empty shows only its background, so its
-// foreground may differ (coloured text has blanks between its words).
-static inline bool SharedAttribute(uint16_t c0, uint32_t m0, uint16_t c1, uint32_t m1, uint16_t c2, uint32_t m2,
-                                   uint16_t c3, uint32_t m3, uint8_t* attribute) {
-  if (!(((c0 ^ c1) | (c0 ^ c2) | (c0 ^ c3)) >> 8)) {
-    *attribute = static_cast<uint8_t>(c0 >> 8);
-    return true;
-  }
-  if (((c0 ^ c1) | (c0 ^ c2) | (c0 ^ c3)) >> 12) return false;  // the backgrounds differ
-  // The one foreground of the cells that show one.
-  uint16_t shown = m0 ? c0 : m1 ? c1 : m2 ? c2 : c3;
-  if ((m0 && (c0 ^ shown) >> 8) || (m1 && (c1 ^ shown) >> 8) || (m2 && (c2 ^ shown) >> 8) || (m3 && (c3 ^ shown) >> 8))
-    return false;
-  *attribute = static_cast<uint8_t>(shown >> 8);
-  return true;
-}
-
 // One pixel row of the whole cells between the partial ends, four cells
 // (36 pixels, nine times 16 bytes) at a time from a cell whose first pixel
 // starts a 16-byte line, so that no store straddles two cache lines.
@@ -145,14 +127,14 @@ static void DrawWholeCells(uint32_t* out, const uint16_t* cells, int count, cons
   while (lead-- > 0 && cells < end) single();
   for (; end - cells >= 4; cells += 4, out += 4 * CellWidth) {
     uint16_t c0 = cells[0], c1 = cells[1], c2 = cells[2], c3 = cells[3];
-    uint32_t m0 = masks[c0 & 0xFF], m1 = masks[c1 & 0xFF], m2 = masks[c2 & 0xFF], m3 = masks[c3 & 0xFF];
-    uint8_t attribute = 0;
-    if (!SharedAttribute(c0, m0, c1, m1, c2, m2, c3, m3, &attribute)) {
+    if (((c0 ^ c1) | (c0 ^ c2) | (c0 ^ c3)) >> 8) {
       for (int i = 0; i < 4; i++) PaintCell(out + i * CellWidth, masks[cells[i] & 0xFF], static_cast<uint8_t>(cells[i] >> 8));
       continue;
     }
-    PaintFourCells(out, m0 | static_cast<uint64_t>(m1) << 9 | static_cast<uint64_t>(m2) << 18 | static_cast<uint64_t>(m3) << 27,
-                   attribute);
+    PaintFourCells(out,
+                   masks[c0 & 0xFF] | static_cast<uint64_t>(masks[c1 & 0xFF]) << 9 |
+                       static_cast<uint64_t>(masks[c2 & 0xFF]) << 18 | static_cast<uint64_t>(masks[c3 & 0xFF]) << 27,
+                   static_cast<uint8_t>(c0 >> 8));
   }
   while (cells < end) single();
 }
@@ -180,85 +162,20 @@ struct WideColours {
   __m256i Background{}, Flip{};
 };
 
-// Eight cells of one background and their own foregrounds: as the group of
-// one attribute, with each pixel's foreground taken from its cell's.
-// Each of the nine stores' pixels' foreground-to-background flips for a
-// group of coloured cells: the same in every pixel row of a band, so made
-// once a band and kept, marked with the band's number.
-struct GroupFlips {
-  uint32_t Band;
-  __m256i Flips[9];
-};
-// The number of the band being drawn; a group's flips of another band are
-// not known.
-static uint32_t BandNumber = 1;
-
-YOZ_WIDE static void MakeGroupFlips(const uint16_t* cells, GroupFlips& group) {
-  uint32_t flips[8];
-  for (int i = 0; i < 8; i++) {
-    const ColourPair& pair = ColourPairs[cells[i] >> 8];
-    flips[i] = pair.Foreground ^ pair.Background;
-  }
-  const __m256i cellFlips = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(flips));
-  // Which cell each pixel of the nine stores belongs to: pixel p, cell p / 9.
-  alignas(32) static constexpr int32_t Owners[9][8] = {
-      {0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 2, 2, 2, 2, 2, 2},
-      {2, 2, 2, 3, 3, 3, 3, 3}, {3, 3, 3, 3, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 5, 5, 5},
-      {5, 5, 5, 5, 5, 5, 6, 6}, {6, 6, 6, 6, 6, 6, 6, 7}, {7, 7, 7, 7, 7, 7, 7, 7}};
-  for (int k = 0; k < 9; k++)
-    group.Flips[k] =
-        _mm256_permutevar8x32_epi32(cellFlips, _mm256_load_si256(reinterpret_cast<const __m256i*>(Owners[k])));
-  group.Band = BandNumber;
-}
-
-template <bool Aligned>
-YOZ_WIDE static void PaintEightColouredCells(uint32_t* out, const uint16_t* cells, const uint16_t* masks,
-                                             GroupFlips* kept) {
-  GroupFlips made;
-  GroupFlips& group = kept ? *kept : made;
-  if (!kept || kept->Band != BandNumber) MakeGroupFlips(cells, group);
-  const __m256i* flip = group.Flips;
-  const __m256i background = _mm256_set1_epi32(static_cast<int>(ColourPairs[cells[0] >> 8].Background));
-  auto mask = [&](int i) { return static_cast<uint64_t>(masks[cells[i] & 0xFF]); };
-  const uint64_t last = mask(7);
-  const uint64_t low = mask(0) | mask(1) << 9 | mask(2) << 18 | mask(3) << 27 | mask(4) << 36 | mask(5) << 45 |
-                       mask(6) << 54 | last << 63;
-  const __m256i first = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(low)));
-  const __m256i second = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(low >> 32)));
-  const __m256i third = _mm256_set1_epi32(static_cast<int>(last >> 1));
-  PaintEightPixels<Aligned>(out, first, 0, background, flip[0]);
-  PaintEightPixels<Aligned>(out + 8, first, 8, background, flip[1]);
-  PaintEightPixels<Aligned>(out + 16, first, 16, background, flip[2]);
-  PaintEightPixels<Aligned>(out + 24, first, 24, background, flip[3]);
-  PaintEightPixels<Aligned>(out + 32, second, 0, background, flip[4]);
-  PaintEightPixels<Aligned>(out + 40, second, 8, background, flip[5]);
-  PaintEightPixels<Aligned>(out + 48, second, 16, background, flip[6]);
-  PaintEightPixels<Aligned>(out + 56, second, 24, background, flip[7]);
-  PaintEightPixels<Aligned>(out + 64, third, 0, background, flip[8]);
-}
-
 // Eight cells, 72 pixels, as nine 32-byte stores when they share one
 // attribute: their glyph rows join into one 72-bit word. False, drawing
 // nothing, when their attributes differ.
 template <bool Aligned>
-YOZ_WIDE static bool PaintEightCells(uint32_t* out, const uint16_t* cells, const uint16_t* masks, WideColours& colours,
-                                     GroupFlips* kept) {
+YOZ_WIDE static bool PaintEightCells(uint32_t* out, const uint16_t* cells, const uint16_t* masks, WideColours& colours) {
   const __m128i attributes = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells)), 8);
-  auto mask = [&](int i) { return static_cast<uint64_t>(masks[cells[i] & 0xFF]); };
   const uint16_t a = cells[0] >> 8;
-  const __m128i diff = _mm_xor_si128(attributes, _mm_set1_epi16(static_cast<int16_t>(a)));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(diff, _mm_setzero_si128())) != 0xFFFF) {
-    // Coloured text: one background, each cell its own foreground.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(diff, _mm_set1_epi16(0xF0)), _mm_setzero_si128())) != 0xFFFF)
-      return false;
-    PaintEightColouredCells<Aligned>(out, cells, masks, kept);
-    return true;
-  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(attributes, _mm_set1_epi16(static_cast<int16_t>(a)))) != 0xFFFF) return false;
   if (a != colours.Attribute) {
     colours.Attribute = a;
     colours.Background = _mm256_set1_epi32(static_cast<int>(ColourPairs[a].Background));
     colours.Flip = _mm256_set1_epi32(static_cast<int>(ColourPairs[a].Foreground ^ ColourPairs[a].Background));
   }
+  auto mask = [&](int i) { return static_cast<uint64_t>(masks[cells[i] & 0xFF]); };
   const uint64_t last = mask(7);
   const uint64_t low = mask(0) | mask(1) << 9 | mask(2) << 18 | mask(3) << 27 | mask(4) << 36 | mask(5) << 45 |
                        mask(6) << 54 | last << 63;
@@ -283,15 +200,6 @@ YOZ_WIDE static bool PaintEightCells(uint32_t* out, const uint16_t* cells, const
 // other groups four cells at a time as before. The cells before the first
 // such line and after the last whole group are drawn as a group of eight
 // that overlaps its neighbour: drawing a cell twice leaves the same pixels.
-// The flips of a band's coloured groups, by the cell each group starts at.
-constexpr int MaxKeptGroupCells = 1024;
-static GroupFlips KeptFlips[MaxKeptGroupCells];
-
-// The group's kept flips when the band keeps them.
-static GroupFlips* KeptFor(const uint16_t* start, const uint16_t* cells, int count) {
-  return count <= MaxKeptGroupCells ? &KeptFlips[cells - start] : nullptr;
-}
-
 __attribute__((target("avx2"))) static void DrawWholeCellsWide(uint32_t* out, const uint16_t* cells, int count,
                                                                const uint16_t* masks) {
   if (count < 8) {
@@ -299,19 +207,16 @@ __attribute__((target("avx2"))) static void DrawWholeCellsWide(uint32_t* out, co
     return;
   }
   WideColours colours;
-  const uint16_t* const start = cells;
   const uint16_t* end = cells + count;
   uint32_t* const endOut = out + count * CellWidth;
   int lead = static_cast<int>((8 - (reinterpret_cast<uintptr_t>(out) >> 2 & 7)) & 7);
-  if (lead && !PaintEightCells<false>(out, cells, masks, colours, KeptFor(start, cells, count)))
-    DrawWholeCells(out, cells, lead, masks);
+  if (lead && !PaintEightCells<false>(out, cells, masks, colours)) DrawWholeCells(out, cells, lead, masks);
   cells += lead;
   out += lead * CellWidth;
   for (; end - cells >= 8; cells += 8, out += 8 * CellWidth)
-    if (!PaintEightCells<true>(out, cells, masks, colours, KeptFor(start, cells, count)))
-      DrawWholeCells(out, cells, 8, masks);
+    if (!PaintEightCells<true>(out, cells, masks, colours)) DrawWholeCells(out, cells, 8, masks);
   if (cells == end) return;
-  if (!PaintEightCells<false>(endOut - 8 * CellWidth, end - 8, masks, colours, KeptFor(start, end - 8, count)))
+  if (!PaintEightCells<false>(endOut - 8 * CellWidth, end - 8, masks, colours))
     DrawWholeCells(out, cells, static_cast<int>(end - cells), masks);
 }
 #endif
@@ -319,13 +224,6 @@ __attribute__((target("avx2"))) static void DrawWholeCellsWide(uint32_t* out, co
 void DrawCellBand(uint32_t* out, int64_t stride, const uint16_t* cells, int firstRow, int endRow, int skip, int width) {
   int first = std::min(CellWidth - skip, width);
   int whole = (width - first) / CellWidth, last = width - first - whole * CellWidth;
-#ifdef YOZ_WIDE_CELLS
-  // The band's cells are new: no group's flips are known yet.
-  if (++BandNumber == 0) {
-    for (GroupFlips& group : KeptFlips) group.Band = 0;
-    BandNumber = 1;
-  }
-#endif
   for (int r = firstRow; r < endRow; r++, out += stride) {
     const uint16_t* masks = GlyphMasks[r];
     PaintRun(out, masks[cells[0] & 0xFF], ColourPairs[cells[0] >> 8], skip, skip + first);
