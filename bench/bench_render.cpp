@@ -1,6 +1,6 @@
 // Frames of a full-HD window of dense text with a highlight and the
 // quick-help panel open, beside a plain fill of the same framebuffer: the
-// whole frame drawn anew (of plain, coloured and TAB-indented text), a frame whose every row changed (the view moved a
+// whole frame drawn anew (of plain, coloured, TAB-indented and UTF-8 text), a frame whose every row changed (the view moved a
 // line), and the frame after a key changed one cell, beside the whole one; and
 // the present of that frame on a display at scale 2 (3840 x 2160 device
 // pixels) beside a plain copy of the scaled result.
@@ -17,6 +17,7 @@
 #include "input/input.h"
 #include "document/edit.h"
 #include "document/file_names.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "platform/display_scale.h"
@@ -35,8 +36,9 @@ std::vector<uint8_t> Block(16u << 20);
 // 200 lines of 250 printable bytes each: every cell of the window is text,
 // coloured when `name` names a language. With `tabbed`, each line begins
 // with one to three TABs and has a TAB that aligns its second half, as
-// TAB-indented source does.
-void SetUp(const char* name = "", bool tabbed = false) {
+// TAB-indented source does. With `utf8`, a UTF-8 document whose lines hold
+// accented, Greek and Cyrillic letters among the ASCII ones.
+void SetUp(const char* name = "", bool tabbed = false, bool utf8 = false) {
   DeleteFramebuffer();
   ResetHeadless();
   ResetAllState();
@@ -49,13 +51,16 @@ void SetUp(const char* name = "", bool tabbed = false) {
   for (int32_t line = 0; line < 200; line++) {
     text[line].clear();
     if (tabbed) text[line].append(static_cast<size_t>(1 + line % 3), '\t');
+    const char* letters[] = {"\xC3\xA9", "\xCE\xBB", "\xD0\x96", "\xC3\xBC"};
     for (int i = 0; text[line].size() < 250; i++) {
       text[line] += pattern[(line * 7 + i) % patternLength];
       if (tabbed && i == 40) text[line] += '\t';
+      if (utf8 && i % 6 == 0 && text[line].size() < 247) text[line] += letters[(line + i) % 4];
     }
-    lines.push_back({reinterpret_cast<const uint8_t*>(text[line].data()), 250});
+    lines.push_back({reinterpret_cast<const uint8_t*>(text[line].data()), static_cast<int32_t>(text[line].size())});
   }
   SetDocumentText(lines.data(), 200);
+  TextFormat.Encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
   snprintf(CurrentFileName, sizeof CurrentFileName, "%s", name);
   Highlight = {{10, 5}, {30, 60}, HighlightFixed, 1};
   ViewOrigin = {3 * 256 + 77, 2 * 256 + 140};
@@ -106,6 +111,18 @@ void DrawColouredFrameFullHd(benchmark::State& state) {
 // The same frame of TAB-indented text: every row goes through the layout.
 void DrawTabIndentedFrameFullHd(benchmark::State& state) {
   SetUp("", true);
+  for (auto _ : state) {
+    ForgetDrawnFrame();
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+// The same frame of a UTF-8 document with letters beyond ASCII on every row.
+void DrawUtf8FrameFullHd(benchmark::State& state) {
+  SetUp("", false, true);
   for (auto _ : state) {
     ForgetDrawnFrame();
     DrawChanged();
@@ -223,6 +240,7 @@ BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawTabIndentedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawUtf8FrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawPagedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredPagedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
@@ -236,5 +254,6 @@ const BenchProgram ThisBenchmark = {[] {},
                                      {"DrawOneCellChangedFullHd", "DrawFrameFullHd", 0.1},
                                      {"DrawColouredFrameFullHd", "DrawFrameFullHd", 1.15},
                                      {"DrawTabIndentedFrameFullHd", "DrawFrameFullHd", 1.1},
+                                     {"DrawUtf8FrameFullHd", "DrawFrameFullHd", 1.3},
                                      {"DrawColouredScrolledFrameFullHd", "DrawScrolledFrameFullHd", 1.15},
                                      {"DrawColouredPagedFrameFullHd", "DrawPagedFrameFullHd", 1.15}}};

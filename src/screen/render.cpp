@@ -11,6 +11,7 @@
 #include "document/status_message.h"
 #include "document/text_format.h"
 #include "document/text_store.h"
+#include "document/utf8.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
 #include "platform/cp437_unicode.h"
@@ -76,12 +77,10 @@ struct RendererValues {
   int32_t* DirtyPixelRowsBefore;
   int64_t DirtyRowsCapacity, DirtyColumnsCapacity, DirtyPixelRowsCapacity;
 
-  // A laid-out row's cells: what each shows and the byte of its character.
-  uint32_t* CellCodes;
-  int32_t* CellBytes;
-  int64_t CellCodesCapacity, CellBytesCapacity;
-
   DrawnFrameValues Drawn;
+  // The grid built last, and its view's rows and line-number cells.
+  const uint16_t* BuiltGrid;
+  int32_t BuiltRows, BuiltGutter;
 };
 static RendererValues R;
 
@@ -116,9 +115,7 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
   }
   for (OverlayCall*& calls : R.OverlayCalls)
     if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
-  int64_t columns = width / CellWidth + 3;
-  return EnsureEntries(R.CellCodes, R.CellCodesCapacity, columns) && EnsureEntries(R.CellBytes, R.CellBytesCapacity, columns) &&
-         EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
+  return EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
          EnsureEntries(R.DirtyColumns, R.DirtyColumnsCapacity, rows) &&
          EnsureEntries(R.DirtyPixelRowsBefore, R.DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
 }
@@ -129,8 +126,6 @@ void ReleaseCellGrid() {
   delete[] R.DirtyRows;
   delete[] R.DirtyColumns;
   delete[] R.DirtyPixelRowsBefore;
-  delete[] R.CellCodes;
-  delete[] R.CellBytes;
   R = {};
 }
 
@@ -194,13 +189,6 @@ struct ColouredBytes {
   int64_t First, Count;
 };
 
-// The glyph byte a cell's code shows as: a CP437 byte as it is, a Unicode
-// character by its CP437 form (the second cell of a wide one is blank).
-static uint8_t GlyphOf(uint32_t code) {
-  if (TextFormat.Encoding == TextEncoding::Cp437) return static_cast<uint8_t>(code);
-  return code == 0 ? ' ' : UnicodeToCp437(code);
-}
-
 // The cells of an 8-bit line with TABs from column `left` on: each byte one
 // cell, a TAB the blanks up to its stop. One pass over the bytes, straight
 // into the cells: most rows of TAB-indented text come this way.
@@ -234,31 +222,101 @@ static void FillTabbedRow(uint16_t* cells, int64_t count, const uint8_t* bytes, 
   FillCells(cells + done, count - done, BlankCell);
 }
 
+// The glyph and the cells of the characters below U+0800 (the Latin,
+// Greek, Cyrillic, Hebrew and Arabic letters and the combining marks),
+// looked up once: a UTF-8 row then costs little more than an ASCII one.
+struct ShortCodeLook {
+  uint8_t Glyph[0x800];
+  uint8_t Cells[0x800];
+};
+static const ShortCodeLook& ShortCodes() {
+  static const ShortCodeLook look = [] {
+    ShortCodeLook l{};
+    for (uint32_t code = 0; code < 0x800; code++) {
+      l.Glyph[code] = UnicodeToCp437(code);
+      l.Cells[code] = static_cast<uint8_t>(CharacterCells(code));
+    }
+    return l;
+  }();
+  return look;
+}
+static const ShortCodeLook& Short = ShortCodes();
+static uint8_t GlyphOfCode(uint32_t code) { return code < 0x800 ? Short.Glyph[code] : UnicodeToCp437(code); }
+static int32_t CellsOfCode(uint32_t code) { return code < 0x800 ? Short.Cells[code] : CharacterCells(code); }
+
+// The character at `at` (a byte of 0x80 or more): a two-byte one read
+// here, the rest by the decoder.
+static YOZ_FORCE_INLINE Utf8Char DecodeAt(const uint8_t* bytes, int32_t length, int32_t at) {
+  uint8_t b = bytes[at];
+  if (b >= 0xC2 && b < 0xE0 && at + 1 < length && (bytes[at + 1] & 0xC0) == 0x80)
+    return {static_cast<uint32_t>((b & 0x1F) << 6 | (bytes[at + 1] & 0x3F)), 2, true};
+  return DecodeUtf8(bytes + at, length - at);
+}
+
+// The marks that draw over the character before `at`: the bytes of the
+// valid characters of no cells from there on.
+static int32_t MarksAt(const uint8_t* bytes, int32_t length, int32_t at) {
+  int32_t from = at;
+  while (at < length && bytes[at] >= 0x80) {
+    Utf8Char mark = DecodeAt(bytes, length, at);
+    if (!mark.Valid || CellsOfCode(mark.Code) != 0) break;
+    at += mark.Length;
+  }
+  return at - from;
+}
+
+// The cells of a UTF-8 line from column `left` on, in one pass over its
+// characters as the layout lays them: a TAB to its stop, a wide character
+// two cells (the second blank), marks on the cell before them.
+static void FillUtf8Row(uint16_t* cells, int64_t count, const uint8_t* bytes, int32_t length, int64_t left,
+                        uint16_t attribute, const uint8_t* colours, ColouredBytes coloured) {
+  int64_t end = left + count, cell = 0;
+  int32_t tabWidth = TextFormat.TabWidth, i = 0;
+  int64_t filled = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
+  FillCells(cells, filled, BlankCell);
+  while (i < length && cell < end) {
+    int32_t start = i;
+    uint8_t b = bytes[i];
+    uint32_t code = b;
+    int64_t width = 1;
+    if (b < 0x80) {
+      i++;
+      if (b == '\t') width = tabWidth - cell % tabWidth;
+    } else {
+      Utf8Char u = DecodeAt(bytes, length, i);
+      i += u.Length;
+      code = u.Valid ? u.Code : 0xFFFD;
+      if (u.Valid && CellsOfCode(code) == 2) width = 2;
+    }
+    // Marks draw over the character before them, never over a TAB.
+    if (b != '\t' && i < length && bytes[i] >= 0x80) i += MarksAt(bytes, length, i);
+    if (cell + width <= left) {
+      cell += width;
+      continue;
+    }
+    uint16_t shade = attribute;
+    if (colours && start >= coloured.First && start < coloured.First + coloured.Count)
+      shade = static_cast<uint16_t>(colours[start - coloured.First] << 8);
+    uint8_t glyph = b == '\t' ? ' ' : GlyphOfCode(code);
+    for (int64_t k = 0; k < width && cell + k < end; k++) {
+      if (cell + k < left) continue;
+      uint8_t shown = k == 0 ? glyph : ' ';
+      cells[cell + k - left] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(shown) : shown));
+    }
+    cell += width;
+  }
+  int64_t done = std::clamp<int64_t>(cell - left, 0, count);
+  FillCells(cells + done, count - done, BlankCell);
+}
+
 // Fills the cells of a line that is not one byte a cell (TABs, UTF-8)
 // through its layout, from column `left` on; `colours`, when given, holds
-// the attributes of the bytes from `colouredFrom` on.
+// the attributes of the bytes `coloured` names.
 static void FillLaidRow(uint16_t* cells, int32_t count, const uint8_t* bytes, int32_t length, int64_t left,
                         uint16_t attribute, const uint8_t* colours, ColouredBytes coloured) {
   if (TextFormat.Encoding == TextEncoding::Cp437)
     return FillTabbedRow(cells, count, bytes, length, left, attribute, colours, coloured);
-  int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
-  FillCells(cells, first, BlankCell);
-  int64_t from = left + first;
-  if (from > INT32_MAX) return FillCells(cells + first, count - first, BlankCell);
-  FillCellCodes(bytes, length, static_cast<int32_t>(from), static_cast<int32_t>(count - first), R.CellCodes,
-                R.CellBytes);
-  for (int64_t i = first; i < count; i++) {
-    int32_t byte = R.CellBytes[i - first];
-    if (byte < 0) {
-      cells[i] = BlankCell;
-      continue;
-    }
-    uint8_t glyph = GlyphOf(R.CellCodes[i - first]);
-    uint16_t shade = attribute;
-    if (colours && byte >= coloured.First && byte < coloured.First + coloured.Count)
-      shade = static_cast<uint16_t>(colours[byte - coloured.First] << 8);
-    cells[i] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(glyph) : glyph));
-  }
+  FillUtf8Row(cells, count, bytes, length, left, attribute, colours, coloured);
 }
 
 // Fills grid row j with document line `line` from column `left` on; with
@@ -609,6 +667,9 @@ static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, Fra
   ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255,
                VisibleCellsOf(canvas.Width, canvas.Height).Rows, gutter};
   BuildGrid(v);
+  R.BuiltGrid = R.CellGrid;
+  R.BuiltRows = v.Rows;
+  R.BuiltGutter = v.Gutter;
   if (Display.ShowFps) Display.FpsAverage += (static_cast<float>(time.Duration) - Display.FpsAverage) * 0.02f;
 
   if (!remember) {
@@ -653,6 +714,11 @@ bool DrawFrame(const Canvas& canvas, const FrameTime& time) { return Draw(canvas
 
 bool DrawChangedFrame(const Canvas& canvas, const FrameTime& time, FrameChange* change) {
   return Draw(canvas, time, true, change);
+}
+
+uint16_t DrawnTextCell(int32_t row, int32_t column) {
+  if (!R.BuiltGrid || row < 0 || row > R.BuiltRows || column < 0 || column >= R.GridColumns - R.BuiltGutter) return 0;
+  return R.BuiltGrid[int64_t{row} * R.GridColumns + R.BuiltGutter + column];
 }
 
 void ResetRenderState() {

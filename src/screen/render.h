@@ -66,4 +66,8 @@ constexpr int StatusTextBytes = 80;
 // the status text alone while there is no message.
 std::string WholeStatusLine(int32_t width);
 
+// The glyph (low byte) and attribute (high byte) of text cell `column` of
+// text row `row` in the grid last built; 0 outside it.
+uint16_t DrawnTextCell(int32_t row, int32_t column);
+
 void ResetRenderState();

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Typed text and the system clipboard in Unicode, through xclip both ways:
-# a typed é is CP437 0x82; box drawing and accents paste as their CP437
+# Typed text and the system clipboard in Unicode, through xclip both ways,
+# in a CP437 document (encoding=cp437 in the settings): a typed é is 0x82; box drawing and accents paste as their CP437
 # bytes and a character without a CP437 form as '?'; what is copied out is
 # what the window shows, in UTF-8 with LF line ends.
 . "$(dirname "$0")/lib.bash"
 
-settings
+settings encoding=cp437
 printf 'x\r\ny\r\n' >"$WORK/c.txt"
 yoz_start c.txt
 yoz_wait_title "Yoz - c.txt"
@@ -45,6 +45,16 @@ yoz_wait_title "Yoz - c.txt"
   od -c "$WORK/c.txt"
   fail "the two copied lines did not paste back as exactly two lines"
 }
+
+# A column block (Shift+arrows, then the right button while highlighting)
+# goes out as its rows, the short line filled with blanks, LF between rows.
+yoz_key ctrl+Home shift+Down shift+Right shift+Right
+xdotool mousemove 22 24 click 3
+sleep 0.5
+yoz_key ctrl+c
+sleep 0.5
+copied=$(xclip -selection clipboard -o)
+[ "$copied" = "$(printf '╔═╗\ny  ')" ] || fail "Ctrl+C of a column block copied '$copied'"
 
 yoz_key alt+f
 sleep 0.5
