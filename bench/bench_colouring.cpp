@@ -18,6 +18,7 @@
 #include "editing/cursor.h"
 #include "input/input.h"
 #include "platform/headless/headless.h"
+#include "screen/colouring.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
 #include "syntax/line_states.h"
@@ -39,7 +40,9 @@ void ShowTheEnd(const char* name) {
 void FirstFrameAtTheEnd(benchmark::State& state, const char* name) {
   ShowTheEnd(name);
   for (auto _ : state) {
+    // Nothing known: no line-start state, no row's colours.
     ForgetStatesFrom(0);
+    Colouring.View.Valid = false;
     ForgetDrawnFrame();
     DrawAndPresentFrame();
     benchmark::ClobberMemory();
