@@ -184,10 +184,12 @@ int64_t PlatformCounterFrequency() { return 1000000; }
 void PlatformRestoreThreadPriority() { Headless.ThreadIdle = false; }
 
 
-void* PlatformAllocateBlock(size_t bytes) {
-  if (bytes > Headless.StoreLimit) return nullptr;
-  return PosixAllocateBlock(bytes);
+void* PlatformReserveBlock(size_t blockBytes, size_t besideBytes) {
+  if (blockBytes > Headless.StoreLimit || besideBytes > SIZE_MAX - blockBytes) return nullptr;
+  return PosixAllocateBlock(blockBytes + besideBytes);
 }
+
+bool PlatformCommitBlock(void*, size_t) { return true; }
 
 void PlatformFreeBlock(void* block) { PosixFreeBlock(block); }
 void PlatformAdviseLargePages(void* start, size_t bytes) { PosixAdviseHugePages(start, bytes); }
