@@ -17,6 +17,7 @@
 #include "editing/cursor.h"
 #include "editing/line_draw.h"
 #include "document/file_names.h"
+#include "screen/gutter.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -244,8 +245,8 @@ TEST_F(Golden, TheLineStylePicker) {
 
 }  // namespace
 
-// Coloured source files: a C file with its in-line makefile in `#if 0`, a
-// Python file and a makefile.
+// Coloured source files with the line-number column: a C file with its
+// in-line makefile in `#if 0`, a Python file and a makefile.
 TEST_F(Golden, ColouredSourceFiles) {
   struct Case {
     const char* golden;
@@ -268,6 +269,8 @@ TEST_F(Golden, ColouredSourceFiles) {
   for (const Case& c : cases) {
     snprintf(CurrentFileName, sizeof CurrentFileName, "%s", c.path);
     SetLines(c.lines);
+    Gutter.Shown = 1;
+    Cursor = {2, 0};  // its line's number brighter
     Draw(60 * 9, 15 * 16);
     ExpectGolden(c.golden);
   }
