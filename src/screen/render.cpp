@@ -7,13 +7,16 @@
 
 #include "document/file_io.h"
 #include "document/portability.h"
+#include "document/cell_layout.h"
 #include "document/status_message.h"
 #include "document/text_format.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
+#include "platform/cp437_unicode.h"
 #include "screen/colouring.h"
 #include "screen/panel.h"
+#include "screen/unifont.h"
 #include "screen/viewport.h"
 
 DisplayValues Display;
@@ -59,6 +62,13 @@ struct RendererValues {
   uint16_t* CellGrid;  // the one being built
   int32_t GridColumns;
   int Building;  // the index of CellGrid in Grids
+  // Beside each grid, the characters CP437 lacks, drawn from Unifont: a
+  // cell's Unicode character (its cell holds a blank), RightHalf set on the
+  // second cell of a wide one, 0 elsewhere; with a flag for each row that
+  // has any (the rows without are never read).
+  uint32_t* CodeGrids[2];
+  uint8_t* CodeRows[2];
+  int64_t CodeRowsCapacity;
 
   // What the overlays drew, call by call, for the same two frames
   // (MaxOverlayCalls each).
@@ -79,6 +89,8 @@ struct RendererValues {
   int64_t RowColoursCapacity;
 
   DrawnFrameValues Drawn;
+  int LastBuilt;         // the grid of the last frame drawn
+  int32_t LastRows;      // its text rows (v.Rows + 1)
 };
 static RendererValues R;
 
@@ -108,8 +120,21 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
       delete[] grid;
       grid = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
     }
-    R.GridCells = R.Grids[0] && R.Grids[1] ? cells : 0;
+    for (uint32_t*& codes : R.CodeGrids) {
+      delete[] codes;
+      codes = new (std::nothrow) uint32_t[static_cast<size_t>(cells)];
+    }
+    R.GridCells = R.Grids[0] && R.Grids[1] && R.CodeGrids[0] && R.CodeGrids[1] ? cells : 0;
     if (!R.GridCells) return false;
+  }
+  if (rows > R.CodeRowsCapacity) {
+    for (uint8_t*& flags : R.CodeRows) {
+      delete[] flags;
+      flags = new (std::nothrow) uint8_t[static_cast<size_t>(rows)]();
+    }
+    R.CodeRowsCapacity = R.CodeRows[0] && R.CodeRows[1] ? rows : 0;
+    R.Drawn.Valid = false;
+    if (!R.CodeRowsCapacity) return false;
   }
   for (OverlayCall*& calls : R.OverlayCalls)
     if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
@@ -121,6 +146,8 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
 
 void ReleaseCellGrid() {
   for (uint16_t* grid : R.Grids) delete[] grid;
+  for (uint32_t* codes : R.CodeGrids) delete[] codes;
+  for (uint8_t* flags : R.CodeRows) delete[] flags;
   for (OverlayCall* calls : R.OverlayCalls) delete[] calls;
   delete[] R.DirtyRows;
   delete[] R.DirtyColumns;
@@ -144,6 +171,9 @@ struct ViewValues {
 };
 
 static uint16_t* GridRow(int64_t row) { return R.CellGrid + row * R.GridColumns; }
+static uint32_t* CodeRow(int64_t row) { return R.CodeGrids[R.Building] + row * R.GridColumns; }
+
+constexpr uint32_t RightHalf = 0x80000000;
 
 // Cells of one character and attribute, eight at a time where vectors are
 // built.
@@ -175,16 +205,60 @@ static void SetAttribute(uint16_t* cell, uint8_t attribute) {
   *cell = static_cast<uint16_t>((*cell & 0xFF) | attribute << 8);
 }
 
+static uint8_t SpookyShown(uint8_t b) {
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? SpookyMap[(b & 0x1F) - 1] : b;
+}
+
+// Fills the cells of a line that is not one byte a cell through its layout,
+// from column `left` on: a character CP437 has shows its CP437 glyph, any
+// other goes to the row's codes. True when the row has codes.
+static bool FillLaidRow(uint16_t* cells, uint32_t* codes, const uint8_t* bytes, int32_t length, int64_t left,
+                        uint16_t attribute, const uint8_t* colours) {
+  int32_t count = R.GridColumns;
+  int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
+  FillCells(cells, count, BlankCell);
+  std::fill(codes, codes + count, 0u);
+  int64_t from = left + first;
+  if (from > INT32_MAX) return false;
+  FillCellCodes(bytes, length, static_cast<int32_t>(from), static_cast<int32_t>(count - first), codes + first);
+  bool any = false;
+  for (int64_t i = first; i < count; i++) {
+    uint32_t code = codes[i];
+    uint16_t cellAttribute = colours ? static_cast<uint16_t>(colours[i] << 8) : attribute;
+    uint8_t glyph = code == 0 ? ' ' : UnicodeToCp437(code);
+    if (code == 0 && i > first && codes[i - 1] != 0 && !(codes[i - 1] & RightHalf)) {
+      codes[i] = codes[i - 1] | RightHalf;  // the second cell of a wide character
+      any = true;
+    } else if (glyph == '?' && code != '?') {
+      any = true;  // from Unifont: the cell itself stays blank
+      glyph = ' ';
+    } else {
+      codes[i] = 0;
+    }
+    if (codes[i] & RightHalf) glyph = ' ';
+    cells[i] = static_cast<uint16_t>(cellAttribute | (Display.Spooky ? SpookyShown(glyph) : glyph));
+  }
+  return any;
+}
+
 // Fills grid row j with document line `line` from column `left` on; with
 // `colours`, the row's text cells take their attributes from it.
-static void FillTextRow(uint16_t* cells, int64_t line, int64_t left, const uint8_t* colours) {
+static void FillTextRow(int32_t j, int64_t line, int64_t left, const uint8_t* colours) {
+  uint16_t* cells = GridRow(j);
   int32_t count = R.GridColumns;
+  R.CodeRows[R.Building][j] = 0;
   if (line < 0 || line >= LineCount) {
     FillCells(cells, count, BlankCell);
     return;
   }
   const uint8_t* bytes = LineBytes(static_cast<int32_t>(line));
   int64_t length = LineLength(static_cast<int32_t>(line));
+  if (TextFormat.Encoding == TextEncoding::Utf8 && !IsDirectRun(bytes, static_cast<int32_t>(length))) {
+    uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
+    R.CodeRows[R.Building][j] =
+        FillLaidRow(cells, CodeRow(j), bytes, static_cast<int32_t>(length), left, attribute, colours);
+    return;
+  }
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
   int64_t shown = std::clamp<int64_t>(length - (left + first), 0, count - first);
   bytes += left + first;
@@ -198,11 +272,7 @@ static void FillTextRow(uint16_t* cells, int64_t line, int64_t left, const uint8
       for (int64_t i = first; i < first + shown; i++) SetAttribute(cells + i, colours[i]);
     return;
   }
-  for (int64_t i = 0; i < shown; i++) {
-    uint8_t b = bytes[i];
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) b = SpookyMap[(b & 0x1F) - 1];
-    out[i] = static_cast<uint16_t>(attribute | b);
-  }
+  for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(attribute | SpookyShown(bytes[i]));
 }
 
 // Marks the Highlight's cells in the grid: a column block, whole lines, or
@@ -267,6 +337,28 @@ static int32_t ShownRows(const Canvas& canvas, const ViewValues& v) {
   return std::min((canvas.Height - 1 + ShiftY(v)) / CellHeight, v.Rows) + 1;
 }
 
+// Paints the foreground pixels of grid row j's Unifont characters within
+// pixel rows [top, bottom) and columns [left, right) (clipped already): the
+// band drew their cells blank, in their colours.
+static void DrawUnifontCells(const Canvas& canvas, const ViewValues& v, int32_t j, int32_t top, int32_t bottom,
+                             int32_t left, int32_t right) {
+  int32_t shiftX = ShiftX(v), shiftY = ShiftY(v);
+  const uint32_t* codes = CodeRow(j);
+  const uint16_t* cells = GridRow(j);
+  int32_t firstColumn = (left + shiftX) / CellWidth, endColumn = (right - 1 + shiftX) / CellWidth + 1;
+  for (int32_t i = firstColumn; i < endColumn && i < R.GridColumns; i++) {
+    if (!codes[i]) continue;
+    uint32_t foreground = ColourPairs[cells[i] >> 8].Foreground;
+    int32_t x0 = CellWidth * i - shiftX;
+    for (int32_t y = top; y < bottom; y++) {
+      uint16_t mask = UnicodeGlyphRow(codes[i] & ~RightHalf, y + shiftY - CellHeight * j, codes[i] & RightHalf);
+      uint32_t* out = canvas.Pixels + static_cast<int64_t>(y) * canvas.Stride;
+      for (int32_t k = 0; k < CellWidth && mask; k++, mask >>= 1)
+        if ((mask & 1) && x0 + k >= left && x0 + k < right) out[x0 + k] = foreground;
+    }
+  }
+}
+
 // Draws pixel rows [top, bottom) and columns [left, right) of grid row j.
 static void RasteriseSpan(const Canvas& canvas, const ViewValues& v, int32_t j, int32_t top, int32_t bottom,
                           int32_t left, int32_t right) {
@@ -277,6 +369,7 @@ static void RasteriseSpan(const Canvas& canvas, const ViewValues& v, int32_t j, 
   DrawCellBand(canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride + left, canvas.Stride,
                GridRow(j) + column / CellWidth, top + shiftY - CellHeight * j, bottom + shiftY - CellHeight * j,
                column % CellWidth, right - left);
+  if (R.CodeRows[R.Building][j]) DrawUnifontCells(canvas, v, j, top, bottom, left, right);
 }
 
 // Draws the grid rows whose flag is set in `rows` (all of them without),
@@ -399,7 +492,7 @@ static void BuildGrid(const ViewValues& v) {
     int64_t line = v.Top + j;
     bool colourRow = coloured && line >= 0 && line < LineCount;
     if (colourRow) state = ColourLine(static_cast<int32_t>(line), state, v.Left, R.GridColumns, R.RowColours);
-    FillTextRow(GridRow(j), line, v.Left, colourRow ? R.RowColours : nullptr);
+    FillTextRow(j, line, v.Left, colourRow ? R.RowColours : nullptr);
   }
   FillFirstHint(v);
   MarkHighlight(v);
@@ -431,11 +524,22 @@ static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
   int32_t shiftX = ShiftX(v), shiftY = ShiftY(v);
   for (int32_t j = 0; j <= v.Rows; j++) {
     const uint16_t *now = GridRow(j), *before = last + static_cast<int64_t>(j) * R.GridColumns;
+    // A row with Unifont characters in either frame compares its codes too.
+    const uint32_t *codesNow = CodeRow(j), *codesBefore = R.CodeGrids[R.Building ^ 1] + int64_t{j} * R.GridColumns;
+    bool coded = R.CodeRows[R.Building][j] || R.CodeRows[R.Building ^ 1][j];
+    auto same = [&](int32_t i) {
+      if (now[i] != before[i]) return false;
+      if (!coded) return true;
+      uint32_t a = R.CodeRows[R.Building][j] ? codesNow[i] : 0, b = R.CodeRows[R.Building ^ 1][j] ? codesBefore[i] : 0;
+      return a == b;
+    };
     R.DirtyRows[j] = memcmp(now, before, rowBytes) != 0;
+    if (coded && !R.DirtyRows[j])
+      for (int32_t i = 0; i < R.GridColumns && !R.DirtyRows[j]; i++) R.DirtyRows[j] = !same(i);
     if (!R.DirtyRows[j]) continue;
     int32_t first = 0, end = R.GridColumns;
-    while (now[first] == before[first]) first++;
-    while (now[end - 1] == before[end - 1]) end--;
+    while (same(first)) first++;
+    while (same(end - 1)) end--;
     R.DirtyColumns[j] = {std::clamp(CellWidth * first - shiftX, 0, canvas.Width),
                        std::clamp(CellWidth * end - shiftX, 0, canvas.Width)};
   }
@@ -506,6 +610,8 @@ static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, Fra
   ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255,
                VisibleCellsOf(canvas.Width, canvas.Height).Rows};
   BuildGrid(v);
+  R.LastBuilt = R.Building;
+  R.LastRows = v.Rows + 1;
   if (Display.ShowFps) Display.FpsAverage += (static_cast<float>(time.Duration) - Display.FpsAverage) * 0.02f;
 
   if (!remember) {
@@ -550,6 +656,37 @@ bool DrawFrame(const Canvas& canvas, const FrameTime& time) { return Draw(canvas
 
 bool DrawChangedFrame(const Canvas& canvas, const FrameTime& time, FrameChange* change) {
   return Draw(canvas, time, true, change);
+}
+
+// The character a CP437 glyph shows (its line-structure bytes and NUL too).
+static uint32_t ShownCharacter(uint8_t glyph) {
+  switch (glyph) {
+    case 0: return ' ';
+    case '\t': return 0x25CB;
+    case '\n': return 0x25D9;
+    case '\r': return 0x266A;
+    default: return Cp437ToUnicode[glyph];
+  }
+}
+
+std::vector<ShownRow> ShownTextRows(int32_t columns) {
+  std::vector<ShownRow> rows;
+  if (!R.GridCells) return rows;
+  columns = std::clamp(columns, 0, R.GridColumns);
+  int32_t count = std::min(R.LastRows, Visible.Rows);
+  for (int32_t j = 0; j < count; j++) {
+    const uint16_t* cells = R.Grids[R.LastBuilt] + int64_t{j} * R.GridColumns;
+    const uint32_t* codes = R.CodeGrids[R.LastBuilt] + int64_t{j} * R.GridColumns;
+    bool coded = R.CodeRows[R.LastBuilt][j];
+    ShownRow row;
+    for (int32_t i = 0; i < columns; i++) {
+      uint32_t code = coded ? codes[i] : 0;
+      row.Codes.push_back(code & RightHalf ? 0 : code ? code : ShownCharacter(static_cast<uint8_t>(cells[i])));
+      row.Attributes.push_back(static_cast<uint8_t>(cells[i] >> 8));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 void ResetRenderState() {
