@@ -15,6 +15,7 @@
 #include "app/key_table.h"
 #include "input/input.h"
 #include "document/edit.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "platform/display_scale.h"
@@ -30,8 +31,15 @@ namespace {
 
 std::vector<uint8_t> Block(16u << 20);
 
-// 200 lines of 250 printable bytes each: every cell of the window is text.
-void SetUp() {
+// The characters of a UTF-8 line: accented letters and arrows CP437 has,
+// Cyrillic, the euro sign and CJK (two cells each) from Unifont.
+const char* const Utf8Pattern[] = {"f", "\u00fc", "r", " ", "(", "\u00ed", "n", "t", " ", "\u0416", "=", "0", ";",
+                                   " ", "\u2192", " ", "\u20ac", "5", " ", "\u4e2d", "\u6587", " ", "t", "\u00f6",
+                                   "t", "a", "l", "+", "+", ")", " ", "\u2551", " "};
+
+// 200 lines of 250 cells each: every cell of the window is text. ASCII
+// bytes, or (utf8) a UTF-8 document whose lines mix in characters beyond it.
+void SetUp(bool utf8 = false) {
   DeleteFramebuffer();
   ResetHeadless();
   ResetAllState();
@@ -39,13 +47,23 @@ void SetUp() {
   BuildFontTables();
   const char* pattern = "for (int index = 0; index < total; index++) total -= Helper(index, \"text\"); ";
   size_t patternLength = strlen(pattern);
-  static std::vector<std::string> text(200);
+  static std::vector<std::string> text;
+  text.assign(200, "");
   std::vector<ByteRun> lines;
   for (int32_t line = 0; line < 200; line++) {
-    for (int i = 0; i < 250; i++) text[line] += pattern[(line * 7 + i) % patternLength];
-    lines.push_back({reinterpret_cast<const uint8_t*>(text[line].data()), 250});
+    if (utf8) {
+      for (int cells = 0, i = 0; cells < 250; i++) {
+        const char* c = Utf8Pattern[(line * 7 + i) % (sizeof Utf8Pattern / sizeof Utf8Pattern[0])];
+        text[line] += c;
+        cells += static_cast<uint8_t>(c[0]) == 0xE4 || static_cast<uint8_t>(c[0]) == 0xE6 ? 2 : 1;
+      }
+    } else {
+      for (int i = 0; i < 250; i++) text[line] += pattern[(line * 7 + i) % patternLength];
+    }
+    lines.push_back({reinterpret_cast<const uint8_t*>(text[line].data()), static_cast<int32_t>(text[line].size())});
   }
   SetDocumentText(lines.data(), 200);
+  TextFormat.Encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
   Highlight = {{10, 5}, {30, 60}, HighlightFixed, 1};
   ViewOrigin = {3 * 256 + 77, 2 * 256 + 140};
   PointerPos = {40 * 256, 20 * 256};
@@ -71,6 +89,18 @@ void DrawChanged() {
 
 void DrawFrameFullHd(benchmark::State& state) {
   SetUp();
+  for (auto _ : state) {
+    ForgetDrawnFrame();
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+// The whole frame of a UTF-8 document.
+void DrawUtf8FrameFullHd(benchmark::State& state) {
+  SetUp(true);
   for (auto _ : state) {
     ForgetDrawnFrame();
     DrawChanged();
@@ -167,6 +197,7 @@ BENCHMARK(PlainCopy4k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScaledPresentAt2FullHd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawUtf8FrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameNarrowCellsFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawOneCellChangedFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
@@ -174,4 +205,5 @@ BENCHMARK(DrawOneCellChangedFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(
 const BenchProgram ThisBenchmark = {[] {},
                                     {{"DrawFrameFullHd", "PlainFillFullHd", 1.5},
                                      {"DrawScrolledFrameFullHd", "PlainFillFullHd", 1.5},
+                                     {"DrawUtf8FrameFullHd", "DrawFrameFullHd", 1.3},
                                      {"DrawOneCellChangedFullHd", "DrawFrameFullHd", 0.1}}};

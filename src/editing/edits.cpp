@@ -85,7 +85,7 @@ void BackspaceKey(uint32_t) {
   int32_t c = Cursor.Column, line = Cursor.Line;
   if (c == 0) {
     if (line > 0) {
-      Cursor = {line - 1, LineLength(line - 1)};
+      Cursor = {line - 1, LineCells(line - 1)};
       JoinLines(line - 1);
     } else {
       CountAsEdit();
@@ -143,13 +143,14 @@ void DeleteLineKey(uint32_t) {
 // (done as one step: the line ends up c long, or loses the blank at c), then
 // the next line's leading spaces go.
 static bool PullNextLineUp() {
-  int32_t c = Cursor.Column, line = Cursor.Line;
-  int64_t fill = int64_t{c} - LineLength(line);
+  int32_t line = Cursor.Line;
+  LaidChar at = LineCharAtCell(line, Cursor.Column);  // a blank: inside the line, one of its spaces
+  int64_t fill = int64_t{at.Byte} - LineLength(line);
   if (fill > 0 && !RoomForEdit(fill, 0)) return false;
   if (fill >= 0) {
-    OpenGap(c, line, static_cast<int32_t>(fill));
+    OpenGap(at.Byte, line, static_cast<int32_t>(fill));
   } else {
-    CloseGap(c, line, 1);
+    CloseGap(at.Byte, line, at.Bytes);
   }
   CloseGap(0, line + 1, LeadingSpaces(line + 1));
   JoinLines(line);

@@ -10,6 +10,7 @@
 #include "document/cell_layout.h"
 #include "document/status_message.h"
 #include "document/text_format.h"
+#include "document/utf8.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
@@ -69,6 +70,18 @@ struct RendererValues {
   uint32_t* CodeGrids[2];
   uint8_t* CodeRows[2];
   int64_t CodeRowsCapacity;
+  // The band draws a row's Unifont characters as glyph bytes its CP437
+  // cells do not use ("slots"), each slot's glyph put into SlotMasks (a copy
+  // of GlyphMasks) for that row only. Each row's slots, MaxSlots at most;
+  // the characters beyond those are painted over their blank cells.
+  struct Slot {
+    uint8_t Byte;
+    uint32_t Code;  // with RightHalf for the second cell of a wide one
+  };
+  static constexpr int MaxSlots = 64;
+  Slot* Slots;  // MaxSlots a row, of the grid being built
+  uint8_t* SlotCounts;
+  int64_t SlotRowsCapacity;
 
   // What the overlays drew, call by call, for the same two frames
   // (MaxOverlayCalls each).
@@ -136,6 +149,14 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
     R.Drawn.Valid = false;
     if (!R.CodeRowsCapacity) return false;
   }
+  if (rows > R.SlotRowsCapacity) {
+    delete[] R.Slots;
+    delete[] R.SlotCounts;
+    R.Slots = new (std::nothrow) RendererValues::Slot[static_cast<size_t>(rows * RendererValues::MaxSlots)];
+    R.SlotCounts = new (std::nothrow) uint8_t[static_cast<size_t>(rows)]();
+    R.SlotRowsCapacity = R.Slots && R.SlotCounts ? rows : 0;
+    if (!R.SlotRowsCapacity) return false;
+  }
   for (OverlayCall*& calls : R.OverlayCalls)
     if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
   return EnsureEntries(R.RowColours, R.RowColoursCapacity, width / CellWidth + 3) &&
@@ -148,6 +169,8 @@ void ReleaseCellGrid() {
   for (uint16_t* grid : R.Grids) delete[] grid;
   for (uint32_t* codes : R.CodeGrids) delete[] codes;
   for (uint8_t* flags : R.CodeRows) delete[] flags;
+  delete[] R.Slots;
+  delete[] R.SlotCounts;
   for (OverlayCall* calls : R.OverlayCalls) delete[] calls;
   delete[] R.DirtyRows;
   delete[] R.DirtyColumns;
@@ -174,6 +197,8 @@ static uint16_t* GridRow(int64_t row) { return R.CellGrid + row * R.GridColumns;
 static uint32_t* CodeRow(int64_t row) { return R.CodeGrids[R.Building] + row * R.GridColumns; }
 
 constexpr uint32_t RightHalf = 0x80000000;
+// A Unifont character without a slot in its row: painted over its cell.
+constexpr uint32_t PaintedOver = 0x40000000;
 
 // Cells of one character and attribute, eight at a time where vectors are
 // built.
@@ -209,11 +234,69 @@ static uint8_t SpookyShown(uint8_t b) {
   return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? SpookyMap[(b & 0x1F) - 1] : b;
 }
 
+// The cells of each character of the plane, looked up once.
+static int32_t CellsOf(uint32_t code) {
+  static const uint8_t* cells = [] {
+    static uint8_t table[0x10000];
+    for (uint32_t c = 0; c < 0x10000; c++) table[c] = static_cast<uint8_t>(CharacterCells(c));
+    return table;
+  }();
+  return cells[code];
+}
+
+// The CP437 glyph of each character of the plane, 0 for none (U+0000 is
+// never asked for: it marks the second cell of a wide character).
+static const uint8_t* Cp437Glyphs() {
+  static uint8_t* glyphs = [] {
+    static uint8_t table[0x10000];
+    for (uint32_t code = 1; code < 0x10000; code++) {
+      uint8_t b = UnicodeToCp437(code);
+      table[code] = b == '?' && code != '?' ? 0 : b;
+    }
+    return table;
+  }();
+  return glyphs;
+}
+
 // Fills the cells of a line that is not one byte a cell through its layout,
 // from column `left` on: a character CP437 has shows its CP437 glyph, any
 // other goes to the row's codes. True when the row has codes.
-static bool FillLaidRow(uint16_t* cells, uint32_t* codes, const uint8_t* bytes, int32_t length, int64_t left,
-                        uint16_t attribute, const uint8_t* colours) {
+// The glyph bytes a row's cells use, as a set.
+struct GlyphSet {
+  uint64_t Bits[4] = {};
+  void Add(uint8_t b) { Bits[b >> 6] |= uint64_t{1} << (b & 63); }
+  bool Has(int b) const { return Bits[b >> 6] >> (b & 63) & 1; }
+};
+
+// Room for the cells of one row that hold Unifont characters.
+static std::vector<int32_t>& UnifontCells() {
+  static std::vector<int32_t> cells;
+  return cells;
+}
+
+// Gives the row's Unifont characters (at the cells `at`) glyph bytes its
+// other cells do not use (`used`), as far as those go; the rest are marked
+// PaintedOver.
+static void GiveSlots(int32_t row, uint16_t* cells, uint32_t* codes, const GlyphSet& used, const int32_t* at,
+                      int32_t count) {
+  RendererValues::Slot* slots = R.Slots + int64_t{row} * RendererValues::MaxSlots;
+  int n = 0, next = 1;
+  for (int32_t k = 0; k < count; k++) {
+    int32_t i = at[k];
+    int s = 0;
+    while (s < n && slots[s].Code != codes[i]) s++;
+    if (s == n && n < RendererValues::MaxSlots) {
+      while (next < 256 && used.Has(next)) next++;
+      if (next < 256) slots[n++] = {static_cast<uint8_t>(next++), codes[i]};
+    }
+    if (s < n) cells[i] = static_cast<uint16_t>((cells[i] & 0xFF00) | slots[s].Byte);
+    else codes[i] |= PaintedOver;
+  }
+  R.SlotCounts[row] = static_cast<uint8_t>(n);
+}
+
+static bool FillLaidRow(int32_t row, uint16_t* cells, uint32_t* codes, const uint8_t* bytes, int32_t length,
+                        int64_t left, uint16_t attribute, const uint8_t* colours) {
   int32_t count = R.GridColumns;
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
   FillCells(cells, count, BlankCell);
@@ -221,23 +304,127 @@ static bool FillLaidRow(uint16_t* cells, uint32_t* codes, const uint8_t* bytes, 
   int64_t from = left + first;
   if (from > INT32_MAX) return false;
   FillCellCodes(bytes, length, static_cast<int32_t>(from), static_cast<int32_t>(count - first), codes + first);
+  const uint8_t* cp437 = Cp437Glyphs();
   bool any = false;
   for (int64_t i = first; i < count; i++) {
     uint32_t code = codes[i];
     uint16_t cellAttribute = colours ? static_cast<uint16_t>(colours[i] << 8) : attribute;
-    uint8_t glyph = code == 0 ? ' ' : UnicodeToCp437(code);
-    if (code == 0 && i > first && codes[i - 1] != 0 && !(codes[i - 1] & RightHalf)) {
-      codes[i] = codes[i - 1] | RightHalf;  // the second cell of a wide character
-      any = true;
-    } else if (glyph == '?' && code != '?') {
-      any = true;  // from Unifont: the cell itself stays blank
-      glyph = ' ';
-    } else {
+    uint8_t glyph = ' ';
+    if (code < 0x80 && code != 0) {
+      glyph = static_cast<uint8_t>(code);
       codes[i] = 0;
+    } else if (code == 0) {
+      // The second cell of a wide character (blank when its first is not shown).
+      codes[i] = i > first && codes[i - 1] != 0 && !(codes[i - 1] & RightHalf) ? codes[i - 1] | RightHalf : 0;
+      any |= codes[i] != 0;
+    } else if (code < 0x10000 && cp437[code]) {
+      glyph = cp437[code];
+      codes[i] = 0;
+    } else {
+      any = true;  // from Unifont: the cell itself stays blank
     }
-    if (codes[i] & RightHalf) glyph = ' ';
     cells[i] = static_cast<uint16_t>(cellAttribute | (Display.Spooky ? SpookyShown(glyph) : glyph));
   }
+  if (any) {
+    GlyphSet used;
+    std::vector<int32_t>& at = UnifontCells();
+    at.clear();
+    for (int32_t i = 0; i < count; i++) {
+      if (codes[i]) at.push_back(i);
+      else used.Add(static_cast<uint8_t>(cells[i]));
+    }
+    used.Add(' ');  // the blank cells beyond the line's end and before its start
+    GiveSlots(row, cells, codes, used, at.data(), static_cast<int32_t>(at.size()));
+  }
+  return any;
+}
+
+// Fills the cells of a UTF-8 line without a TAB from column `left` on, in
+// one pass that decodes each character once (ASCII bytes not at all), so a
+// frame of UTF-8 text costs little more than one of ASCII. A character
+// CP437 has shows its glyph; any other is a code for Unifont. True when the
+// row has codes.
+static bool FillUtf8Row(int32_t row, uint16_t* cells, uint32_t* codes, const uint8_t* bytes, int32_t length,
+                        int64_t left, uint16_t attribute, const uint8_t* colours) {
+  const uint8_t* cp437 = Cp437Glyphs();
+  int32_t count = R.GridColumns;
+  int64_t end = left + count, cell = 0;
+  bool before = false, any = false;  // before: a character stands before, for a mark to draw over
+  int32_t i = 0;
+  // The cells before the view's first column are walked, not written.
+  // Slots are never ASCII characters: the ASCII runs need not be added.
+  GlyphSet used;
+  for (int b = 0x20; b < 0x80; b++) used.Add(static_cast<uint8_t>(b));
+  std::vector<int32_t>& unifont = UnifontCells();
+  unifont.clear();
+  auto put = [&](int64_t at, uint8_t glyph, uint32_t code) {
+    if (at < left || at >= end) return;
+    int64_t k = at - left;
+    uint16_t a = colours ? static_cast<uint16_t>(colours[k] << 8) : attribute;
+    uint8_t shown = Display.Spooky ? SpookyShown(glyph) : glyph;
+    cells[k] = static_cast<uint16_t>(a | shown);
+    codes[k] = code;
+    if (code) unifont.push_back(static_cast<int32_t>(k));
+    else used.Add(shown);
+  };
+  for (; i < length && cell < end;) {
+    uint32_t code = bytes[i];
+    if (code < 0x80) {
+      // A run of ASCII: one cell a byte, widened straight into the row.
+      int32_t runEnd = i;
+      bool controls = false;
+      while (runEnd < length && bytes[runEnd] < 0x80) controls |= bytes[runEnd++] < 0x20;
+      int64_t from = std::max(cell, left), to = std::min(cell + (runEnd - i), end);
+      if (from < to && !colours && !Display.Spooky) {
+        WidenBytes(cells + (from - left), bytes + i + (from - cell), to - from, attribute);
+        std::fill(codes + (from - left), codes + (to - left), 0u);
+        for (int64_t c = from; controls && c < to; c++) used.Add(bytes[i + (c - cell)]);
+      } else {
+        for (int64_t c = from; c < to; c++) put(c, bytes[i + (c - cell)], 0);
+      }
+      cell += runEnd - i;
+      i = runEnd;
+      before = true;
+      continue;
+    }
+    int32_t taken, cells2 = 1;
+    if (code >= 0xC2 && code <= 0xDF && i + 1 < length && (bytes[i + 1] & 0xC0) == 0x80) {
+      code = (code & 0x1F) << 6 | (bytes[i + 1] & 0x3F);
+      taken = 2;
+    } else if (((code >= 0xE1 && code <= 0xEC) || code >= 0xEE) && code <= 0xEF && i + 2 < length && (bytes[i + 1] & 0xC0) == 0x80 &&
+               (bytes[i + 2] & 0xC0) == 0x80) {
+      code = (code & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F);
+      taken = 3;
+    } else {
+      Utf8Char u = DecodeUtf8(bytes + i, length - i);
+      taken = u.Length;
+      code = u.Valid ? u.Code : 0xFFFD;
+    }
+    i += taken;
+    if (code >= 0x300) cells2 = code < 0x10000 ? CellsOf(code) : CharacterCells(code);
+    if (cells2 == 0) {
+      if (before) continue;  // a mark draws over the character before
+      cells2 = 1;
+    }
+    before = true;
+    uint8_t glyph = code < 0x10000 ? cp437[code] : 0;
+    if (glyph) {
+      put(cell, glyph, 0);
+    } else {
+      put(cell, ' ', code);
+      if (cells2 == 2) put(cell + 1, ' ', code | RightHalf);
+      any = true;
+    }
+    cell += cells2;
+  }
+  // Beyond the line's end, and before its first cell when the view starts
+  // left of column 0: blanks.
+  int64_t shownFrom = std::clamp<int64_t>(-left, 0, count), shownTo = std::clamp<int64_t>(cell - left, shownFrom, count);
+  FillCells(cells, shownFrom, BlankCell);
+  std::fill(codes, codes + shownFrom, 0u);
+  FillCells(cells + shownTo, count - shownTo, BlankCell);
+  std::fill(codes + shownTo, codes + count, 0u);
+  if (any) GiveSlots(row, cells, codes, used, unifont.data(), static_cast<int32_t>(unifont.size()));
   return any;
 }
 
@@ -247,6 +434,7 @@ static void FillTextRow(int32_t j, int64_t line, int64_t left, const uint8_t* co
   uint16_t* cells = GridRow(j);
   int32_t count = R.GridColumns;
   R.CodeRows[R.Building][j] = 0;
+  R.SlotCounts[j] = 0;
   if (line < 0 || line >= LineCount) {
     FillCells(cells, count, BlankCell);
     return;
@@ -255,8 +443,10 @@ static void FillTextRow(int32_t j, int64_t line, int64_t left, const uint8_t* co
   int64_t length = LineLength(static_cast<int32_t>(line));
   if (TextFormat.Encoding == TextEncoding::Utf8 && !IsDirectRun(bytes, static_cast<int32_t>(length))) {
     uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
+    bool tabs = memchr(bytes, '\t', static_cast<size_t>(length)) != nullptr;
     R.CodeRows[R.Building][j] =
-        FillLaidRow(cells, CodeRow(j), bytes, static_cast<int32_t>(length), left, attribute, colours);
+        tabs ? FillLaidRow(j, cells, CodeRow(j), bytes, static_cast<int32_t>(length), left, attribute, colours)
+             : FillUtf8Row(j, cells, CodeRow(j), bytes, static_cast<int32_t>(length), left, attribute, colours);
     return;
   }
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
@@ -337,9 +527,43 @@ static int32_t ShownRows(const Canvas& canvas, const ViewValues& v) {
   return std::min((canvas.Height - 1 + ShiftY(v)) / CellHeight, v.Rows) + 1;
 }
 
-// Paints the foreground pixels of grid row j's Unifont characters within
-// pixel rows [top, bottom) and columns [left, right) (clipped already): the
-// band drew their cells blank, in their colours.
+// GlyphMasks with the glyphs of one row's slots in them while it is drawn.
+static uint16_t SlotMasks[CellHeight][256];
+
+// Puts row j's slot glyphs into SlotMasks, or (install false) the CP437
+// glyphs back.
+static void InstallSlots(int32_t j, bool install) {
+  static bool copied = false;
+  if (!copied) {
+    memcpy(SlotMasks, GlyphMasks, sizeof SlotMasks);
+    copied = true;
+  }
+  // The glyph rows of the characters met last, by their code.
+  struct CachedGlyph {
+    uint32_t Code = 0;
+    uint16_t Rows[CellHeight];
+  };
+  static CachedGlyph cache[256];
+  const RendererValues::Slot* slots = R.Slots + int64_t{j} * RendererValues::MaxSlots;
+  for (int s = 0; s < R.SlotCounts[j]; s++) {
+    uint8_t b = slots[s].Byte;
+    if (!install) {
+      for (int r = 0; r < CellHeight; r++) SlotMasks[r][b] = GlyphMasks[r][b];
+      continue;
+    }
+    uint32_t code = slots[s].Code;
+    CachedGlyph& glyph = cache[(code ^ code >> 8 ^ code >> 31) & 255];
+    if (glyph.Code != code) {
+      glyph.Code = code;
+      UnicodeGlyphRows(code & ~RightHalf, code & RightHalf, glyph.Rows);
+    }
+    for (int r = 0; r < CellHeight; r++) SlotMasks[r][b] = glyph.Rows[r];
+  }
+}
+
+// Paints grid row j's Unifont characters within pixel rows [top, bottom)
+// and columns [left, right) (clipped already), over the blank cells the
+// band drew for them.
 static void DrawUnifontCells(const Canvas& canvas, const ViewValues& v, int32_t j, int32_t top, int32_t bottom,
                              int32_t left, int32_t right) {
   int32_t shiftX = ShiftX(v), shiftY = ShiftY(v);
@@ -347,15 +571,17 @@ static void DrawUnifontCells(const Canvas& canvas, const ViewValues& v, int32_t 
   const uint16_t* cells = GridRow(j);
   int32_t firstColumn = (left + shiftX) / CellWidth, endColumn = (right - 1 + shiftX) / CellWidth + 1;
   for (int32_t i = firstColumn; i < endColumn && i < R.GridColumns; i++) {
-    if (!codes[i]) continue;
-    uint32_t foreground = ColourPairs[cells[i] >> 8].Foreground;
+    if (!(codes[i] & PaintedOver)) continue;
+    auto attribute = static_cast<uint8_t>(cells[i] >> 8);
     int32_t x0 = CellWidth * i - shiftX;
-    for (int32_t y = top; y < bottom; y++) {
-      uint16_t mask = UnicodeGlyphRow(codes[i] & ~RightHalf, y + shiftY - CellHeight * j, codes[i] & RightHalf);
-      uint32_t* out = canvas.Pixels + static_cast<int64_t>(y) * canvas.Stride;
-      for (int32_t k = 0; k < CellWidth && mask; k++, mask >>= 1)
-        if ((mask & 1) && x0 + k >= left && x0 + k < right) out[x0 + k] = foreground;
-    }
+    // The cell's columns inside [left, right).
+    int32_t from = std::max(left - x0, 0), to = std::min(right - x0, CellWidth);
+    if (from >= to) continue;
+    uint16_t rows[CellHeight];
+    UnicodeGlyphRows(codes[i] & ~(RightHalf | PaintedOver), codes[i] & RightHalf, rows);
+    uint32_t* out = canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride + x0 + from;
+    for (int32_t y = top; y < bottom; y++, out += canvas.Stride)
+      PaintCellRow(out, rows[y + shiftY - CellHeight * j], attribute, from, to);
   }
 }
 
@@ -366,10 +592,11 @@ static void RasteriseSpan(const Canvas& canvas, const ViewValues& v, int32_t j, 
   right = std::min(right, canvas.Width);
   if (top >= bottom || left >= right) return;
   int32_t shiftY = ShiftY(v), column = ShiftX(v) + left;
+  bool coded = R.CodeRows[R.Building][j];
   DrawCellBand(canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride + left, canvas.Stride,
                GridRow(j) + column / CellWidth, top + shiftY - CellHeight * j, bottom + shiftY - CellHeight * j,
-               column % CellWidth, right - left);
-  if (R.CodeRows[R.Building][j]) DrawUnifontCells(canvas, v, j, top, bottom, left, right);
+               column % CellWidth, right - left, coded ? SlotMasks : GlyphMasks);
+  if (coded) DrawUnifontCells(canvas, v, j, top, bottom, left, right);
 }
 
 // Draws the grid rows whose flag is set in `rows` (all of them without),
@@ -384,10 +611,13 @@ static void RasteriseGrid(const Canvas& canvas, const ViewValues& v, const uint8
     int32_t top = std::max(CellHeight * j - shiftY, 0), bottom = std::min(CellHeight * (j + 1) - shiftY, canvas.Height);
     // Above, beside and below the cover.
     int32_t coverTop = std::clamp(cover.Top, top, bottom), coverBottom = std::clamp(cover.Bottom, coverTop, bottom);
+    bool coded = R.CodeRows[R.Building][j];
+    if (coded) InstallSlots(j, true);
     RasteriseSpan(canvas, v, j, top, coverTop, 0, canvas.Width);
     RasteriseSpan(canvas, v, j, coverTop, coverBottom, 0, cover.Left);
     RasteriseSpan(canvas, v, j, coverTop, coverBottom, cover.Right, canvas.Width);
     RasteriseSpan(canvas, v, j, coverBottom, bottom, 0, canvas.Width);
+    if (coded) InstallSlots(j, false);
   }
 }
 
@@ -681,7 +911,7 @@ std::vector<ShownRow> ShownTextRows(int32_t columns) {
     ShownRow row;
     for (int32_t i = 0; i < columns; i++) {
       uint32_t code = coded ? codes[i] : 0;
-      row.Codes.push_back(code & RightHalf ? 0 : code ? code : ShownCharacter(static_cast<uint8_t>(cells[i])));
+      row.Codes.push_back(code & RightHalf ? 0 : code ? code & ~PaintedOver : ShownCharacter(static_cast<uint8_t>(cells[i])));
       row.Attributes.push_back(static_cast<uint8_t>(cells[i] >> 8));
     }
     rows.push_back(std::move(row));

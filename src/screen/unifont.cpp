@@ -1,21 +1,37 @@
 #include "screen/unifont.h"
 
-// Bit 7 of a glyph byte is pixel column `first`.
-static uint16_t Spread(uint8_t bits, int first) {
-  uint16_t mask = 0;
-  for (int k = 0; k < 8; k++)
-    if (bits & (0x80 >> k)) mask |= static_cast<uint16_t>(1u << (first + k));
-  return mask;
+#include <array>
+
+// A glyph byte (bit 7 the leftmost pixel) as a mask with bit k for pixel
+// column k, its leftmost pixel in column 0.
+static constexpr std::array<uint16_t, 256> Spread = [] {
+  std::array<uint16_t, 256> table{};
+  for (int bits = 0; bits < 256; bits++)
+    for (int k = 0; k < 8; k++)
+      if (bits & (0x80 >> k)) table[bits] = static_cast<uint16_t>(table[bits] | 1u << k);
+  return table;
+}();
+
+// The glyph's entry: the replacement character's where the font has none.
+static uint32_t GlyphEntry(uint32_t code) {
+  uint32_t entry = code <= 0xFFFF ? UnifontIndex[code] : NoUnifontGlyph;
+  return entry == NoUnifontGlyph ? UnifontIndex[0xFFFD] : entry;
+}
+
+// 16 pixels over 18: the left cell's columns 1-8, the right cell's 0-7.
+static uint16_t RowMask(const uint8_t* bits, bool wide, int row, bool right) {
+  if (!wide) return right ? 0 : Spread[bits[row]];
+  return right ? Spread[bits[2 * row + 1]] : static_cast<uint16_t>(Spread[bits[2 * row]] << 1);
 }
 
 uint16_t UnicodeGlyphRow(uint32_t code, int row, bool right) {
-  uint32_t entry = code <= 0xFFFF ? UnifontIndex[code] : NoUnifontGlyph;
-  if (entry == NoUnifontGlyph) entry = UnifontIndex[0xFFFD];
+  uint32_t entry = GlyphEntry(code);
   if (entry == NoUnifontGlyph) return 0;
-  const uint8_t* bits = UnifontBits + (entry >> 1);
-  if (!(entry & 1)) return right ? 0 : Spread(bits[row], 0);
-  // 16 pixels over 18: the left cell's columns 1-8, the right cell's 0-7.
-  uint8_t left = bits[2 * row], second = bits[2 * row + 1];
-  if (!right) return Spread(left, 1);
-  return Spread(second, 0);
+  return RowMask(UnifontBits + (entry >> 1), entry & 1, row, right);
+}
+
+void UnicodeGlyphRows(uint32_t code, bool right, uint16_t rows[16]) {
+  uint32_t entry = GlyphEntry(code);
+  for (int row = 0; row < 16; row++)
+    rows[row] = entry == NoUnifontGlyph ? 0 : RowMask(UnifontBits + (entry >> 1), entry & 1, row, right);
 }

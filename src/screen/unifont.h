@@ -19,3 +19,5 @@ extern const uint8_t UnifontBits[];
 // before and after it. A character beyond the plane or without a glyph
 // shows the replacement character.
 uint16_t UnicodeGlyphRow(uint32_t code, int row, bool right);
+// All 16 rows of it at once.
+void UnicodeGlyphRows(uint32_t code, bool right, uint16_t rows[16]);

@@ -7,7 +7,10 @@
 #include "document/status_message.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
+#include "document/text_format.h"
+#include "document/utf8.h"
 #include "screen/fonts.h"
+#include "screen/unifont.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -498,6 +501,44 @@ TEST_F(Render, FpsCounterSmoothsTheFrameDurationOnlyWhileShown) {
   EXPECT_EQ(Count(White, 0, 0, 200, 56), 0);
   for (int i = 0; i < 400; i++) Draw(200, 64);
   EXPECT_NEAR(1.0f / Display.FpsAverage, 100.0f, 0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the cell at (x, y) shows the Unifont glyph of `code` (its second
+// half when `right`) in light grey on black, the text's colours.
+bool ShowsUnifont(int32_t x, int32_t y, uint32_t code, bool right) {
+  for (int32_t r = 0; r < 16; r++)
+    for (int32_t k = 0; k < 9; k++) {
+      bool on = UnicodeGlyphRow(code, r, right) >> k & 1;
+      if (Framebuffer.Pixels[(y + r) * Framebuffer.Width + x + k] != (on ? Palette[7] : Palette[0])) return false;
+    }
+  return true;
+}
+
+// More different characters in a row than it has glyph bytes to lend are
+// painted over their cells; a wide character cut by the view's left edge
+// shows its second half.
+TEST_F(Render, UnifontCharactersDrawExactlyWhateverTheirNumber) {
+  TextFormat.Encoding = TextEncoding::Utf8;
+  std::string many, wide = "\xe4\xb8\xad\xe6\x96\x87";  // two wide characters
+  for (uint32_t code = 0x410; code < 0x410 + 100; code++) {
+    uint8_t bytes[4];
+    many.append(reinterpret_cast<char*>(bytes), static_cast<size_t>(EncodeUtf8(code, bytes)));
+  }
+  SetLines({"x" + many, "x" + wide});
+  ViewOrigin = {2 * 256, 0};  // the view starts at cell 2: the first wide character's second half
+  PointerPos = {-1 << 20, -1 << 20};
+  Cursor = {1, 50};  // off the cells looked at
+  Draw(100 * 9, 4 * 16);
+  for (int32_t i = 0; i < 98; i++)
+    EXPECT_TRUE(ShowsUnifont(9 * i, 0, 0x410 + 1 + static_cast<uint32_t>(i), false)) << "cell " << i;
+  EXPECT_TRUE(ShowsUnifont(0, 16, 0x4E2D, true));
+  EXPECT_TRUE(ShowsUnifont(9, 16, 0x6587, false));
+  EXPECT_TRUE(ShowsUnifont(18, 16, 0x6587, true));
+  TextFormat.Encoding = TextEncoding::Cp437;
 }
 
 }  // namespace
