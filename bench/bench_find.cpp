@@ -57,12 +57,14 @@ void ChangeFloor(benchmark::State& state) {
   Counters(state);
 }
 
-void ChangeAllTo(benchmark::State& state, const char* to) {
+// `change` is the whole-document pass (All at the first question) or All
+// later in a walk with the exact option, which lists the occurrences first.
+void ChangeAllTo(benchmark::State& state, const char* to, bool (*change)()) {
   snprintf(SearchText, SearchTextBytes, "foo");
   snprintf(ChangeText, SearchTextBytes, "%s", to);
   int32_t before = TextLength();
   for (auto _ : state) {
-    if (!ChangeAll()) state.SkipWithError("refused");
+    if (!change()) state.SkipWithError("refused");
     benchmark::ClobberMemory();
     state.PauseTiming();
     if (TextLength() == before) state.SkipWithError("nothing changed");
@@ -71,8 +73,16 @@ void ChangeAllTo(benchmark::State& state, const char* to) {
   }
   Counters(state);
 }
-void ChangeAllLonger(benchmark::State& state) { ChangeAllTo(state, "quux"); }
-void ChangeAllShorter(benchmark::State& state) { ChangeAllTo(state, "x"); }
+void ChangeAllLonger(benchmark::State& state) { ChangeAllTo(state, "quux", ChangeEveryOccurrence); }
+void ChangeAllShorter(benchmark::State& state) { ChangeAllTo(state, "x", ChangeEveryOccurrence); }
+
+// The walk stands on the text's start and has not wrapped: the rest is all.
+bool ChangeTheRest() {
+  Find = {.ExactMatch = true, .Occurrence = {0, 0}, .WalkEnd = 0, .FirstQuestion = false};
+  return ChangeAll();
+}
+void ChangeRestLonger(benchmark::State& state) { ChangeAllTo(state, "quux", ChangeTheRest); }
+void ChangeRestShorter(benchmark::State& state) { ChangeAllTo(state, "x", ChangeTheRest); }
 
 // The memory-bandwidth floor of a scan: a byte that never occurs.
 void FindFloor(benchmark::State& state) {
@@ -99,6 +109,8 @@ void FindAbsent(benchmark::State& state) {
 BENCHMARK(ChangeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
 BENCHMARK(ChangeAllLonger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
 BENCHMARK(ChangeAllShorter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
+BENCHMARK(ChangeRestLonger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
+BENCHMARK(ChangeRestShorter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(5);
 BENCHMARK(FindFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5);
 BENCHMARK(FindAbsent)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5);
 
@@ -114,5 +126,7 @@ const BenchProgram ThisBenchmark = {
     Prepare,
     {{"ChangeAllLonger", "ChangeFloor", 2},
      {"ChangeAllShorter", "ChangeFloor", 2},
+     {"ChangeRestLonger", "ChangeFloor", 8},
+     {"ChangeRestShorter", "ChangeFloor", 8},
      {"FindAbsent", "FindFloor", 3}},
 };

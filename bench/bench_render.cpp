@@ -1,12 +1,13 @@
 // Frames of a full-HD window of dense text with a highlight and the
 // quick-help panel open, beside a plain fill of the same framebuffer: the
-// whole frame drawn anew, a frame whose every row changed (the view moved a
+// whole frame drawn anew (of plain, coloured and TAB-indented text), a frame whose every row changed (the view moved a
 // line), and the frame after a key changed one cell, beside the whole one; and
 // the present of that frame on a display at scale 2 (3840 x 2160 device
 // pixels) beside a plain copy of the scaled result.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "input/input.h"
 #include "document/edit.h"
 #include "document/text_format.h"
+#include "document/file_names.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "platform/display_scale.h"
@@ -37,9 +39,13 @@ const char* const Utf8Pattern[] = {"f", "\u00fc", "r", " ", "(", "\u00ed", "n", 
                                    " ", "\u2192", " ", "\u20ac", "5", " ", "\u4e2d", "\u6587", " ", "t", "\u00f6",
                                    "t", "a", "l", "+", "+", ")", " ", "\u2551", " "};
 
-// 200 lines of 250 cells each: every cell of the window is text. ASCII
-// bytes, or (utf8) a UTF-8 document whose lines mix in characters beyond it.
-void SetUp(bool utf8 = false) {
+
+// 200 lines of 250 printable bytes each: every cell of the window is text,
+// coloured when `name` names a language. With `tabbed`, each line begins
+// with one to three TABs and has a TAB that aligns its second half, as
+// TAB-indented source does. With `utf8`, a UTF-8 document whose lines of
+// 250 cells mix in characters beyond ASCII.
+void SetUp(const char* name = "", bool tabbed = false, bool utf8 = false) {
   DeleteFramebuffer();
   ResetHeadless();
   ResetAllState();
@@ -51,6 +57,7 @@ void SetUp(bool utf8 = false) {
   text.assign(200, "");
   std::vector<ByteRun> lines;
   for (int32_t line = 0; line < 200; line++) {
+    text[line].clear();
     if (utf8) {
       for (int cells = 0, i = 0; cells < 250; i++) {
         const char* c = Utf8Pattern[(line * 7 + i) % (sizeof Utf8Pattern / sizeof Utf8Pattern[0])];
@@ -58,12 +65,17 @@ void SetUp(bool utf8 = false) {
         cells += static_cast<uint8_t>(c[0]) == 0xE4 || static_cast<uint8_t>(c[0]) == 0xE6 ? 2 : 1;
       }
     } else {
-      for (int i = 0; i < 250; i++) text[line] += pattern[(line * 7 + i) % patternLength];
+      if (tabbed) text[line].append(static_cast<size_t>(1 + line % 3), '\t');
+      for (int i = 0; text[line].size() < 250; i++) {
+        text[line] += pattern[(line * 7 + i) % patternLength];
+        if (tabbed && i == 40) text[line] += '\t';
+      }
     }
     lines.push_back({reinterpret_cast<const uint8_t*>(text[line].data()), static_cast<int32_t>(text[line].size())});
   }
   SetDocumentText(lines.data(), 200);
   TextFormat.Encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+  snprintf(CurrentFileName, sizeof CurrentFileName, "%s", name);
   Highlight = {{10, 5}, {30, 60}, HighlightFixed, 1};
   ViewOrigin = {3 * 256 + 77, 2 * 256 + 140};
   PointerPos = {40 * 256, 20 * 256};
@@ -100,7 +112,31 @@ void DrawFrameFullHd(benchmark::State& state) {
 
 // The whole frame of a UTF-8 document.
 void DrawUtf8FrameFullHd(benchmark::State& state) {
-  SetUp(true);
+  SetUp("", false, true);
+  for (auto _ : state) {
+    ForgetDrawnFrame();
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+// The same frame of a C file, coloured.
+void DrawColouredFrameFullHd(benchmark::State& state) {
+  SetUp("bench.c");
+  for (auto _ : state) {
+    ForgetDrawnFrame();
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+// The same frame of TAB-indented text: every row goes through the layout.
+void DrawTabIndentedFrameFullHd(benchmark::State& state) {
+  SetUp("", true);
   for (auto _ : state) {
     ForgetDrawnFrame();
     DrawChanged();
@@ -126,8 +162,8 @@ void DrawFrameNarrowCellsFullHd(benchmark::State& state) {
 
 // The view a line further down and back: every row differs from the last
 // frame, and the comparison finds that out first.
-void DrawScrolledFrameFullHd(benchmark::State& state) {
-  SetUp();
+void DrawScrolled(benchmark::State& state, const char* name) {
+  SetUp(name);
   int32_t step = 256;
   for (auto _ : state) {
     ViewOrigin.Line += step;
@@ -138,6 +174,8 @@ void DrawScrolledFrameFullHd(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
+void DrawScrolledFrameFullHd(benchmark::State& state) { DrawScrolled(state, ""); }
+void DrawColouredScrolledFrameFullHd(benchmark::State& state) { DrawScrolled(state, "bench.c"); }
 
 // The turn after a typed key: one cell of the text differs.
 void DrawOneCellChangedFullHd(benchmark::State& state) {
@@ -198,6 +236,9 @@ BENCHMARK(ScaledPresentAt2FullHd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawUtf8FrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawColouredFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawTabIndentedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawColouredScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameNarrowCellsFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawOneCellChangedFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
@@ -205,5 +246,8 @@ BENCHMARK(DrawOneCellChangedFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(
 const BenchProgram ThisBenchmark = {[] {},
                                     {{"DrawFrameFullHd", "PlainFillFullHd", 1.5},
                                      {"DrawScrolledFrameFullHd", "PlainFillFullHd", 1.5},
+                                     {"DrawOneCellChangedFullHd", "DrawFrameFullHd", 0.1},
                                      {"DrawUtf8FrameFullHd", "DrawFrameFullHd", 1.3},
-                                     {"DrawOneCellChangedFullHd", "DrawFrameFullHd", 0.1}}};
+                                     {"DrawColouredFrameFullHd", "DrawFrameFullHd", 1.15},
+                                     {"DrawTabIndentedFrameFullHd", "DrawFrameFullHd", 1.1},
+                                     {"DrawColouredScrolledFrameFullHd", "DrawScrolledFrameFullHd", 1.15}}};

@@ -25,6 +25,13 @@ target_link_libraries(yoz_linux_tests PRIVATE yoz_core yoz_sdl_platform GTest::g
 include(GoogleTest)
 gtest_discover_tests(yoz_linux_tests DISCOVERY_TIMEOUT 60)
 
+# The layers by the symbols of this program's objects too: the SDL front
+# end on the POSIX services, which never call it.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+add_test(NAME IncludesFollowTheLayers
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/layers/check_layers.py ${CMAKE_SOURCE_DIR}
+          --objects ${CMAKE_BINARY_DIR} --nm ${CMAKE_NM})
+
 # `cmake --install build/linux [--prefix DIR]`: the program with its change
 # log in lib/yoz/ (Ctrl+F2 opens the log beside the program), bin/yoz a link
 # to it, and the desktop entry and icon where a Linux desktop finds them.

@@ -63,7 +63,7 @@ endif()
 add_executable(yoz_make_icon tools/icon/make_icon.cpp)
 target_link_libraries(yoz_make_icon PRIVATE yoz_core)
 
-# The fuzz targets of the loader and the colourer (clang and libFuzzer: the
+# The fuzz targets of the loader, the colourer and the layout (clang and libFuzzer: the
 # `fuzz` preset).
 option(YOZ_FUZZ "Build the fuzz targets with libFuzzer (clang)" OFF)
 if(YOZ_FUZZ)
@@ -78,6 +78,10 @@ if(YOZ_FUZZ)
   add_executable(yoz_utf8_fuzz tests/fuzz/utf8_fuzz.cpp)
   target_compile_options(yoz_utf8_fuzz PRIVATE -fsanitize=fuzzer)
   target_link_libraries(yoz_utf8_fuzz PRIVATE yoz_core -fsanitize=fuzzer)
+  # The cell layout's and the UTF-8 decoder's.
+  add_executable(yoz_layout_fuzz tests/fuzz/layout_fuzz.cpp)
+  target_compile_options(yoz_layout_fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(yoz_layout_fuzz PRIVATE yoz_core -fsanitize=fuzzer)
 endif()
 
 # The font generator draws the line characters from the editor's table of

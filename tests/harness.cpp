@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -17,11 +18,16 @@
 
 // The tests never write to the user's own settings folder: a run whose
 // program folder has no "portable" folder has its settings folder (and its
-// recovery copies) under this process's folder in /tmp.
+// recovery copies) under this process's folder in /tmp. It holds a
+// settings file from the start, so that no run is the first start ever
+// (which greets with a hint) unless a test removes it.
 static const std::string OwnSettingsFolder = [] {
   std::string folder = "/tmp/yoz-tests-" + std::to_string(getpid()) + "/config";
   setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-  return folder + "/Yoz/";
+  std::string yoz = folder + "/Yoz/";
+  std::filesystem::create_directories(yoz);
+  std::ofstream(yoz + "yoz.ini", std::ios::app);
+  return yoz;
 }();
 
 RunResult RunScript(const std::vector<std::string>& args, const std::string& script) {

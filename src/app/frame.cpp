@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "app/own_dialogs.h"
 #include "app/undo.h"
 #include "buildrun/build_and_run.h"
+#include "buildrun/output_panel.h"
 #include "buildrun/tool_wait.h"
 #include "dialogs/fields.h"
 #include "dialogs/file_menu.h"
@@ -16,11 +18,13 @@
 #include "dialogs/recent_files.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
+#include "document/text_format.h"
 #include "document/history.h"
 #include "document/text_format.h"
 #include "document/line_changes.h"
 #include "document/recovery.h"
 #include "document/refusals.h"
+#include "document/saved_text.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
 #include "document/title.h"
@@ -31,6 +35,7 @@
 #include "platform/services.h"
 #include "screen/canvas.h"
 #include "screen/colouring.h"
+#include "screen/gutter.h"
 #include "screen/panel.h"
 #include "screen/refusal_boxes.h"
 #include "screen/render.h"
@@ -107,6 +112,13 @@ static void LoadCommandLineFile(int argumentCount, char* firstArgument) {
 
 static void DrawWhileBuilding();
 
+// No settings file yet: Yoz has not run here before (it writes one at exit).
+static bool FirstStartEver() {
+  char folder[FileNameBytes];
+  if (!PlatformSettingsFolder(folder, sizeof folder)) return false;
+  return !PlatformPathExists((std::string(folder) + "yoz.ini").c_str());
+}
+
 int EditorStartUp(const char16_t* commandLine) {
   static char arguments[CommandLineBytes];
   static char* argumentTable[MaxArguments];
@@ -128,6 +140,7 @@ int EditorStartUp(int argumentCount, char** arguments) {
   }
   PlatformSetSessionEndingHandler(EditorSessionEnding);
   SetBuildWaitDrawer(DrawWhileBuilding);
+  SetMessageFileOpener(SwitchToFile);
   if (PlatformCreateMainWindow() != 0) return -1;
   Resources.WindowCreated = true;
   Resources.StartCounter = PlatformCounter();
@@ -141,8 +154,12 @@ int EditorStartUp(int argumentCount, char** arguments) {
   // What the load says (a folder, a file too big) is then shown in the
   // window, drawn, by a front end without system message boxes.
   EnableOwnDialogs(ModalFrame);
+  bool firstEver = FirstStartEver();
   LoadCommandLineFile(argumentCount, argumentCount > 0 ? arguments[0] : nullptr);
   Display.FirstHint = 1;
+  // The very first start with a file: the hint goes to the status line,
+  // the file's first row keeps its text.
+  if (firstEver && !FirstHintShown() && StatusMessage().empty()) ShowStatusMessage(FirstHintText);
   PlatformShowPointer(false);
   return 0;
 }
@@ -205,6 +222,16 @@ static bool KeysBeforePicture = false;
 // The last turn took keys.
 static bool TurnTookKeys = false;
 
+// While something moves the turns come every 10 ms: the wait is what is
+// left of that after the turn's own work (a whole frame's drawing would
+// otherwise stretch every step of a glide).
+static int MotionWait() {
+  double now = static_cast<double>(PlatformCounter() - Resources.StartCounter) * Resources.CounterPeriod;
+  // Whole milliseconds, rounded up: a turn that comes early is harmless.
+  int spent = static_cast<int>(std::ceil((now - Frame.Clock.Seconds) * 1000.0));
+  return std::clamp(10 - spent, 0, 10);
+}
+
 // One turn of the loop, `keys` taking its KeyEvents.
 static void RunTurn(void (*keys)()) {
   ReadClock();
@@ -217,7 +244,7 @@ static void RunTurn(void (*keys)()) {
   RestorePriorityAfterBuild();
   // The next key ends a status message; what this turn's keys report stays.
   if (readBefore != Input.KeyQueue.ReadLimit) {
-    ClearStatusMessage();
+    StatusMessageBeforeKeys(KeysToTakeThisTurn());
     Display.FirstHint = 0;
   }
   keys();
@@ -229,7 +256,7 @@ static void RunTurn(void (*keys)()) {
   TurnTookKeys = tookKeys;
   // Keys left waiting: the turn waits, and not before its picture is shown.
   if (!drawn && !tookKeys) DrawAndPresentFrame();
-  int wait = tookKeys ? 0 : Frame.MotionPending ? 10 : 128;
+  int wait = tookKeys ? 0 : Frame.MotionPending ? MotionWait() : 128;
   Frame.MotionPending = false;
   PlatformWaitForInput(wait);
   InputEndFrame();
@@ -292,6 +319,7 @@ void ResetAllState() {
   ResetInternalBuffer();
   ResetRenderState();
   ResetColouring();
+  ResetGutter();
   ResetViewport();
   ResetPanels();
   ResetFindState();
@@ -306,5 +334,6 @@ void ResetAllState() {
   ResetRecovery();
   ResetStatusMessage();
   ResetRefusals();
+  ForgetSavedFingerprint();
   ResetUndoKeys();
 }

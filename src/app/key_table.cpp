@@ -10,6 +10,7 @@
 #include "dialogs/info_panels.h"
 #include "dialogs/line_style_picker.h"
 #include "dialogs/search.h"
+#include "document/status_message.h"
 #include "editing/block_moves.h"
 #include "editing/clipboard.h"
 #include "editing/cursor.h"
@@ -19,6 +20,7 @@
 #include "editing/movement.h"
 #include "input/input.h"
 #include "screen/display_keys.h"
+#include "screen/gutter.h"
 #include "screen/panel.h"
 #include "screen/panel_texts.h"
 #include "screen/render.h"
@@ -31,6 +33,12 @@ static void PageDownKey(uint32_t event) { PageDown(event, Visible.Rows); }
 using enum KeyCondition;
 
 static void QuickHelpKey(uint32_t event);
+
+// Keys other editors use for what Yoz does otherwise: the status line says
+// how it is done here.
+static void ExitInsteadKey(uint32_t) { ShowStatusMessage("Exit: Alt+F X"); }
+static void CloseInsteadKey(uint32_t) { ShowStatusMessage("Close: Yoz edits one file; Alt+F N starts a new one"); }
+static void NewInsteadKey(uint32_t) { ShowStatusMessage("New: Alt+F N"); }
 
 // Where a row's entry stands in the quick help.
 static constexpr QuickHelpEntry Left(uint8_t row, const char* text) { return {text, row, 0}; }
@@ -58,9 +66,18 @@ static constexpr KeyBinding NormalKeys[] = {
     {Key::G, Alt, OpenGotoKey, false, Left(12, "Alt+G ..... Goto line")},
     {Key::J, Alt, ToggleLineLengthKey, false, Right(6, "Alt+J ........... Toggle show line length")},
     {Key::K, Alt, ToggleSpookyKey, false, Right(7, "Alt+K ........... Toggle spooky")},
+    {Key::C, Alt, ToggleColoursKey, false, Left(21, "Alt+C ..... Toggle colours")},
+    {Key::N, Alt, ToggleNumbersKey, false, Right(21, "Alt+N ........... Toggle line numbers")},
     {Key::L, Alt, LineDrawModeKey, false, Right(8, "Alt+L ........... Line draw dialog")},
     {Key::C, CtrlHighlight, CopyToClipboardKey, false, Right(10, "Ctrl+C .......... Copy (clipboard)")},
     {Key::V, Ctrl, PasteClipboardKey, false, Right(11, "Ctrl+V .......... Paste (clipboard)")},
+    {Key::X, Ctrl, CutToClipboardKey, false, Left(22, "Ctrl+X .... Cut (clipboard)")},
+    {Key::A, Ctrl, HighlightAllKey, false, Right(22, "Ctrl+A .......... Highlight all")},
+    {Key::F, Ctrl, OpenFindKey, false, Left(23, "Ctrl+F .... Find")},
+    {Key::O, Ctrl, OpenKey, false, Right(23, "Ctrl+O .......... Open file")},
+    {Key::Q, Ctrl, ExitInsteadKey, false, {}},
+    {Key::W, Ctrl, CloseInsteadKey, false, {}},
+    {Key::N, Ctrl, NewInsteadKey, false, {}},
     {Key::F1, Ctrl, AboutKey, false, Left(0, "Ctrl+F1 ... About Yoz")},
     {Key::F1, NoCtrl, QuickHelpKey, false, Left(3, "F1 ........ Quick help")},
     {Key::F2, Ctrl, ChangeLogKey, false, Left(1, "Ctrl+F2 ... Open changelog.txt")},

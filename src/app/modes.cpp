@@ -7,7 +7,6 @@
 #include "dialogs/file_menu.h"
 #include "dialogs/info_panels.h"
 #include "dialogs/line_style_picker.h"
-#include "dialogs/recent_files.h"
 #include "dialogs/search.h"
 #include "input/input.h"
 #include "screen/panel.h"
@@ -41,8 +40,8 @@ static constexpr ModeRow Modes[] = {
     {EditorMode::MakeOutput, "output_panel", OutputPanelKeys},
     {EditorMode::MakeErrors, "output_panel_stderr", OutputPanelKeys},
     {EditorMode::JavaOutput, "output_panel_java", OutputPanelKeys},
-    {EditorMode::Normal, "normal", NormalModeKeys},
     {EditorMode::RecentFiles, "recent_files", RecentFilesKeys},
+    {EditorMode::Normal, "normal", NormalModeKeys},
 };
 
 static const ModeRow* RowOf(EditorMode mode) {

@@ -2,8 +2,10 @@
 
 #include "app/key_table.h"
 #include "app/undo.h"
+#include "document/changed_lines.h"
 #include "document/history.h"
 #include "document/text_format.h"
+#include "editing/cursor.h"
 #include "editing/edits.h"
 #include "input/input.h"
 #include "platform/cp437_unicode.h"
@@ -43,6 +45,9 @@ void NormalModeKeys() {
     EndKeyStep();
     BeginKeyStep(TypedCode(event) ? StepKind::Typed : StepKind::Other);
     bool stops = DispatchNormalKey(event);
+    // A key that changed the text around a Cursor it kept (a paste of
+    // lines, a block move) leaves it at the start of the character there.
+    ClampCursorToDocument();
     ShowRefusals();
     if (stops) {  // find: the trim waits too
       EndKeyStep();
@@ -51,7 +56,9 @@ void NormalModeKeys() {
     // A key opened a panel: the keys after it are the panel's, next frame.
     if (CurrentEditorMode() != EditorMode::Normal) break;
   }
-  if (HistoryRestored()) TrimRestoredLine();
+  // A text that an undo or redo restored is exactly a state of the history,
+  // trims included: it stays as it is.
+  if (HistoryRestored()) ForgetChangedLines();
   else TrimCursorLine();
   EndKeyStep();
 }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "document/history.h"
+#include "document/status_message.h"
 #include "editing/cursor.h"
-#include "editing/edits.h"
 #include "input/keys.h"
 
 // The caret state a step keeps.
@@ -52,16 +52,16 @@ void EndKeyStep() {
 void UndoRedoKey(uint32_t event) {
   CaretState caret;
   bool hasCaret = false;
-  bool moved = (event & ShiftMask) ? RedoStep(&caret, &hasCaret) : UndoStep(&caret, &hasCaret);
-  if (!moved) return;
+  bool redo = (event & ShiftMask) != 0;
+  bool moved = redo ? RedoStep(&caret, &hasCaret) : UndoStep(&caret, &hasCaret);
+  if (!moved) {
+    // A step refused for room has said why already.
+    if (!HistoryHasStep(!redo)) ShowStatusMessage(redo ? "Nothing to redo" : "Nothing to undo");
+    return;
+  }
   if (hasCaret) RestoreCaret(caret);
   ClampCursorToDocument();
-}
-
-void TrimRestoredLine() {
-  BeginFold();
-  TrimCursorLine();
-  EndFold();
+  ShowStatusMessage(redo ? "Redone" : "Undone");
 }
 
 void ResetUndoKeys() { UndoKeys = {}; }

@@ -19,9 +19,4 @@ void EndKeyStep();
 // Ctrl+Z undoes the last step, Ctrl+Shift+Z redoes it.
 void UndoRedoKey(uint32_t event);
 
-// Trims the Cursor's line of a text that an undo or redo restored (no edit
-// since): the trim becomes part of that state, so no step to redo is
-// dropped, and the title says whether the text is still the one saved.
-void TrimRestoredLine();
-
 void ResetUndoKeys();

@@ -4,15 +4,23 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "buildrun/linux_tools.h"
 #include "buildrun/work_buffer.h"
+#include "document/cell_layout.h"
 #include "document/file_io.h"
 #include "document/status_message.h"
 #include "document/text_store.h"
+#include "document/title.h"
 #include "editing/cursor.h"
+#include "editing/line_scan.h"
 #include "input/input.h"
+#include "platform/paths.h"
+#include "platform/services.h"
 #include "screen/panel_composer.h"
+#include "screen/refusal_boxes.h"
 
 constexpr int32_t OutputRows = 16;  // text rows of the output panel
 // The widest content that keeps 16 rows and the frame in the PanelBuffer:
@@ -32,6 +40,9 @@ struct OutputValues {
   int32_t OutputLength = 0;
   int32_t Longest = 0;
   int32_t Followed = -1;  // the message last followed, counted from 0; -1: none yet
+  // What relative names in the messages are read against: the build's
+  // folder first, then those make said it entered.
+  std::vector<std::string> Folders;
 };
 static OutputValues Kept;
 
@@ -93,7 +104,8 @@ static OutputLine OutputLineAt(int32_t index) {
 struct MessagePlace {
   bool Found = false;
   int32_t Line = 0;
-  int32_t Column = 0;  // 1-based; 0 when the message names none
+  int32_t Column = 0;   // 1-based; 0 when the message names none
+  int32_t NameEnd = 0;  // the cells before this one name the file
 };
 static MessagePlace MessagePlaceIn(const char* cells, int32_t count, EditorMode mode);
 
@@ -161,7 +173,8 @@ static void ShowOutputPanel(int32_t top, int32_t barLine) {
 
 // The bar starts on the first line that names a line of the file (the
 // tool's echo of the file's name is no message).
-void ShowNewOutput(const CleanedText& cleaned, EditorMode mode) {
+void ShowNewOutput(const CleanedText& cleaned, EditorMode mode, const std::vector<std::string>& folders) {
+  Kept.Folders = folders;
   memcpy(Kept.Output, WorkBuffer, static_cast<size_t>(cleaned.Length) + 1);
   Kept.OutputLength = cleaned.Length;
   Kept.Longest = cleaned.Longest;
@@ -200,6 +213,7 @@ static MessagePlace CompilerMessagePlace(const char* cells, int32_t count) {
     if (cells[i] == ':' && remembered >= 0 && IsDigitAt(cells, count, remembered)) place.Found = true;
   }
   if (!place.Found) return place;
+  place.NameEnd = remembered - 1;
   place.Line = NumberAt(cells, count, remembered);
   int32_t after = remembered;
   while (IsDigitAt(cells, count, after)) ++after;
@@ -214,6 +228,7 @@ static MessagePlace ToolMessagePlace(const char* cells, int32_t count) {
   for (int32_t i = 0; i + 1 < count; ++i) {
     if (cells[i] == ':' && IsDigitAt(cells, count, i + 1)) {
       place.Found = true;
+      place.NameEnd = i;
       place.Line = NumberAt(cells, count, i + 1);
       int32_t after = i + 1;
       while (IsDigitAt(cells, count, after)) ++after;
@@ -231,30 +246,119 @@ static MessagePlace MessagePlaceIn(const char* cells, int32_t count, EditorMode 
   return mode == EditorMode::MakeOutput ? CompilerMessagePlace(cells, count) : ToolMessagePlace(cells, count);
 }
 
-// The editor column of a 1-based column that the compiler counted in the
-// saved file. In TAB mode each leading pair of spaces was saved as one TAB,
-// which cl counts as one column and gcc as the way to the next multiple of 8.
-static int32_t EditorColumn(int32_t column, int32_t leadingSpaces) {
-  int32_t counted = column - 1;
-  if (SaveFormat.TabMode != 0) return counted;
-  int32_t tabs = leadingSpaces / 2, tabWidth = LinuxTools() ? 8 : 1;
-  if (counted < tabs * tabWidth) return 2 * (counted / tabWidth);
-  return counted - tabs * tabWidth + 2 * tabs;
+// The byte of `line` at a 1-based column that the compiler counted: cl
+// counts every byte as one column, gcc a TAB as the way to the next
+// multiple of 8. Columns beyond the end count as spaces there.
+static int32_t ByteOfCompilerColumn(int32_t line, int32_t column) {
+  const uint8_t* bytes = LineBytes(line);
+  int32_t length = LineLength(line), counted = 0, at = 0, target = column - 1;
+  int32_t tabWidth = LinuxTools() ? 8 : 1;
+  for (; at < length; at++) {
+    int32_t next = bytes[at] == '\t' ? (counted / tabWidth + 1) * tabWidth : counted + 1;
+    if (next > target) return at;
+    counted = next;
+  }
+  return at + (target - counted);
 }
 
 // Moves the Cursor to the place a message names: the line's first
-// character that is not a space, or the column the message gives.
+// character that is not a blank, or the column the message gives (no
+// further than the line's last character that is not a space).
 static void MoveCursorTo(const MessagePlace& place) {
   int32_t line = std::clamp(place.Line - 1, 0, LineCount - 1);
   const uint8_t* bytes = LineBytes(line);
-  int32_t length = LineLength(line), spaces = 0;
-  while (spaces < length && bytes[spaces] == ' ') ++spaces;
-  PutCursor(line, spaces == length ? 0 : spaces);
+  int32_t length = LineLength(line);
+  PutCursor(line, Indentation(line));
   if (place.Column == 0) return;
   int32_t visible = length;
   while (visible > 0 && bytes[visible - 1] == ' ') --visible;
   if (visible == 0) visible = length;
-  PutCursor(line, std::clamp(EditorColumn(place.Column, spaces), 0, visible));
+  int32_t byte = std::clamp(ByteOfCompilerColumn(line, place.Column), 0, visible);
+  PutCursor(line, LineCellOfByte(line, byte));
+}
+
+// ---- Messages that name another file
+
+static MessageFileOpener FileOpener = nullptr;  // set by the frame loop, kept across resets
+
+void SetMessageFileOpener(MessageFileOpener open) { FileOpener = open; }
+
+static bool IsFile(const std::string& path) {
+  return !path.empty() && PlatformPathExists(path.c_str()) && !PlatformIsFolder(path.c_str());
+}
+
+static bool IsAbsolute(const std::string& name) {
+  return !name.empty() && (IsFolderSeparator(name[0]) || (name.size() > 2 && name[1] == ':'));
+}
+
+// The file `name` stands for: itself when absolute, else the first of the
+// build's folders that holds it; "" when none does.
+static std::string FileNamed(const std::string& name) {
+  if (IsAbsolute(name)) return IsFile(name) ? name : "";
+  for (const std::string& folder : Kept.Folders) {
+    // Joined by the separator the folder's own path uses.
+    size_t last = folder.find_last_of("/\\");
+    std::string path = folder;
+    if (path.empty() || !IsFolderSeparator(path.back())) path += last == std::string::npos ? '/' : folder[last];
+    if (IsFile(path + name)) return path + name;
+  }
+  return "";
+}
+
+// The file's name as the message writes it: the cells before its place.
+static std::string NameWritten(const char* cells, const MessagePlace& place) {
+  std::string name(cells, static_cast<size_t>(place.NameEnd));
+  name.erase(0, name.find_first_not_of(' '));
+  return name;
+}
+
+// The file a message names as it is on disk: its name before the place,
+// or the name after "from " (gcc's "In file included from a.h:3:"); ""
+// when neither is a file.
+static std::string MessageFile(const char* cells, const MessagePlace& place) {
+  std::string name = NameWritten(cells, place);
+  std::string file = FileNamed(name);
+  size_t from = name.rfind("from ");
+  if (file.empty() && from != std::string::npos) file = FileNamed(name.substr(from + 5));
+  return file;
+}
+
+// Whether `path` is the document's file; names compare without regard to
+// case where the Windows tools run, as their file system does.
+static bool IsCurrentFile(const std::string& path) {
+  char full[FileNameBytes];
+  if (!PlatformFullPath(path.c_str(), full, sizeof full)) return false;
+  if (LinuxTools()) return strcmp(full, CurrentFileName) == 0;
+  auto fold = [](char c) { return tolower(static_cast<uint8_t>(c)); };
+  size_t i = 0;
+  while (full[i] && fold(full[i]) == fold(CurrentFileName[i])) ++i;
+  return fold(full[i]) == fold(CurrentFileName[i]);
+}
+
+// Loads `path` in place of the document, which is saved first when it was
+// changed. False when it was not loaded; the status line says why.
+static bool OpenMessageFile(const std::string& path) {
+  std::string name = NamePartOf(path.c_str());
+  const char* refusal = !Modified              ? nullptr
+                        : !DocumentFile.Whole  ? ": this file was not loaded whole, so it is not saved over"
+                        : !SaveCurrentFile()   ? ": this file could not be saved"
+                                               : nullptr;
+  ShowRefusals();  // why a save failed
+  if (refusal) {
+    ShowStatusMessage("Not opened " + name + refusal);
+    return false;
+  }
+  return FileOpener && FileOpener(path.c_str());
+}
+
+// The Cursor to `place`, in the file the message on `line` names when that
+// is another than the document's. False when that file was not opened.
+static bool GoToMessage(const OutputLine& line, const MessagePlace& place) {
+  MessagePlace full = MessagePlaceIn(line.Text, line.Length, Kept.OutputMode);
+  std::string file = full.Found ? MessageFile(line.Text, full) : "";
+  if (!file.empty() && !IsCurrentFile(file) && !OpenMessageFile(file)) return false;
+  MoveCursorTo(place);
+  return true;
 }
 
 // Moves the Cursor to the place the selected row names, if it names one,
@@ -263,8 +367,8 @@ static void FollowSelectedMessage(EditorMode mode) {
   const char* cells = Panel.Buffer + Panel.FieldRange.Start;
   MessagePlace place = MessagePlaceIn(cells, Kept.Width, mode);
   if (!place.Found) return;
-  MoveCursorTo(place);
   int32_t row = (Panel.FieldRange.Start - (Kept.Width + 7)) / (Kept.Width + 5);
+  if (!GoToMessage(OutputLineAt(Kept.TopLine + row), place)) return;
   int32_t message = MessageOfLine(Kept.TopLine + row);
   if (message >= 0) Kept.Followed = message;
 }
@@ -276,12 +380,25 @@ static void StepThroughMessages(int32_t step) {
   if (count == 0) return ShowStatusMessage("No build messages");
   int32_t message = Kept.Followed < 0 ? (step > 0 ? 0 : count - 1)
                                           : std::clamp(Kept.Followed + step, 0, count - 1);
-  Kept.Followed = message;
   OutputLine line = OutputLineAt(LineOfMessage(message));
-  MoveCursorTo(MessagePlaceIn(line.Text, line.Length, Kept.OutputMode));
+  if (!GoToMessage(line, MessagePlaceIn(line.Text, line.Length, Kept.OutputMode))) return;
+  Kept.Followed = message;
   char status[40];
   snprintf(status, sizeof status, "message %d of %d", message + 1, count);
   ShowStatusMessage(status);
+}
+
+std::vector<BuildMessage> BuildMessages() {
+  std::vector<BuildMessage> messages;
+  if (Kept.OutputMode == EditorMode::Normal) return messages;
+  for (int32_t index = 0, rows = OutputRowCount(); index < rows; ++index) {
+    OutputLine line = OutputLineAt(index);
+    MessagePlace place = MessagePlaceIn(line.Text, line.Length, Kept.OutputMode);
+    if (!place.Found) continue;
+    std::string file = MessageFile(line.Text, place);
+    messages.push_back({file.empty() ? NameWritten(line.Text, place) : file, place.Line, place.Column});
+  }
+  return messages;
 }
 
 void NextMessageKey(uint32_t) { StepThroughMessages(1); }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "screen/panel.h"
 
@@ -22,7 +24,8 @@ CleanedText CleanIntoWorkBuffer(const char* text);
 
 // Keeps the cleaned text of the WorkBuffer as the build's output and shows
 // it in the panel of `mode`, the bar on the first line that names a line.
-void ShowNewOutput(const CleanedText& cleaned, EditorMode mode);
+// Relative names in it are read against `folders`, the first first.
+void ShowNewOutput(const CleanedText& cleaned, EditorMode mode, const std::vector<std::string>& folders);
 
 // A new build: the last output and its messages are gone.
 void ForgetOutput();
@@ -35,6 +38,22 @@ void ResetOutputPanel();
 void NextMessageKey(uint32_t event);
 void PreviousMessageKey(uint32_t event);
 void ShowLastOutputKey(uint32_t event);
+
+// A message that names another file than the document's loads it: the
+// frame loop gives the way to load a file (false when it was not loaded,
+// the status line saying why). The Cursor then goes to the message's place.
+using MessageFileOpener = bool (*)(const char* path);
+void SetMessageFileOpener(MessageFileOpener open);
+
+// The last build's messages that name a line, in the panel's order: the
+// file (its path when it exists, else the name as written), the line and
+// the column (0 when none).
+struct BuildMessage {
+  std::string File;
+  int32_t Line;
+  int32_t Column;
+};
+std::vector<BuildMessage> BuildMessages();
 
 // The KeyHandler of the output panels: Up and Down move the bar, Enter
 // follows the selected message, Esc closes; other keys are ignored.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "buildrun/linux_tools.h"
 #include "screen/panel.h"
@@ -31,11 +32,24 @@ const FixedPanel JavaPanel = {JavaRows, static_cast<int32_t>(std::size(JavaRows)
 const FixedPanel GnuMakefilePanel = {GnuMakefileRows, GnuMakefileRowCount, 3};
 const FixedPanel LinuxJavaPanel = {LinuxJavaRows, LinuxJavaRowCount, 1};
 
+// Puts `note` above the panel in lines of at most `width` cells, broken at
+// spaces (a word longer than a line is cut).
+static void WrappedNote(PanelComposer& text, std::string_view note, size_t width) {
+  while (!note.empty()) {
+    size_t end = note.size() <= width ? note.size() : note.rfind(' ', width);
+    if (end == std::string_view::npos || end == 0) end = width;
+    text.Note(note.substr(0, end));
+    note.remove_prefix(end);
+    while (!note.empty() && note.front() == ' ') note.remove_prefix(1);
+  }
+}
+
 void ShowFixedPanel(const FixedPanel& panel, const char* note) {
   int32_t inner = 0;
   for (int32_t i = 0; i < panel.RowCount; ++i) inner = std::max(inner, static_cast<int32_t>(strlen(panel.Rows[i])));
   PanelComposer text(inner + 2);
-  if (note) text.Note(note);
+  // The note's lines are as wide as the frame.
+  if (note) WrappedNote(text, note, static_cast<size_t>(inner) + 4);
   text.Top();
   for (int32_t i = 0; i < panel.RowCount; ++i) {
     text.Row(std::string(" ") + panel.Rows[i]);

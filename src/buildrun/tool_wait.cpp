@@ -15,7 +15,8 @@ void SetBuildWaitDrawer(BuildWaitDrawer draw) { WaitDrawer = draw; }
 
 struct ToolWaitValues {
   HeldKeys Held = {};
-  bool Quit = false;  // the window is closing
+  bool Quit = false;      // the window is closing
+  bool Building = false;  // the status line says the build goes on
 };
 static ToolWaitValues ToolWait;
 
@@ -26,6 +27,7 @@ static bool BuildWaitTurn() {
   char status[FileNameBytes + 32];
   snprintf(status, sizeof status, "Building %s... Esc stops", NamePartOf(CurrentFileName));
   ShowStatusMessage(status);
+  ToolWait.Building = true;
   if (WaitDrawer) WaitDrawer();
   if (!PlatformPumpMessages()) {
     ToolWait.Quit = true;
@@ -34,11 +36,14 @@ static bool BuildWaitTurn() {
   return !TakeHeldKey(&ToolWait.Held, Key::Esc);
 }
 
-int RunTool(const char* tool, const char* const* arguments, const ToolTexts& texts, ToolExit* exit) {
-  ToolWait = {HoldKeys(), false};
+int RunTool(const char* tool, const char* const* arguments, const ToolTexts& texts, ToolExit* exit,
+            int32_t* typedAhead) {
+  ToolWait = {HoldKeys(), false, false};
   int code = RunAndCapture(tool, arguments, texts.Output, texts.OutputCapacity, texts.Errors, texts.ErrorCapacity,
                            exit, BuildWaitTurn);
-  ReleaseKeys(ToolWait.Held);
+  *typedAhead = ReleaseKeys(ToolWait.Held);
+  // The build is over: the status line no longer says it goes on.
+  if (ToolWait.Building) ClearStatusMessage();
   if (exit->Stopped && !ToolWait.Quit) ShowStatusMessage("Build stopped");
   return code;
 }

@@ -22,6 +22,8 @@ void SetBuildWaitDrawer(BuildWaitDrawer draw);
 
 // Runs the program at `tool` with `arguments` (argument 0 first, ending in
 // nullptr) as RunAndCapture does, with the wait turns above. Keys typed
-// meanwhile are handled after the build, by the next turn; a stopped build
+// meanwhile are handled after the build, by the next turns; *typedAhead
+// says how many. The build's status is gone once it ends; a stopped build
 // says so. Returns RunAndCapture's code.
-int RunTool(const char* tool, const char* const* arguments, const ToolTexts& texts, ToolExit* exit);
+int RunTool(const char* tool, const char* const* arguments, const ToolTexts& texts, ToolExit* exit,
+            int32_t* typedAhead);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dialogs/find.h"
+#include "document/status_message.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "input/input.h"
@@ -120,6 +121,12 @@ static void CommitGoto() {
     value = value * 10 + (Cell(i) - '0');
   if (value >= 1) PutCursor(static_cast<int32_t>(std::min<int64_t>(value - 1, LineCount - 1)), Cursor.Column);
   ClosePanel();
+  if (value > LineCount) {
+    char message[96];
+    snprintf(message, sizeof message, "Line %lld is past the end: went to line %ld", static_cast<long long>(value),
+             static_cast<long>(LineCount));
+    ShowStatusMessage(message);
+  }
 }
 
 static void CommitFind() {
@@ -131,9 +138,7 @@ static void CommitFind() {
 // Searches; on a find the panel stays and the Change to field opens.
 static void CommitChangeFind() {
   CopyFieldText(SearchText);
-  Find.ChangeStart = Cursor;
-  Find.Changed = 0;
-  if (FindNext() < 0) {
+  if (BeginChangeWalk() < 0) {
     ClosePanel();
     return;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/file_places.h"
+#include "dialogs/recent_files.h"
 #include "document/edit.h"
 #include "document/file_io.h"
 #include "document/recovery.h"
@@ -255,6 +256,19 @@ static void OpenEntry() {
 
 static void RecentEntry() { OpenRecentFiles(); }
 
+void RecentFilesKeys() {
+  uint32_t event;
+  while (TakeKeyEvent(&event)) {
+    RecentKeyOutcome outcome = RecentFilesKey(event);
+    if (!outcome.Closed) continue;
+    // The list is gone: the keys after this one are normal editing's.
+    if (!outcome.Chosen.empty()) SwitchToFile(outcome.Chosen.c_str());
+    return;
+  }
+}
+
+void OpenKey(uint32_t) { OpenEntry(); }
+
 // Whether `name` may be written: replacing the file that the document holds
 // only in part takes an explicit Yes to a question that says what is lost.
 static bool MayReplace(const char* name) {
@@ -268,6 +282,7 @@ static void SaveAsEntry() {
   // Not saved under the new name: the document keeps the one it had.
   bool saved = chosen && AbsoluteName(chosen, name) && MayReplace(name) && SaveDocument(name);
   ShowRefusals();
+  if (!chosen) ShowStatusMessage("Not saved");  // the dialog was cancelled
   if (saved) {
     memcpy(CurrentFileName, name, FileNameBytes);
     UpdateTitle(false);

@@ -12,6 +12,8 @@ void ChangeLogKey(uint32_t event);
 // Ctrl+S: the menu's Save (Save as when the document has no name or is not
 // the whole file of its name).
 void SaveKey(uint32_t event);
+// Ctrl+O: the menu's Open.
+void OpenKey(uint32_t event);
 
 // The KeyHandler of EditorMode 2, the open file menu.
 void FileMenuKeys();
@@ -43,6 +45,6 @@ bool SwitchToFile(const char* path);
 void KeepCurrentPlace();
 // The same, and the places file is written: at a save and at exit.
 void KeepPlacesAtExit();
-// The menu's Recent files: the list of the files loaded last (its keys are
-// in recent_files.h).
-void OpenRecentFiles();
+// The KeyHandler of the menu's Recent files: a chosen file is loaded as
+// Open loads it (a missing one leaves the document as it was and says so).
+void RecentFilesKeys();

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
 
+#include "document/cell_layout.h"
 #include "document/edit.h"
 #include "document/status_message.h"
 #include "document/text_search.h"
@@ -64,15 +67,18 @@ static SearchPattern CurrentPattern() {
 // The Cursor goes to the occurrence at `offset`, which becomes the fixed
 // Highlight.
 static void GoToOccurrence(int32_t offset, int32_t n) {
-  int32_t line = LineOfOffset(offset);
-  PutCursor(line, offset - LineStart(line));
+  int32_t line = LineOfOffset(offset), byte = offset - LineStart(line);
+  PutCursor(line, LineCellOfByte(line, byte));
   Find.Occurrence = Cursor;
-  SetHighlight({.Anchor = Cursor, .End = {line, Cursor.Column + n}, .State = HighlightFixed, .ColumnBlock = 0});
+  TextPosition end = {line, LineCellOfByte(line, byte + n)};
+  SetHighlight({.Anchor = Cursor, .End = end, .State = HighlightFixed, .ColumnBlock = 0});
 }
 
-// The text offset of `column` in `line`, no further than the line's end.
+// The text offset of cell `column` in `line`, no further than the line's
+// end.
 static int32_t OffsetOf(int32_t line, int64_t column) {
-  return LineStart(line) + static_cast<int32_t>(std::clamp<int64_t>(column, 0, LineLength(line)));
+  int32_t cell = static_cast<int32_t>(std::clamp<int64_t>(column, 0, INT32_MAX));
+  return LineStart(line) + std::min(LineByteOfCell(line, cell), LineLength(line));
 }
 
 // Nothing found is said on the status line.
@@ -96,7 +102,10 @@ int FindNextFrom(int32_t line, int64_t column) {
   return 0;
 }
 
-int FindNext() { return FindNextFrom(Cursor.Line, int64_t{Cursor.Column} + 1); }
+int FindNext() {
+  LaidChar here = LineCharAtCell(Cursor.Line, Cursor.Column);
+  return FindNextFrom(Cursor.Line, int64_t{here.Cell} + here.Cells);
+}
 
 int FindPrevious() {
   SearchPattern pattern = CurrentPattern();
@@ -110,30 +119,75 @@ int FindPrevious() {
   return 0;
 }
 
+int BeginChangeWalk() {
+  Find.ChangeStart = Cursor;
+  Find.Changed = 0;
+  Find.WalkEnd = OffsetOf(Cursor.Line, int64_t{Cursor.Column} + 1);
+  Find.FirstQuestion = true;
+  return FindNext();
+}
+
 bool ChangeOccurrence() {
   SearchPattern pattern = CurrentPattern();
   TextPosition at = Find.Occurrence;
   // The occurrence must still be there (nothing edits the text meanwhile).
-  if (pattern.Length == 0 || at.Line < 0 || at.Line >= LineCount || at.Column < 0 ||
-      int64_t{at.Column} + pattern.Length > LineLength(at.Line) ||
-      !PatternMatchesAt(pattern, LineBytes(at.Line) + at.Column))
+  if (pattern.Length == 0 || at.Line < 0 || at.Line >= LineCount || at.Column < 0) return false;
+  int32_t byte = LineByteOfCell(at.Line, at.Column);
+  if (int64_t{byte} + pattern.Length > LineLength(at.Line) || !PatternMatchesAt(pattern, LineBytes(at.Line) + byte))
     return false;
-  int32_t c = Length(ChangeText);
-  bool changed = ReplaceInLine(at.Line, at.Column, pattern.Length, {Bytes(ChangeText), c});
+  int32_t c = Length(ChangeText), offset = LineStart(at.Line) + byte;
+  bool changed = ReplaceInLine(at.Line, byte, pattern.Length, {Bytes(ChangeText), c});
   ShowRefusals();
   if (!changed) return false;
-  PutCursor(at.Line, at.Column + c - 1);
+  // A change before the walk's end moves it with the text.
+  if (offset < Find.WalkEnd) Find.WalkEnd += c - pattern.Length;
+  Find.ChangedEnd = LineCellOfByte(at.Line, byte + c);
+  PutCursor(at.Line, LineCellOfByte(at.Line, byte + c - 1));
   Find.Changed++;
   return true;
 }
 
-bool ChangeAll() {
+// The occurrences the walk would still visit from the one at `from`, each
+// after the one before it: on to the end of the text and, when the walk has
+// not wrapped round yet, from the top up to where it began.
+static std::vector<int32_t> RestOfTheWalk(const SearchPattern& pattern, int32_t from) {
+  std::vector<int32_t> rest;
+  auto take = [&](int32_t begin, int32_t firstBeyond, int32_t to) {
+    for (int32_t at = FirstOccurrence(pattern, begin, to); at >= 0 && at < firstBeyond;
+         at = FirstOccurrence(pattern, at + pattern.Length, to))
+      rest.push_back(at);
+  };
+  const int32_t end = Find.WalkEnd, total = TextLength();
+  if (from >= end) take(0, end, from);  // not wrapped yet: the top is still to come
+  take(from, from < end ? end : total, total);
+  return rest;
+}
+
+bool ChangeEveryOccurrence() {
   SearchPattern pattern = MakePattern(Bytes(SearchText), Length(SearchText), true);
   int64_t replaced = 0;
   bool changed = ReplaceEveryOccurrence(pattern, {Bytes(ChangeText), Length(ChangeText)}, &replaced);
   ShowRefusals();
   if (!changed) return false;
   Find.Changed += replaced;
+  return true;
+}
+
+bool ChangeAll() {
+  if (Find.FirstQuestion && !Find.ExactMatch) return ChangeEveryOccurrence();
+  SearchPattern pattern = CurrentPattern();
+  TextPosition at = Find.Occurrence;
+  if (pattern.Length == 0 || at.Line < 0 || at.Line >= LineCount) return false;
+  std::vector<int32_t> rest;
+  try {
+    rest = RestOfTheWalk(pattern, OffsetOf(at.Line, at.Column));
+  } catch (const std::bad_alloc&) {
+    ShowStatusMessage("Nothing changed: not enough memory to list the occurrences");
+    return false;
+  }
+  ByteRun text = {Bytes(ChangeText), Length(ChangeText)};
+  if (!ReplaceOccurrencesAt(rest.data(), static_cast<int64_t>(rest.size()), pattern.Length, text)) return false;
+  Find.Changed += static_cast<int64_t>(rest.size());
   return true;
 }
 

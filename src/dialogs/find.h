@@ -21,6 +21,14 @@ struct FindValues {
   TextPosition Occurrence;
   // Occurrences changed since the Change search began.
   int64_t Changed = 0;
+  // The cell just after the text the last change put in: where the search
+  // for the next occurrence starts.
+  int32_t ChangedEnd = 0;
+  // The walk goes round from the first occurrence after ChangeStart: once
+  // it has wrapped, the occurrences from this text offset on were visited.
+  int32_t WalkEnd = 0;
+  // No occurrence has been answered yet.
+  bool FirstQuestion = false;
 };
 extern FindValues Find;
 
@@ -38,8 +46,16 @@ int FindNextFrom(int32_t line, int64_t column);
 // changed, when the text would not fit or that occurrence is gone; else
 // the Cursor stands on the last byte of the new text.
 bool ChangeOccurrence();
-// Replaces every occurrence in the document, a-z and A-Z alike and with
-// no whole-word rule. False, with nothing changed, when it would not fit.
+// The fast pass over the whole document: every occurrence, a-z and A-Z
+// alike and with no whole-word rule. False, with nothing changed, when it
+// would not fit.
+bool ChangeEveryOccurrence();
+// Starts a change walk at the Cursor: FindNext from there.
+int BeginChangeWalk();
+// Replaces the occurrence the walk stands on and every one it would still
+// visit, matched as the walk matches them (the exact option included);
+// occurrences already answered stay as they are. False, with nothing
+// changed, when it would not fit.
 bool ChangeAll();
 
 void ResetFindState();

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/file_menu.h"
 #include "dialogs/file_places.h"
 #include "dialogs/panel_rows.h"
 #include "document/status_message.h"
@@ -67,42 +66,24 @@ static void RemoveSelected() {
   Recent.Selected = std::max(Recent.Selected, 0);
 }
 
-// Loads the picked file; the panel is gone either way (a file that cannot be
-// opened leaves the document as it was, and the status line says so).
-static void LoadSelected() {
-  if (Recent.Names.empty()) return ClosePanel();
-  std::string path = Recent.Names[Recent.Selected];
-  ClosePanel();
-  SwitchToFile(path.c_str());
-}
-
-// One key; false when the panel is closed (the keys behind it are normal
-// editing's).
-static bool RecentKey(uint32_t event) {
+RecentKeyOutcome RecentFilesKey(uint32_t event) {
   const int code = KeyCodeOf(event);
   const int32_t last = static_cast<int32_t>(Recent.Names.size()) - 1;
-  if (code == Key::Esc) {
+  RecentKeyOutcome outcome;
+  if (code == Key::Esc || code == Key::Enter || code == Key::KeypadEnter) {
+    if (code != Key::Esc && !Recent.Names.empty()) outcome.Chosen = Recent.Names[Recent.Selected];
+    outcome.Closed = true;
     ClosePanel();
-    return false;
-  }
-  if (code == Key::Enter || code == Key::KeypadEnter) {
-    LoadSelected();
-    return false;
+    return outcome;
   }
   if (code == Key::Up) Recent.Selected = std::max(Recent.Selected - 1, 0);
   else if (code == Key::Down) Recent.Selected = std::max(std::min(Recent.Selected + 1, last), 0);
   else if (code == Key::Home || code == Key::PageUp) Recent.Selected = 0;
   else if (code == Key::End || code == Key::PageDown) Recent.Selected = std::max(last, 0);
   else if (code == Key::Delete) RemoveSelected();
-  else return true;
+  else return outcome;
   Compose();
-  return true;
-}
-
-void RecentFilesKeys() {
-  uint32_t event;
-  while (TakeKeyEvent(&event))
-    if (!RecentKey(event)) return;
+  return outcome;
 }
 
 void ResetRecentFiles() { Recent = {}; }

@@ -6,6 +6,7 @@
 
 #include "dialogs/fields.h"
 #include "dialogs/find.h"
+#include "document/cell_layout.h"
 #include "document/status_message.h"
 #include "input/input.h"
 #include "screen/panel.h"
@@ -20,9 +21,26 @@ void OpenSearchMenuKey(uint32_t) {
   ShowPanel(menu.Text(), EditorMode::SearchMenu);
 }
 
-// Nothing found is said on the status line; nothing changes.
-void FindNextKey(uint32_t) { FindNext(); }
-void FindPreviousKey(uint32_t) { FindPrevious(); }
+// The find field, as the menu's Find opens it (Shift: exact whole words).
+static void OpenFindField(uint32_t event) {
+  Find.ExactMatch = (event & ShiftMask) != 0;
+  OpenField(FindPanel().Text(), EditorMode::FindField, FindFieldStart, FindFieldEnd, SearchText);
+}
+
+void OpenFindKey(uint32_t event) { OpenFindField(event); }
+
+// Nothing found is said on the status line; nothing changes. Finding only
+// the occurrence the Cursor stands on says that there is no other.
+static void FindAgain(int (*find)()) {
+  TextPosition before = Cursor;
+  bool on = Find.Occurrence.Line == before.Line && Find.Occurrence.Column == before.Column;
+  if (find() != 0 || !on || Cursor.Line != before.Line || Cursor.Column != before.Column) return;
+  std::string message = std::string("No more: ") + SearchText;
+  ShowStatusMessage(message);
+}
+
+void FindNextKey(uint32_t) { FindAgain(FindNext); }
+void FindPreviousKey(uint32_t) { FindAgain(FindPrevious); }
 
 void SearchMenuKeys() {
   uint32_t event;
@@ -31,11 +49,12 @@ void SearchMenuKeys() {
     if (code == Key::Esc) return ClosePanel();
     if (code != Key::F && code != Key::C) continue;
     // Shift held with the choice asks for exact whole-word matches.
-    Find.ExactMatch = (event & ShiftMask) != 0;
-    if (code == Key::F)
-      OpenField(FindPanel().Text(), EditorMode::FindField, FindFieldStart, FindFieldEnd, SearchText);
-    else
+    if (code == Key::F) {
+      OpenFindField(event);
+    } else {
+      Find.ExactMatch = (event & ShiftMask) != 0;
       OpenField(ChangePanel().Text(), EditorMode::ChangeFindField, FindFieldStart, FindFieldEnd, SearchText);
+    }
     return;  // the keys behind the choice are the field's, next turn
   }
 }
@@ -61,23 +80,30 @@ static bool NextOccurrence(int32_t line, int64_t column) {
   return false;
 }
 
-// Y, Enter: change this occurrence and go on; N: go on; A: change all and
-// end; Esc: end where the Cursor stands.
+// Y, Enter: change this occurrence and go on; N: go on; A: change this one
+// and the rest and end; Esc: end where the Cursor stands.
 void ChangeQuestionKeys() {
   uint32_t event;
   while (TakeKeyEvent(&event)) {
     int code = KeyCodeOf(event);
     if (code == Key::Y || code == Key::Enter || code == Key::KeypadEnter) {
       TextPosition at = Find.Occurrence;
-      int64_t after = int64_t{at.Column} + static_cast<int64_t>(strlen(ChangeText));
       // A change that does not fit was refused with a message: the
       // question stays on this occurrence.
       if (!ChangeOccurrence()) return;
-      if (!NextOccurrence(at.Line, after)) return;
+      Find.FirstQuestion = false;
+      if (!NextOccurrence(at.Line, Find.ChangedEnd)) return;
     } else if (code == Key::N) {
-      if (!NextOccurrence(Find.Occurrence.Line, int64_t{Find.Occurrence.Column} + 1)) return;
+      Find.FirstQuestion = false;
+      LaidChar here = LineCharAtCell(Find.Occurrence.Line, Find.Occurrence.Column);
+      if (!NextOccurrence(Find.Occurrence.Line, int64_t{here.Cell} + here.Cells)) return;
     } else if (code == Key::A) {
-      if (!ChangeAll()) return;  // refused whole, with a message
+      // Refused whole, with a message: the walk ends there, so that the
+      // keys after it are normal editing's again.
+      if (!ChangeAll()) {
+        ClosePanel();
+        return SayChanged();
+      }
       return EndChangeWalk();
     } else if (code == Key::Esc) {
       ClosePanel();

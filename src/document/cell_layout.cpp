@@ -108,10 +108,14 @@ int32_t CellCount(const uint8_t* bytes, int32_t length) {
   return walk.Cell;
 }
 
-void FillCellCodes(const uint8_t* bytes, int32_t length, int32_t first, int32_t count, uint32_t* out) {
+void FillCellCodes(const uint8_t* bytes, int32_t length, int32_t first, int32_t count, uint32_t* out,
+                   int32_t* charBytes) {
   int32_t end = first + count, i = 0;
   if (IsDirectRun(bytes, length)) {
-    for (; i < count && first + i < length; i++) out[i] = bytes[first + i];
+    for (; i < count && first + i < length; i++) {
+      out[i] = bytes[first + i];
+      if (charBytes) charBytes[i] = first + i;
+    }
   } else {
     CellWalk walk{bytes, length};
     while (!walk.AtEnd() && walk.Cell < end) {
@@ -120,12 +124,16 @@ void FillCellCodes(const uint8_t* bytes, int32_t length, int32_t first, int32_t 
         int32_t at = c.Cell + k;
         if (at < first || at >= end) continue;
         out[at - first] = c.Code == '\t' ? ' ' : k == 0 ? c.Code : 0;
+        if (charBytes) charBytes[at - first] = c.Byte;
       }
     }
     i = walk.Cell > first ? walk.Cell - first : 0;
     if (i > count) i = count;
   }
-  for (; i < count; i++) out[i] = ' ';
+  for (; i < count; i++) {
+    out[i] = ' ';
+    if (charBytes) charBytes[i] = -1;
+  }
 }
 
 LaidChar LineCharAtCell(int32_t line, int32_t cell) { return CharAtCell(LineBytes(line), LineLength(line), cell); }
@@ -134,4 +142,5 @@ LaidChar LineCharBeforeCell(int32_t line, int32_t cell) {
 }
 int32_t LineCellOfByte(int32_t line, int32_t byte) { return CellOfByte(LineBytes(line), LineLength(line), byte); }
 int32_t LineCells(int32_t line) { return CellCount(LineBytes(line), LineLength(line)); }
+int32_t LineByteOfCell(int32_t line, int32_t cell) { return LineCharAtCell(line, cell).Byte; }
 int32_t SnapToCharacter(int32_t line, int32_t cell) { return LineCharAtCell(line, cell).Cell; }

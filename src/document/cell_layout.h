@@ -40,13 +40,19 @@ int32_t CellCount(const uint8_t* bytes, int32_t length);
 // byte) on a character's first cell, 0 on the second cell of a wide one,
 // a space on the cells of a TAB and beyond the end; an invalid byte of a
 // UTF-8 document shows as U+FFFD.
-void FillCellCodes(const uint8_t* bytes, int32_t length, int32_t first, int32_t count, uint32_t* out);
+// With `charBytes`, each cell also gets the first byte of its character
+// (-1 beyond the end).
+void FillCellCodes(const uint8_t* bytes, int32_t length, int32_t first, int32_t count, uint32_t* out,
+                   int32_t* charBytes = nullptr);
 
 // The same for document line `line`.
 LaidChar LineCharAtCell(int32_t line, int32_t cell);
 LaidChar LineCharBeforeCell(int32_t line, int32_t cell);
 int32_t LineCellOfByte(int32_t line, int32_t byte);
 int32_t LineCells(int32_t line);
+// The byte where the character that covers `cell` starts; beyond the end,
+// the length plus the spaces that pad the line up to `cell`.
+int32_t LineByteOfCell(int32_t line, int32_t cell);
 // The first cell of the character that covers `cell`: where a Cursor moved
 // to `cell` stands.
 int32_t SnapToCharacter(int32_t line, int32_t cell);

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "document/cell_layout.h"
 #include "document/line_gaps.h"
 #include "document/refusals.h"
 #include "document/text_change.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 
 // What a refusal says: what was too big, and what was not done.
@@ -118,7 +120,7 @@ bool SetDocumentText(const ByteRun* lines, int32_t count) {
   return true;
 }
 
-bool IndentLines(int32_t top, int32_t bottom, int32_t spaces) {
+bool IndentLines(int32_t top, int32_t bottom, int32_t spaces, uint8_t fill) {
   int32_t count = bottom - top + 1;
   if (count <= 0 || spaces <= 0) {
     CountAsEdit();
@@ -135,7 +137,7 @@ bool IndentLines(int32_t top, int32_t bottom, int32_t spaces) {
     int32_t start = LineTable[line], length = LineTable[line + 1] - spaces * (line - top + 1) - start;
     int32_t shift = spaces * (line - top);
     memmove(TextStore + start + shift + spaces, TextStore + start, static_cast<size_t>(length));
-    memset(TextStore + start + shift, ' ', static_cast<size_t>(spaces));
+    memset(TextStore + start + shift, fill, static_cast<size_t>(spaces));
     LineTable[line] = start + shift;
   }
   return true;
@@ -189,22 +191,61 @@ bool InsertLineRun(int32_t before, int64_t bytes, int64_t count, LineRunWriter w
   return true;
 }
 
-bool InsertColumn(int32_t top, int32_t column, const uint8_t* rows, int32_t count, int32_t width) {
+// The bytes a split of the character that covers `cell` adds (a TAB turned
+// into its spaces); 0 when none is cut there.
+static int64_t SplitGrowth(int32_t line, int64_t cell) {
+  if (cell > INT32_MAX) return 0;
+  LaidChar c = LineCharAtCell(line, static_cast<int32_t>(cell));
+  return c.Bytes && c.Cell != cell ? c.Cells - c.Bytes : 0;
+}
+
+int32_t SplitCharacterAt(int32_t line, int32_t cell) {
+  LaidChar c = LineCharAtCell(line, cell);
+  if (c.Bytes == 0 || c.Cell == cell) return c.Byte;
+  uint8_t spaces[MaxTabWidth > 2 ? MaxTabWidth : 2];
+  memset(spaces, ' ', sizeof spaces);
+  if (!ReplaceInLine(line, c.Byte, c.Bytes, {spaces, c.Cells})) return -1;
+  return c.Byte + (cell - c.Cell);
+}
+
+// Where a column at `cell` goes into `line`: the bytes before it and the
+// spaces that pad a short line up to it (no character is cut there).
+struct ColumnPlace {
+  int32_t Head, Pad;
+};
+static ColumnPlace PlaceIn(const uint8_t* bytes, int32_t length, int32_t cell) {
+  int32_t byte = CharAtCell(bytes, length, cell).Byte;
+  return byte <= length ? ColumnPlace{byte, 0} : ColumnPlace{length, byte - length};
+}
+static ColumnPlace PlaceOfColumn(int32_t line, int32_t cell) {
+  return line < LineCount ? PlaceIn(LineBytes(line), LineLength(line), cell) : ColumnPlace{0, cell};
+}
+
+// The byte of `cell` in a line's bytes (beyond the end: past it).
+static int32_t CellByte(const uint8_t* bytes, int32_t length, int32_t cell) {
+  return CharAtCell(bytes, length, cell).Byte;
+}
+
+bool InsertColumn(int32_t top, int32_t column, const uint8_t* rows, const int32_t* starts, int32_t count) {
   if (count <= 0) {
     CountAsEdit();
     return true;
   }
-  int64_t existing = std::clamp<int64_t>(int64_t{LineCount} - top, 0, count), grow = int64_t{width} * count;
-  for (int32_t line = top; line < top + existing; line++) grow += std::max(0, column - LineLength(line));
+  int64_t existing = std::clamp<int64_t>(int64_t{LineCount} - top, 0, count);
+  int64_t grow = int64_t{starts[count]} - starts[0];
+  for (int32_t line = top; line < top + existing; line++)
+    grow += SplitGrowth(line, column) + PlaceOfColumn(line, column).Pad;
   grow += int64_t{column} * (count - existing);
   if (!PasteFits(grow, count - existing)) return false;
   BeginChange(top, static_cast<int32_t>(existing));
+  for (int32_t line = top; line < top + existing; line++) SplitCharacterAt(line, column);
+  int32_t total = starts[count] - starts[0];
+  for (int32_t line = top; line < top + count; line++) total += PlaceOfColumn(line, column).Pad;
   for (int64_t k = existing; k < count; k++) {
     LineTable[LineCount + 1] = LineTable[LineCount];
     LineCount++;
   }
   int32_t bottom = top + count - 1, from = LineTable[bottom + 1], end = TextLength();
-  int32_t total = static_cast<int32_t>(grow);
   memmove(TextStore + from + total, TextStore + from, static_cast<size_t>(end - from));
   for (int32_t j = bottom + 1; j <= LineCount; j++) LineTable[j] += total;
   // From the bottom up each line moves to its place: its head, the padding,
@@ -212,28 +253,40 @@ bool InsertColumn(int32_t top, int32_t column, const uint8_t* rows, int32_t coun
   int32_t after = total, nextStart = from;
   for (int32_t i = count - 1; i >= 0; i--) {
     int32_t start = LineTable[top + i], length = nextStart - start;
-    int32_t head = std::min(column, length), pad = std::max(0, column - length);
+    ColumnPlace place = PlaceIn(TextStore + start, length, column);
+    int32_t head = place.Head, pad = place.Pad, width = starts[i + 1] - starts[i];
     after -= pad + width;
     uint8_t* to = TextStore + start + after;
     memmove(to + head + pad + width, TextStore + start + head, static_cast<size_t>(length - head));
     memmove(to, TextStore + start, static_cast<size_t>(head));
     memset(to + head, ' ', static_cast<size_t>(pad));
-    memcpy(to + head + pad, rows + int64_t{i} * width, static_cast<size_t>(width));
+    memcpy(to + head + pad, rows + starts[i], static_cast<size_t>(width));
     LineTable[top + i] = start + after;
     nextStart = start;
   }
   return true;
 }
 
-void CutColumns(int32_t top, int32_t bottom, int32_t left, int32_t right) {
-  if (bottom < top) return CountAsEdit();
+bool CutColumns(int32_t top, int32_t bottom, int32_t left, int32_t right) {
+  if (bottom < top) {
+    CountAsEdit();
+    return true;
+  }
+  int64_t stop = int64_t{right} + 1, grow = 0;
+  for (int32_t line = top; line <= bottom; line++) grow += SplitGrowth(line, left) + SplitGrowth(line, stop);
+  if (grow > 0 && !RoomForEdit(grow, 0)) return false;
   BeginChange(top, bottom - top + 1);
+  for (int32_t line = top; line <= bottom; line++) {
+    SplitCharacterAt(line, left);
+    if (stop <= INT32_MAX) SplitCharacterAt(line, static_cast<int32_t>(stop));
+  }
   // Each line moves down once, from the top, and the tail follows once.
   int32_t removed = 0;
-  int64_t stop = int64_t{right} + 1;
   for (int32_t line = top; line <= bottom; line++) {
     int32_t start = LineTable[line], length = LineTable[line + 1] - start;
-    int32_t a = std::min(left, length), b = static_cast<int32_t>(std::clamp<int64_t>(stop, a, length));
+    const uint8_t* bytes = TextStore + start;
+    int32_t a = std::min(CellByte(bytes, length, left), length);
+    int32_t b = stop > INT32_MAX ? length : std::clamp(CellByte(bytes, length, static_cast<int32_t>(stop)), a, length);
     memmove(TextStore + start - removed, TextStore + start, static_cast<size_t>(a));
     memmove(TextStore + start - removed + a, TextStore + start + b, static_cast<size_t>(length - b));
     LineTable[line] = start - removed;
@@ -242,4 +295,5 @@ void CutColumns(int32_t top, int32_t bottom, int32_t left, int32_t right) {
   int32_t from = LineTable[bottom + 1], end = TextLength();
   memmove(TextStore + from - removed, TextStore + from, static_cast<size_t>(end - from));
   for (int32_t j = bottom + 1; j <= LineCount; j++) LineTable[j] -= removed;
+  return true;
 }

@@ -26,6 +26,13 @@ bool RoomForEdit(int64_t extraBytes, int64_t extraLines);
 // `text`. A column beyond the line's end first pads the line with spaces
 // up to it. False (nothing changed) when refused.
 bool ReplaceInLine(int32_t line, int32_t column, int32_t removeCount, ByteRun text);
+// Makes cell `cell` of `line` the first cell of a character, so that an
+// edit can go in there: a TAB (or a wide character) that covers the cell
+// without starting there becomes the spaces it shows. Returns the byte of
+// the cell (beyond the end: where the padding up to it ends), or -1 when
+// refused (nothing changed).
+int32_t SplitCharacterAt(int32_t line, int32_t cell);
+
 // Inserts `count` lines before line `before` (LineCount appends them).
 bool InsertLines(int32_t before, const ByteRun* lines, int32_t count);
 // Removes `count` lines from `first` on (as many as exist). Removing every
@@ -38,9 +45,10 @@ void StartEmptyDocument();
 // put the old text back).
 bool SetDocumentText(const ByteRun* lines, int32_t count);
 
-// Puts `spaces` spaces in front of every line from `top` to `bottom`
-// (empty lines included), moving the rest of the text only once.
-bool IndentLines(int32_t top, int32_t bottom, int32_t spaces);
+// Puts `spaces` bytes of `fill` (spaces, or TABs) in front of every line
+// from `top` to `bottom` (empty lines included), moving the rest of the
+// text only once.
+bool IndentLines(int32_t top, int32_t bottom, int32_t spaces, uint8_t fill = ' ');
 // Removes cut(line) bytes (at most the line's length) from the start of
 // every line from `top` to `bottom`, moving the rest of the text only once.
 using LineStartCut = int32_t (*)(int32_t line);
@@ -53,6 +61,10 @@ void CutLineStarts(int32_t top, int32_t bottom, LineStartCut cut);
 // False (nothing changed) when the grown text would not fit. `replaced`,
 // when given, receives how many occurrences were replaced.
 bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text, int64_t* replaced = nullptr);
+// Replaces the `length` bytes at each of `count` text offsets (ascending,
+// each within one line, none overlapping the next) by `text`, moving the
+// rest of the text only once. False (nothing changed) when it would not fit.
+bool ReplaceOccurrencesAt(const int32_t* offsets, int64_t count, int32_t length, ByteRun text);
 // For benchmarks: the same replacement with nothing kept for undo.
 bool ReplaceEveryOccurrenceUnrecorded(const SearchPattern& pattern, ByteRun text, int64_t* replaced);
 
@@ -72,12 +84,15 @@ using LineRunWriter = void (*)(uint8_t* text, int32_t* starts, const void* conte
 // fills them in place, so the rest of the text moves only once.
 bool InsertLineRun(int32_t before, int64_t bytes, int64_t count, LineRunWriter write, const void* context);
 
-// Inserts `count` rows of `width` bytes (back to back at `rows`) at
-// `column` of the lines from `top` on, one row a line: short lines are
-// padded up to the column and missing lines are appended first. The rest
-// of the text moves only once.
-bool InsertColumn(int32_t top, int32_t column, const uint8_t* rows, int32_t count, int32_t width);
+// Inserts `count` rows (back to back at `rows`, row i from starts[i] to
+// starts[i + 1]) at cell `column` of the lines from `top` on, one row a
+// line: short lines are padded up to the column and missing lines are
+// appended first. A TAB or wide character that the column cuts becomes
+// spaces first. The rest of the text moves only once.
+bool InsertColumn(int32_t top, int32_t column, const uint8_t* rows, const int32_t* starts, int32_t count);
 
-// Removes columns `left` to `right` (as far as each line reaches) from the
-// lines `top` to `bottom`, moving the rest of the text only once.
-void CutColumns(int32_t top, int32_t bottom, int32_t left, int32_t right);
+// Removes cells `left` to `right` (as far as each line reaches) from the
+// lines `top` to `bottom`; a TAB or wide character that an edge cuts
+// becomes spaces first, so the cells outside keep their place. The rest of
+// the text moves only once. False (nothing changed) when refused.
+bool CutColumns(int32_t top, int32_t bottom, int32_t left, int32_t right);

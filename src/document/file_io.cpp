@@ -27,13 +27,13 @@ static void ShowError(const char* text) { Refuse(text); }
 
 // The file is read in blocks straight into the TextStore, at the end of the
 // text so far, and each block is turned into document text in place while
-// it is still in the cache: TABs become two spaces, line ends become
+// it is still in the cache: TABs and every other byte stay, line ends become
 // LineTable entries, other control bytes are dropped. One pass over the
 // text, and the text can never grow past the TextStore into the ScratchArea.
 constexpr size_t ReadBlockBytes = size_t{1} << 18;
 
 // Where a block's bytes stand when the store has no room for them (the last
-// blocks of a file whose TABs fill the store), and the bytes read after the
+// block of a file too big for the store), and the bytes read after the
 // text is full. Untouched by an ordinary load.
 static uint8_t Staging[ReadBlockBytes];
 
@@ -55,7 +55,6 @@ struct LoadProgress {
 struct BlockBytes {
   uint8_t* Next;
   uint8_t* End;
-  bool InStore;
 };
 
 // Ends a line at the current text position; false when the table is full.
@@ -89,12 +88,12 @@ static bool TakeControlByte(LoadProgress& load, uint8_t byte) {
   else if (afterCr) NoteLineEnd(load, CrEnd);
   load.AfterCr = byte == '\r';
   if (byte == '\t') {
-    if (TextCapacity - load.Write < 2) {
+    // A TAB stays a TAB: the layout shows it up to its tab stop.
+    if (TextCapacity - load.Write < 1) {
       load.Full = true;
       return false;
     }
-    TextStore[load.Write++] = ' ';
-    TextStore[load.Write++] = ' ';
+    TextStore[load.Write++] = '\t';
     load.Tabs++;
   } else if (byte == '\r' || (byte == '\n' && !afterCr)) {
     // A CR ends a line; the LF of a CR LF pair adds nothing.
@@ -103,24 +102,6 @@ static bool TakeControlByte(LoadProgress& load, uint8_t byte) {
     load.Dropped++;
   }
   return true;
-}
-
-// A TAB's two spaces would overwrite the byte after it, which is not taken
-// yet: the rest of the block moves up by its TABs, so that the text can no
-// longer catch up with it, or to Staging when the store has no room for
-// that.
-static void MakeRoomForTabs(BlockBytes& block) {
-  size_t length = static_cast<size_t>(block.End - block.Next);
-  size_t tabs = 0;
-  for (const uint8_t* p = block.Next; p < block.End; p++) tabs += *p == '\t';
-  if (tabs <= static_cast<size_t>(TextStore + TextCapacity - block.End)) {
-    memmove(block.Next + tabs, block.Next, length);
-    block.Next += tabs;
-    block.End += tabs;
-  } else {
-    memcpy(Staging, block.Next, length);
-    block = {Staging, Staging + length, false};
-  }
 }
 
 // Takes the bytes of one block; stops early when the text is full or the
@@ -146,9 +127,7 @@ static void TakeBlock(LoadProgress& load, BlockBytes& block) {
       load.Input += static_cast<int32_t>(run);
       block.Next = control;
       if (control == block.End) break;
-      to += run;
     }
-    if (*control == '\t' && block.InStore && to == control) MakeRoomForTabs(block);
     if (!TakeControlByte(load, *block.Next)) return;
     load.Input++;
     block.Next++;
@@ -184,7 +163,7 @@ static bool ReadDocument(FILE* file, LoadProgress& load) {
     size_t got = fread(at, 1, want, file);
     read += static_cast<int64_t>(got);
     int32_t before = load.Input;
-    BlockBytes block = {at, at + got, inStore};
+    BlockBytes block = {at, at + got};
     TakeBlock(load, block);
     if (load.TooManyLines) return false;
     if (load.Full) {
@@ -206,10 +185,12 @@ static bool ReadDocument(FILE* file, LoadProgress& load) {
   return false;
 }
 
-// Closes the text: the end entry, and no empty lines at the end.
+// Closes the text: the end entry. The empty line after the file's last line
+// end is no line of its own (a save writes that line end again); empty
+// lines before it are the file's and stay.
 static void FinishLines(int32_t length) {
   LineTable[LineCount] = length;
-  while (LineCount > 1 && LineTable[LineCount] == LineTable[LineCount - 1]) LineCount--;
+  if (LineCount > 1 && LineTable[LineCount] == LineTable[LineCount - 1]) LineCount--;
 }
 
 // The line ends a save writes follow the file's first; a file that ends its
@@ -312,48 +293,15 @@ struct SaveWriter {
   }
 };
 
-// The bytes a line's leading spaces take in TAB mode, and how many spaces.
-static int32_t LeadingSpaces(const uint8_t* bytes, int32_t length, int32_t* written) {
-  int32_t i = 0;
-  *written = 0;
-  if (SaveFormat.TabMode != 0) return 0;
-  while (i < length && bytes[i] == ' ') {
-    i += (i + 1 < length && bytes[i + 1] == ' ') ? 2 : 1;
-    ++*written;
-  }
-  return i;
-}
-
-// Writes one line; in TAB mode its leading space pairs become TABs.
+// Writes one line as its bytes are.
 static void WriteLine(SaveWriter& out, int32_t line) {
-  const uint8_t* bytes = LineBytes(line);
-  int32_t length = LineLength(line), i = 0;
-  if (SaveFormat.TabMode == 0) {
-    while (i < length && bytes[i] == ' ') {
-      if (i + 1 < length && bytes[i + 1] == ' ') {
-        out.Put('\t');
-        i += 2;
-      } else {
-        out.Put(' ');
-        i++;
-      }
-    }
-  }
-  out.Write(bytes + i, static_cast<size_t>(length - i));
+  out.Write(LineBytes(line), static_cast<size_t>(LineLength(line)));
   if (SaveFormat.LineEndMode) out.Put('\r');
   out.Put('\n');
 }
 
 // The length of the file a save writes.
-static int64_t SavedLength() {
-  int64_t total = 0;
-  for (int32_t line = 0; line < LineCount; line++) {
-    int32_t written;
-    int32_t spaces = LeadingSpaces(LineBytes(line), LineLength(line), &written);
-    total += written + (LineLength(line) - spaces) + (SaveFormat.LineEndMode ? 2 : 1);
-  }
-  return total;
-}
+static int64_t SavedLength() { return TextLength() + int64_t{LineCount} * (SaveFormat.LineEndMode ? 2 : 1); }
 
 // What one writer of the document uses: a save and a copy each have their
 // own, so that a copy can be written while a save waits on a message box.

@@ -6,10 +6,11 @@
 
 #include "document/file_names.h"
 
-// How the document is written: kept for the run only.
+// How the document is written and what Tab writes: kept for the run only.
+// A save writes the text's bytes as they are in either TAB mode.
 struct SaveFormatValues {
   uint8_t LineEndMode = 1;  // nonzero: CRLF, zero: LF
-  uint8_t TabMode = 1;      // zero: TAB, nonzero: SPACE
+  uint8_t TabMode = 1;      // zero: Tab writes TAB bytes, nonzero: spaces
 };
 extern SaveFormatValues SaveFormat;
 

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "document/changed_lines.h"
 #include "document/line_changes.h"
 #include "document/occurrence_record.h"
 #include "document/refusals.h"
+#include "document/saved_text.h"
 #include "document/text_store.h"
 #include "document/title.h"
 
@@ -73,6 +75,7 @@ struct HistoryValues {
   bool Broken = false;       // the open step lost a change: it is not kept
   bool Replaying = false;    // undo or redo is changing the document
   bool Changed = false;      // a change was recorded since BeginHistoryStep
+  uint64_t ChangesAtStepStart = 0;  // ChangeCount at BeginHistoryStep
   bool Restored = false;     // no change since the last undo or redo
   bool Folding = false;      // between BeginFold and EndFold
   bool Folded = false;       // a change was folded in since BeginFold
@@ -84,6 +87,9 @@ static HistoryValues History;
 int64_t HistoryLimit() { return std::min<int64_t>(int64_t{64} << 20, int64_t{TextCapacity} * 2); }
 
 static uint64_t CurrentId() { return History.Done > 0 ? History.Steps[History.Done - 1].Id : History.BaseId; }
+
+// The saved state of the history, or another state with the same text.
+static bool AtSavedText() { return HistoryAtSavedState() || TextMatchesSaved(); }
 
 // Drops the oldest steps, then the furthest redo steps, until the history
 // fits; the step being recorded stays.
@@ -120,10 +126,14 @@ static void EmptyHistory(uint64_t* savedId) {
   if (savedId) *savedId = History.BaseId;
 }
 
-void ClearHistory() { EmptyHistory(&History.SavedId); }
+void ClearHistory() {
+  EmptyHistory(&History.SavedId);
+  ForgetChangedLines();
+}
 
 void ResetHistory() {
   EmptyHistory(nullptr);
+  ForgetChangedLines();
   History = {};
 }
 
@@ -167,6 +177,7 @@ void BeginHistoryStep(const CaretState& before, bool continueRun) {
   h.Broken = false;
   h.Changed = false;
   h.StepOpen = true;
+  h.ChangesAtStepStart = h.ChangeCount;
   h.OpenCaret = before;
   bool newest = h.Done > 0 && h.Done == static_cast<int32_t>(h.Steps.size());
   if (continueRun && newest && h.Steps.back().Id == h.LastEndedId && h.Steps.back().Id != h.SavedId)
@@ -182,6 +193,10 @@ bool EndHistoryStep(const CaretState& after) {
     h.LastEndedId = h.Steps.back().Id;
   }
   h.Recording = h.StepOpen = h.Broken = false;
+  // A step that changed the text may have brought it back to the saved one
+  // (a character typed and taken back); one that changed nothing leaves the
+  // mark as the edit set it.
+  if (h.ChangeCount != h.ChangesAtStepStart && TextCameBackToSaved() && Modified) UpdateTitle(false);
   return kept;
 }
 
@@ -215,6 +230,7 @@ void RecordChange(int32_t first, int32_t count) {
   HistoryValues& h = History;
   h.ChangeCount++;
   if (h.Replaying) return;
+  NoteLinesChanging(first, count);
   if (h.Folding && h.Restored && !h.Broken) return FoldChange(first, count);
   h.Restored = false;
   if (h.Broken) return;
@@ -328,7 +344,7 @@ void BeginFold() {
 
 bool EndFold() {
   History.Folding = false;
-  if (History.Folded) UpdateTitle(!HistoryAtSavedState());
+  if (History.Folded) UpdateTitle(!AtSavedText());
   return History.Folded;
 }
 
@@ -428,6 +444,7 @@ static bool MoveThroughHistory(bool undo, CaretState* caret, bool* hasCaret) {
   int32_t index = undo ? h.Done - 1 : h.Done;
   if (index < 0 || index >= static_cast<int32_t>(h.Steps.size())) return false;
   Step& step = h.Steps[static_cast<size_t>(index)];
+  if (!Modified) KeepSavedFingerprint();
   h.Replaying = true;
   bool done = SwapStep(step, undo);
   h.Replaying = false;
@@ -439,8 +456,13 @@ static bool MoveThroughHistory(bool undo, CaretState* caret, bool* hasCaret) {
   h.LastEndedId = 0;
   h.Restored = true;
   TrimHistory();
-  UpdateTitle(!HistoryAtSavedState());
+  UpdateTitle(!AtSavedText());
   return true;
+}
+
+bool HistoryHasStep(bool undo) {
+  int32_t index = undo ? History.Done - 1 : History.Done;
+  return index >= 0 && index < static_cast<int32_t>(History.Steps.size());
 }
 
 bool UndoStep(CaretState* caret, bool* hasCaret) { return MoveThroughHistory(true, caret, hasCaret); }

@@ -45,6 +45,9 @@ void EndOccurrenceChange(OccurrenceRecord* record);
 // `caret` gets the caret state to restore; `hasCaret` says whether the step
 // knows one. The document is then modified unless it is the saved state.
 bool UndoStep(CaretState* caret, bool* hasCaret);
+// Whether there is a step to undo (or to redo) after the last UndoStep or
+// RedoStep: false tells "nothing to undo" from a step refused for room.
+bool HistoryHasStep(bool undo);
 bool RedoStep(CaretState* caret, bool* hasCaret);
 
 // True from an undo or redo until the next recorded change or new document:

@@ -423,3 +423,50 @@ bool ReplaceEveryOccurrence(const SearchPattern& pattern, ByteRun text, int64_t*
 bool ReplaceEveryOccurrenceUnrecorded(const SearchPattern& pattern, ByteRun text, int64_t* replaced) {
   return ReplaceAll(pattern, text, replaced, false);
 }
+
+// ============================================================ Chosen occurrences
+
+// Each LineTable entry after `first` moves by `grow` for every occurrence
+// that starts before it (no occurrence crosses a line start).
+static void ShiftEntries(int32_t first, const int32_t* offsets, int64_t count, int32_t grow) {
+  int64_t before = 0;
+  for (int32_t j = first + 1; j <= LineCount; j++) {
+    while (before < count && offsets[before] < LineTable[j]) before++;
+    LineTable[j] += static_cast<int32_t>(before * grow);
+  }
+}
+
+bool ReplaceOccurrencesAt(const int32_t* offsets, int64_t count, int32_t length, ByteRun text) {
+  if (count <= 0) return NothingReplaced();
+  const int32_t grow = text.Length - length, total = TextLength();
+  if (!RoomForEdit(count * grow, 0)) return false;
+  const int32_t first = LineOfOffset(offsets[0]);
+  BeginChange(first, LineOfOffset(offsets[count - 1]) - first + 1);
+  uint8_t* store = TextStore;
+  if (grow <= 0) {
+    // Down from the first occurrence: every byte moves once, towards the start.
+    int32_t read = offsets[0], write = offsets[0];
+    for (int64_t k = 0; k < count; k++) {
+      int32_t at = offsets[k];
+      memmove(store + write, store + read, static_cast<size_t>(at - read));
+      write += at - read;
+      memcpy(store + write, text.Bytes, static_cast<size_t>(text.Length));
+      write += text.Length;
+      read = at + length;
+    }
+    memmove(store + write, store + read, static_cast<size_t>(total - read));
+  } else {
+    // Up from the end: the bytes after an occurrence move by the growth of
+    // it and of every occurrence before it.
+    int32_t end = total;
+    for (int64_t k = count - 1; k >= 0; k--) {
+      int32_t at = offsets[k], after = at + length;
+      int64_t shift = (k + 1) * int64_t{grow};
+      memmove(store + after + shift, store + after, static_cast<size_t>(end - after));
+      memcpy(store + at + shift - grow, text.Bytes, static_cast<size_t>(text.Length));
+      end = at;
+    }
+  }
+  ShiftEntries(first, offsets, count, grow);
+  return true;
+}

@@ -16,6 +16,13 @@ std::string_view StatusMessage();
 void AgeStatusMessage(int32_t milliseconds);
 // A key was taken: the message goes.
 void ClearStatusMessage();
+// The message shown now says how a long action ended: it outlasts the next
+// `keys` keys taken (typed while the action ran) and the five seconds, and
+// goes with the first key typed after them.
+void KeepStatusMessageThroughKeys(int32_t keys);
+// A turn is about to take `keys` keys: the message goes unless it outlasts
+// them all.
+void StatusMessageBeforeKeys(int32_t keys);
 void ResetStatusMessage();
 
 constexpr int32_t StatusMessageBytes = 256;

@@ -2,14 +2,25 @@
 
 #include "document/history.h"
 #include "document/line_changes.h"
+#include "document/saved_text.h"
 #include "document/title.h"
 
+// While the text is not modified it is the saved text: its fingerprint is
+// taken before anything changes it, a quiet change too.
+static void BeforeTheTextChanges() {
+  if (!Modified) KeepSavedFingerprint();
+}
+
 void BeginQuietChange(int32_t first, int32_t count) {
+  BeforeTheTextChanges();
   RecordChange(first, count);
   NoteLinesChanged(first);
 }
 
-void CountAsEdit() { UpdateTitle(true); }
+void CountAsEdit() {
+  BeforeTheTextChanges();
+  UpdateTitle(true);
+}
 
 void BeginChange(int32_t first, int32_t count) {
   BeginQuietChange(first, count);
@@ -23,5 +34,6 @@ void BeginUnrecordedChange(int32_t first) {
 
 void BeginNewText() {
   ClearHistory();
+  ForgetSavedFingerprint();
   NoteLinesChanged(0);
 }

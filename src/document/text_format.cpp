@@ -1,8 +1,10 @@
 #include "document/text_format.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
+#include "document/status_message.h"
 #include "document/utf8.h"
 #include "platform/front_end.h"
 #include "platform/services.h"
@@ -36,7 +38,17 @@ void ReadTextFormatSettings() {
     else if (IsWord(value, "cp437"))
       TextFormat.DefaultEncoding = TextEncoding::Cp437;
   }
-  if (PlatformSettingText("tabwidth", value, sizeof value)) SetTabWidth(strtoll(value, nullptr, 10));
+  if (PlatformSettingText("tabwidth", value, sizeof value)) {
+    char* end = nullptr;
+    long long width = strtoll(value, &end, 10);
+    bool whole = end != value && *end == 0;
+    if (SetTabWidth(whole ? width : 0) != width || !whole) {
+      char message[96];
+      snprintf(message, sizeof message, "yoz.ini: tabwidth=%.20s is not a width from 1 to 16: tabs are %d wide", value,
+               DefaultTabWidth);
+      ShowStatusMessage(message);
+    }
+  }
 }
 
 TextEncoding EncodingOfText(const uint8_t* bytes, int64_t length) {

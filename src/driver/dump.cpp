@@ -6,6 +6,7 @@
 
 #include "app/frame.h"
 #include "app/modes.h"
+#include "buildrun/output_panel.h"
 #include "dialogs/file_places.h"
 #include "dialogs/find.h"
 #include "document/file_io.h"
@@ -18,9 +19,12 @@
 #include "editing/internal_buffer.h"
 #include "input/input.h"
 #include "platform/headless/headless.h"
+#include "screen/colouring.h"
+#include "screen/gutter.h"
 #include "screen/panel.h"
 #include "screen/render.h"
 #include "screen/viewport.h"
+#include "syntax/languages.h"
 
 namespace {
 
@@ -219,6 +223,24 @@ void DumpRecent(Json& j) {
   j.Close(']');
 }
 
+// The last build's messages that name a line, as [file, line, column].
+void DumpBuildMessages(Json& j) {
+  j.Key("build_messages");
+  j.Open('[');
+  for (const BuildMessage& message : BuildMessages()) {
+    j.Item();
+    j.Open('[');
+    j.Item();
+    j.String(message.File);
+    j.Item();
+    j.Number(message.Line);
+    j.Item();
+    j.Number(message.Column);
+    j.Close(']');
+  }
+  j.Close(']');
+}
+
 // The pretend system pointer: client pixel, ShowCursor's display counter
 // (shown when 0 or above), and the one-pixel confinement of a capture.
 void DumpSystemPointer(Json& j) {
@@ -243,6 +265,7 @@ std::string DumpState() {
   j.Member("file", CurrentFileName);
   j.Member("previous", PreviousFileName);
   DumpRecent(j);
+  DumpBuildMessages(j);
   j.Position("cursor", "line", Cursor.Line, "column", Cursor.Column);
   j.Position("view", "column", ViewOrigin.Column, "line", ViewOrigin.Line);
   j.Position("pointer", "column", PointerPos.Column, "line", PointerPos.Line);
@@ -292,6 +315,9 @@ std::string DumpState() {
   j.MemberBool("spooky", Display.Spooky != 0);
   j.Close('}');
   j.MemberBool("first_hint", FirstHintShown());
+  int32_t language = DocumentLanguage();
+  j.Member("syntax", Colouring.On && language >= 0 ? Languages[language].Name : "");
+  j.Member("gutter", GutterCells());
   j.Member("clock", Frame.Clock.Milliseconds);
   j.Close('}');
   return j.Text;

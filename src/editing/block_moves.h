@@ -1,4 +1,5 @@
-// Tab and the two-space block moves over the lines of a Highlight.
+// Tab and the block moves over the lines of a Highlight: TAB bytes in TAB
+// mode, two spaces in SPACE mode.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/byte_scan.h"
+#include "document/cell_layout.h"
 #include "document/edit.h"
 #include "document/line_gaps.h"
 #include "document/status_message.h"
@@ -53,8 +54,8 @@ static void WriteLinesWithEnds(uint8_t* target, const void* context) {
   }
 }
 
-// A column block's rows, each as wide as the block (blanks beyond a line's
-// end), with CR LF between them.
+// A column block's rows, each as wide as the block (a TAB's cells and the
+// blanks beyond a line's end as spaces), with CR LF between them.
 static void WriteBlockRows(uint8_t* target, const void* context) {
   auto* shape = static_cast<const HighlightShape*>(context);
   for (int32_t line = shape->Top; line <= shape->Bottom; line++) {
@@ -62,10 +63,7 @@ static void WriteBlockRows(uint8_t* target, const void* context) {
       *target++ = '\r';
       *target++ = '\n';
     }
-    HighlightRow row = HighlightedRow(*shape, line);
-    if (row.Length) memcpy(target, row.Bytes, static_cast<size_t>(row.Length));
-    memset(target + row.Length, ' ', static_cast<size_t>(row.Blanks));
-    target += row.Length + row.Blanks;
+    target += ColumnRow(*shape, line, target);
   }
 }
 
@@ -236,7 +234,7 @@ static void WriteClipboardLines(uint8_t* target, int32_t* starts, const void* co
 // lines, go in as whole lines before it. The Cursor stays.
 static bool PasteText(const ClipboardText& text) {
   if (text.Lines == 1 && !text.WholeLines) {
-    uint8_t* gap = OpenInLine(Cursor.Line, Cursor.Column, text.Width);
+    uint8_t* gap = OpenInLine(Cursor.Line, LineByteOfCell(Cursor.Line, Cursor.Column), text.Width);
     if (gap) Convert(text, gap, nullptr);
     return gap != nullptr;
   }
@@ -313,18 +311,49 @@ static void RemoveLineBlock(const HighlightShape& shape) {
 // there were none.
 static void RemoveSpan(const HighlightShape& shape) {
   HighlightRow row = HighlightedRow(shape, shape.Top);
-  if (shape.Left >= LineLength(shape.Top)) return CountAsEdit();
-  CloseGap(shape.Left, shape.Top, row.Length);
-  Cursor.Column = shape.Left;
+  int32_t start = static_cast<int32_t>(row.Bytes - LineBytes(shape.Top));
+  if (start >= LineLength(shape.Top)) return CountAsEdit();
+  CloseGap(start, shape.Top, row.Length);
+  Cursor.Column = LineCellOfByte(shape.Top, start);
+}
+
+// Removes what `shape` covers and says how much went.
+static void RemoveShape(const HighlightShape& shape) {
+  int64_t count = shape.Kind == ShapeKind::Span ? HighlightedRow(shape, shape.Top).Length
+                                                : int64_t{shape.Bottom} - shape.Top + 1;
+  switch (shape.Kind) {
+    case ShapeKind::ColumnBlock:
+      if (!CutColumns(shape.Top, shape.Bottom, shape.Left, shape.Right)) return;
+      break;
+    case ShapeKind::LineBlock: RemoveLineBlock(shape); break;
+    case ShapeKind::Span: RemoveSpan(shape); break;
+  }
+  Highlight.State = HighlightNone;
+  char message[64];
+  bool lines = shape.Kind != ShapeKind::Span;
+  snprintf(message, sizeof message, "Cut %lld %s%s", static_cast<long long>(count), lines ? "line" : "character",
+           count == 1 ? "" : "s");
+  ShowStatusMessage(message);
 }
 
 void DeleteHighlight() {
   HighlightShape shape = ShapeOf(Highlight);
   if (!CopyShapeToInternal(shape, "Nothing was cut.")) return;
-  switch (shape.Kind) {
-    case ShapeKind::ColumnBlock: CutColumns(shape.Top, shape.Bottom, shape.Left, shape.Right); break;
-    case ShapeKind::LineBlock: RemoveLineBlock(shape); break;
-    case ShapeKind::Span: RemoveSpan(shape); break;
-  }
-  Highlight.State = HighlightNone;
+  RemoveShape(shape);
+}
+
+// ---- Ctrl+X and Ctrl+A -----------------------------------------------------
+
+// The system clipboard gets what is highlighted, which then goes.
+void CutToClipboardKey(uint32_t) {
+  if (!HighlightExists()) return ShowStatusMessage("Nothing is highlighted to cut");
+  HighlightShape shape = ShapeOf(Highlight);
+  if (CopyHighlightToClipboard()) RemoveShape(shape);
+}
+
+// The whole document becomes the fixed Highlight, the Cursor at its end.
+void HighlightAllKey(uint32_t) {
+  int32_t last = LineCount - 1;
+  PutCursor(last, LineLength(last));
+  SetHighlight({.Anchor = {0, 0}, .End = Cursor, .State = HighlightFixed, .ColumnBlock = 0});
 }

@@ -13,6 +13,11 @@ void PasteInternalKey(uint32_t event);
 // clipboard; false, with the reason on the status line, when it could not.
 bool CopyHighlightToClipboard();
 
+// Ctrl+X: what is highlighted goes to the system clipboard and out of the
+// text. Ctrl+A: the whole document is highlighted.
+void CutToClipboardKey(uint32_t event);
+void HighlightAllKey(uint32_t event);
+
 // Delete with a Highlight that is not an empty span: cuts it into the
 // InternalBuffer.
 void DeleteHighlight();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/cell_layout.h"
 #include "document/text_store.h"
 #include "editing/line_scan.h"
 
@@ -10,7 +11,8 @@ HighlightValues Highlight;
 EditingModes Modes;
 
 void PutCursor(int32_t line, int32_t column) {
-  Cursor = {std::clamp(line, 0, LineCount - 1), std::max(0, column)};
+  line = std::clamp(line, 0, LineCount - 1);
+  Cursor = {line, SnapToCharacter(line, std::max(0, column))};
 }
 
 void RestoreCursor(TextPosition kept) { Cursor = kept; }
@@ -20,7 +22,10 @@ void SetHighlight(const HighlightValues& highlight) { Highlight = highlight; }
 void ClearHighlight() { Highlight.State = HighlightNone; }
 
 void ClampCursorToDocument() {
-  if (Cursor.Line < LineCount) return;
+  if (Cursor.Line < LineCount) {
+    Cursor.Column = SnapToCharacter(Cursor.Line, Cursor.Column);
+    return;
+  }
   Cursor.Line = LineCount - 1;
   Cursor.Column = ContentEnd(Cursor.Line);
 }

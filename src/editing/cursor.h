@@ -29,13 +29,15 @@ extern EditingModes Modes;
 // folders change them only through these.
 
 // Puts the Cursor at `line`, `column`, kept inside the document's lines and
-// at column 0 or right of it; it may stand past its line's end.
+// at column 0 or right of it; it may stand past its line's end, never
+// inside a character or a TAB (it goes to the start of the one there).
 void PutCursor(int32_t line, int32_t column);
 // Puts back a Cursor kept earlier, exactly as it was: the document it
 // belongs to may not be loaded yet (ClampCursorToDocument follows a load).
 void RestoreCursor(TextPosition kept);
 // Keeps the Cursor inside the document's lines after the document was
-// replaced: past the last line it goes to the last line's end.
+// replaced: past the last line it goes to the last line's end; it never
+// stays inside a character or a TAB.
 void ClampCursorToDocument();
 
 // Sets the whole Highlight (a found occurrence, a kept state put back).

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "document/cell_layout.h"
+#include "document/changed_lines.h"
 #include "document/edit.h"
 #include "document/file_io.h"
 #include "document/line_gaps.h"
@@ -20,13 +23,20 @@
 
 // ---- Typing --------------------------------------------------------------
 
-// Inside the line, insert mode inserts and overtype mode replaces; at or
-// beyond the end both fill the line with spaces up to the Cursor first. A
-// space there stores nothing: the Cursor only moves.
+// Inside the line, insert mode inserts and overtype mode replaces the
+// character under the Cursor (a TAB gives up its first cell only: the rest
+// stay as spaces); at or beyond the end both fill the line with spaces up to
+// the Cursor first. A space there stores nothing: the Cursor only moves.
 void TypeCharacter(uint8_t character) {
   int32_t c = Cursor.Column, line = Cursor.Line;
-  if (character != ' ' || c < LineLength(line)) {
-    if (!ReplaceInLine(line, c, Modes.OvertypeMode ? 1 : 0, {&character, 1})) return;
+  LaidChar here = LineCharAtCell(line, c);
+  if (character != ' ' || here.Bytes) {
+    bool overTab = Modes.OvertypeMode && here.Code == '\t';
+    uint8_t run[MaxTabWidth];
+    run[0] = character;
+    int32_t length = overTab ? here.Cells : 1;
+    for (int32_t i = 1; i < length; i++) run[i] = ' ';
+    if (!ReplaceInLine(line, here.Byte, Modes.OvertypeMode ? here.Bytes : 0, {run, length})) return;
   } else {
     CountAsEdit();
   }
@@ -47,11 +57,14 @@ void TypeCode(uint32_t code) {
     ShowStatusMessage(message);
     return;
   }
-  uint8_t bytes[MaxUtf8Bytes];
+  uint8_t bytes[MaxUtf8Bytes + MaxTabWidth];
   int32_t length = EncodeUtf8(code, bytes);
   if (length == 0) return;
   int32_t c = Cursor.Column, line = Cursor.Line;
   LaidChar at = LineCharAtCell(line, c);
+  // Overtyping a TAB takes its first cell only: the rest stay as spaces.
+  if (Modes.OvertypeMode && at.Code == '\t')
+    for (int32_t i = 1; i < at.Cells && length < static_cast<int32_t>(sizeof bytes); i++) bytes[length++] = ' ';
   if (code != ' ' || at.Bytes > 0) {
     if (!ReplaceInLine(line, at.Byte, Modes.OvertypeMode ? at.Bytes : 0, {bytes, length})) return;
   }
@@ -60,8 +73,11 @@ void TypeCode(uint32_t code) {
 }
 
 void TrimCursorLine() {
-  int32_t line = Cursor.Line, trailing = TrailingSpaces(line);
-  TrimLineEnd(line, trailing);
+  int32_t line = Cursor.Line;
+  bool changed = LineChangedSinceLastLook(line);
+  ForgetChangedLines();
+  if (!changed) return;
+  TrimLineEnd(line, TrailingSpaces(line));
 }
 
 // The code is a CP437 byte: a UTF-8 document takes the character it shows.
@@ -77,12 +93,13 @@ void TypePendingCharacter() {
 
 // ---- Backspace -----------------------------------------------------------
 
-// At column 0 the line joins the one above. Elsewhere one cell goes, or two
-// where two spaces stand before the Cursor (cells beyond the end count as
-// spaces), so an indentation step comes off at once.
+// At column 0 the line joins the one above. Elsewhere the character before
+// the Cursor goes (a TAB whole), or two where two spaces stand before the
+// Cursor (cells beyond the end count as spaces), so an indentation step
+// comes off at once.
 void BackspaceKey(uint32_t) {
   Highlight.State = HighlightNone;
-  int32_t c = Cursor.Column, line = Cursor.Line;
+  int32_t c = Cursor.Column, line = Cursor.Line, length = LineLength(line);
   if (c == 0) {
     if (line > 0) {
       Cursor = {line - 1, LineCells(line - 1)};
@@ -90,80 +107,80 @@ void BackspaceKey(uint32_t) {
     } else {
       CountAsEdit();
     }
-  } else if (!IsDirectRun(LineBytes(line), LineLength(line))) {
-    // The whole character before the Cursor goes, or two spaces.
-    LaidChar before = LineCharBeforeCell(line, c);
-    if (before.Code == ' ' && before.Cell >= 1) {
-      LaidChar second = LineCharBeforeCell(line, before.Cell);
-      if (second.Code == ' ') before = {second.Byte, second.Bytes + before.Bytes, second.Cell, 2, ' '};
-    }
-    CloseGap(before.Byte, line, std::max(0, std::min(before.Bytes, LineLength(line) - before.Byte)));
-    Cursor.Column = before.Cell;
   } else {
-    int32_t step = (c >= 2 && CellAt(line, c - 1) == ' ' && CellAt(line, c - 2) == ' ') ? 2 : 1;
-    int32_t from = c - step, to = std::min(c, LineLength(line));
-    CloseGap(from, line, to - from);
-    Cursor.Column = from;
+    LaidChar last = LineCharBeforeCell(line, c), from = last;
+    if (last.Code == ' ' && last.Cell > 0) {
+      LaidChar before = LineCharBeforeCell(line, last.Cell);
+      if (before.Code == ' ') from = before;
+    }
+    int32_t start = std::min(from.Byte, length), stop = std::min(last.Byte + last.Bytes, length);
+    CloseGap(start, line, stop - start);
+    Cursor.Column = from.Cell;
   }
 }
 
 // ---- Enter ---------------------------------------------------------------
 
 // Splits the line at the Cursor. The new line takes the old line's
-// indentation, but no more than the Cursor's column (a blank line passes the
-// Cursor's column on); the first half loses its trailing spaces. Those go
-// before the indentation comes in, so the text grows by the difference only.
+// indentation (its leading spaces and TABs as they are), but no more than
+// up to the Cursor (a blank line passes the Cursor's column on); the first
+// half loses its trailing spaces. Those go before the indentation comes in,
+// so the text grows by the difference only.
 void EnterKey(uint32_t) {
   int32_t c = Cursor.Column, line = Cursor.Line, length = LineLength(line);
-  int32_t leading = LeadingSpaces(line);
-  int32_t indent = leading == length ? c : std::min(leading, c);
-  int32_t split = std::min(c, length), trailing = 0;
+  int32_t at = LineByteOfCell(line, c), split = std::min(at, length);
+  int32_t leading = LeadingBlanks(line);
+  bool blank = leading == length;
+  std::string indent(reinterpret_cast<const char*>(LineBytes(line)), static_cast<size_t>(blank ? split : std::min(leading, split)));
+  if (blank) indent.append(static_cast<size_t>(at - split), ' ');
+  int32_t trailing = 0;
   while (trailing < split && LineBytes(line)[split - 1 - trailing] == ' ') trailing++;
-  if (!RoomForEdit(int64_t{indent} - trailing, 1)) return;
-  SplitLine(line, c);
+  int32_t n = static_cast<int32_t>(indent.size());
+  if (!RoomForEdit(int64_t{n} - trailing, 1)) return;
+  SplitLine(line, split);
   CloseGap(split - trailing, line, trailing);
-  OpenGap(0, line + 1, indent);
-  Cursor = {line + 1, indent};
+  if (n) ReplaceInLine(line + 1, 0, 0, {reinterpret_cast<const uint8_t*>(indent.data()), n});
+  Cursor = {line + 1, LineCellOfByte(line + 1, n)};
 }
 
 // ---- Ctrl+Y --------------------------------------------------------------
 
 // Removes the Cursor's line; the last line is only emptied. The Cursor keeps
-// its line number and column.
+// its line number and column (at the start of a character there).
 void DeleteLineKey(uint32_t) {
   int32_t line = Cursor.Line;
-  CloseGap(0, line, LineLength(line));
-  if (line < LineCount - 1) JoinLines(line);
+  if (line < LineCount - 1) RemoveLines(line, 1);
+  else CloseGap(0, line, LineLength(line));
+  Cursor.Column = SnapToCharacter(line, Cursor.Column);
 }
 
 // ---- Delete --------------------------------------------------------------
 
 // Pulls the next line up to the Cursor's column, without its indentation:
-// the line is filled with spaces to column c + 1 and the byte at c goes
-// (done as one step: the line ends up c long, or loses the blank at c), then
-// the next line's leading spaces go.
+// the line is filled with spaces up to the Cursor, or loses the blank (a
+// space or a TAB) under it, then the next line's leading blanks go.
 static bool PullNextLineUp() {
-  int32_t line = Cursor.Line;
-  LaidChar at = LineCharAtCell(line, Cursor.Column);  // a blank: inside the line, one of its spaces
-  int64_t fill = int64_t{at.Byte} - LineLength(line);
+  int32_t c = Cursor.Column, line = Cursor.Line, length = LineLength(line);
+  LaidChar here = LineCharAtCell(line, c);
+  int64_t fill = here.Bytes ? 0 : int64_t{here.Byte} - length;
   if (fill > 0 && !RoomForEdit(fill, 0)) return false;
-  if (fill >= 0) {
-    OpenGap(at.Byte, line, static_cast<int32_t>(fill));
+  if (here.Bytes) {
+    CloseGap(here.Byte, line, here.Bytes);
   } else {
-    CloseGap(at.Byte, line, at.Bytes);
+    OpenGap(length, line, static_cast<int32_t>(fill));
   }
-  CloseGap(0, line + 1, LeadingSpaces(line + 1));
+  CloseGap(0, line + 1, LeadingBlanks(line + 1));
   JoinLines(line);
   return true;
 }
 
-// Delete without a Highlight: the byte under the Cursor inside the line's
-// text, else the next line is pulled up. The Cursor stays.
+// Delete without a Highlight: the character under the Cursor inside the
+// line's text, else the next line is pulled up. The Cursor stays.
 static void DeleteCharacter() {
   int32_t c = Cursor.Column, line = Cursor.Line;
-  LaidChar at = LineCharAtCell(line, c);
-  if (at.Bytes > 0 && at.Byte < ContentEnd(line)) {
-    CloseGap(at.Byte, line, at.Bytes);
+  if (c < ContentEnd(line)) {
+    LaidChar here = LineCharAtCell(line, c);
+    CloseGap(here.Byte, line, here.Bytes);
   } else if (line < LineCount - 1) {
     if (!PullNextLineUp()) return;
   } else {

@@ -21,5 +21,6 @@ void TypeCode(uint32_t code);
 // Types the character collected with Alt and the keypad digits once no Alt
 // key is down any more (start of every frame).
 void TypePendingCharacter();
-// Removes the trailing spaces of the Cursor's line (end of every frame).
+// Removes the trailing spaces of the Cursor's line when an edit changed it
+// since the last trim (end of every frame); a line only passed keeps them.
 void TrimCursorLine();

@@ -28,19 +28,24 @@ HighlightShape ShapeOf(const HighlightValues& highlight);
 // Whether a Highlight exists at all.
 inline bool HighlightExists() { return Highlight.State != HighlightNone; }
 
-// The highlighted part of one line of a shape (Top <= line <= Bottom): the
-// bytes inside the line's text, then for a column block the blank cells
-// beyond the line's end that make the row as wide as the block.
+// The highlighted bytes of one line of a shape (Top <= line <= Bottom),
+// inside the line's text: for a column block, those of the characters that
+// lie in its cells or reach into them.
 struct HighlightRow {
   const uint8_t* Bytes;
   int32_t Length;
-  int64_t Blanks;
 };
 HighlightRow HighlightedRow(const HighlightShape& shape, int32_t line);
 
-// The width of a column block's rows (can be far more than any line holds).
+// The width in cells of a column block's rows (can be far more than any
+// line holds).
 inline int64_t ColumnBlockWidth(const HighlightShape& shape) {
   return int64_t{shape.Right} - shape.Left + 1;
 }
-// The bytes of all rows of a shape, blanks included.
+// A column block's row of `line` as the block shows it: the characters
+// inside its cells, the spaces a TAB shows (and those of a character an
+// edge cuts), blanks beyond the line's end, as wide as the block. Writes
+// it to `out` unless that is nullptr; returns its bytes.
+int64_t ColumnRow(const HighlightShape& shape, int32_t line, uint8_t* out);
+// The bytes of all rows of a shape, a column block's blanks included.
 int64_t HighlightedBytes(const HighlightShape& shape);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "document/cell_layout.h"
 #include "document/edit.h"
 #include "document/refusals.h"
 #include "document/text_change.h"
@@ -38,16 +39,13 @@ static bool ScratchAreaHolds(int64_t bytes, const char* outcome) {
   return false;
 }
 
-// Each row is the line's cells from the left column on, blanks after the
-// line's end, all of the block's width.
+// Each row is the line's cells from the left column on as the block shows
+// them, blanks after the line's end, all of the block's width.
 static void CopyColumnBlock(const HighlightShape& shape) {
-  int32_t width = static_cast<int32_t>(ColumnBlockWidth(shape)), at = 0;
+  int32_t at = 0;
   for (int32_t line = shape.Top; line <= shape.Bottom; line++) {
-    HighlightRow row = HighlightedRow(shape, line);
     RowOffsets[line - shape.Top] = at;
-    if (row.Length) memcpy(ScratchArea + at, row.Bytes, static_cast<size_t>(row.Length));
-    memset(ScratchArea + at + row.Length, ' ', static_cast<size_t>(row.Blanks));
-    at += width;
+    at += static_cast<int32_t>(ColumnRow(shape, line, ScratchArea + at));
   }
   RowOffsets[shape.Bottom - shape.Top + 1] = at;
 }
@@ -93,9 +91,9 @@ bool PasteInternal() {
     CountAsEdit();
     return true;
   }
-  if (InternalBuffer.Column) return InsertColumn(line, c, ScratchArea, rows, RowOffsets[1]);
+  if (InternalBuffer.Column) return InsertColumn(line, c, ScratchArea, RowOffsets, rows);
   if (rows == 1) {
-    uint8_t* gap = OpenInLine(line, c, RowOffsets[1]);
+    uint8_t* gap = OpenInLine(line, LineByteOfCell(line, c), RowOffsets[1]);
     if (gap && RowOffsets[1]) memcpy(gap, ScratchArea, static_cast<size_t>(RowOffsets[1]));
     return gap != nullptr;
   }

@@ -19,7 +19,7 @@
 static uint8_t CellCharacter(int64_t line, int64_t column) {
   if (line < 0 || line >= LineCount || column < 0 || column > INT32_MAX) return 0;
   LaidChar c = LineCharAtCell(static_cast<int32_t>(line), static_cast<int32_t>(column));
-  if (c.Bytes == 0 || c.Cell != column) return 0;
+  if (c.Bytes == 0 || c.Cell != column || c.Code == '\t') return 0;
   if (TextFormat.Encoding == TextEncoding::Cp437 || c.Code < 0x80) return static_cast<uint8_t>(c.Code);
   return UnicodeToCp437(c.Code);
 }
@@ -27,16 +27,6 @@ static uint8_t CellCharacter(int64_t line, int64_t column) {
 // The direction set of a cell; a cell beyond its line's end, or outside the
 // document, has none.
 static uint8_t CellDirections(int64_t line, int64_t column) { return ConnectivityTable[CellCharacter(line, column)]; }
-
-// Puts line character `character` (CP437) in the cell, in place of the
-// character there: in a UTF-8 document as the Unicode box character.
-static void PutLineCharacter(TextPosition at, uint8_t character) {
-  uint8_t bytes[MaxUtf8Bytes] = {character};
-  int32_t length = 1;
-  if (TextFormat.Encoding == TextEncoding::Utf8) length = EncodeUtf8(Cp437ToUnicode[character], bytes);
-  LaidChar cell = LineCharAtCell(at.Line, at.Column);
-  ReplaceInLine(at.Line, cell.Byte, cell.Bytes, {bytes, length});
-}
 
 // The cell's own directions that its neighbours answer: a side whose
 // neighbour has no line back towards it is dropped.
@@ -60,11 +50,30 @@ static uint8_t Opposite(uint8_t direction) {
   }
 }
 
-// Bytes that `line` must grow by so that `lastColumn` exists in it; a line
-// at LineCount is the one about to be appended.
+// Bytes that `line` must grow by so that `lastColumn` exists in it as a
+// cell of its own (a TAB there becomes spaces); a line at LineCount is the
+// one about to be appended.
 static int64_t PaddingFor(int32_t line, int32_t lastColumn) {
-  int64_t length = line < LineCount ? LineLength(line) : 0;
-  return std::max<int64_t>(0, int64_t{lastColumn} + 1 - length);
+  if (line >= LineCount) return int64_t{lastColumn} + 1;
+  LaidChar c = LineCharAtCell(line, lastColumn);
+  if (c.Bytes == 0) return int64_t{c.Byte} + 1 - LineLength(line);
+  return c.Code == '\t' ? c.Cells - 1 : 0;
+}
+
+// Writes one line-drawing character at a cell; a TAB there first becomes
+// the spaces it shows.
+static void PutLineChar(TextPosition at, uint8_t character) {
+  LaidChar c = LineCharAtCell(at.Line, at.Column);
+  if (c.Code == '\t') {
+    SplitCharacterAt(at.Line, at.Column);
+    SplitCharacterAt(at.Line, at.Column + 1);
+    c = LineCharAtCell(at.Line, at.Column);
+  }
+  // A UTF-8 document takes the Unicode box character.
+  uint8_t bytes[MaxUtf8Bytes] = {character};
+  int32_t length = 1;
+  if (TextFormat.Encoding == TextEncoding::Utf8) length = EncodeUtf8(Cp437ToUnicode[character], bytes);
+  ReplaceInLine(at.Line, c.Byte, c.Bytes, {bytes, length});
 }
 
 // Where the pen goes from `from`; false when it cannot move that way.
@@ -94,8 +103,8 @@ void LineDrawStep(uint8_t direction) {
   ByteRun empty = {nullptr, 0};
   if (append) InsertLines(LineCount, &empty, 1);
   uint8_t fromChar = LineDrawTable[Modes.LineDrawMode][fromSet], toChar = LineDrawTable[Modes.LineDrawMode][toSet];
-  PutLineCharacter(from, fromChar);
-  PutLineCharacter(to, toChar);
+  PutLineChar(from, fromChar);
+  PutLineChar(to, toChar);
   Cursor = to;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "document/cell_layout.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/line_draw.h"
@@ -28,6 +29,10 @@ static void MoveTo(TextPosition to, uint32_t event) {
   Cursor = to;
 }
 
+// The same line, or another one at the same column: a column inside a
+// character or a TAB lands at its start.
+static TextPosition OnLine(int32_t line, int32_t column) { return {line, SnapToCharacter(line, column)}; }
+
 // A move that may be blocked: when the position stays, nothing changes,
 // not even the Highlight.
 static void MoveIfMoved(TextPosition to, uint32_t event) {
@@ -38,31 +43,32 @@ static void MoveIfMoved(TextPosition to, uint32_t event) {
 
 void LeftKey(uint32_t event) {
   if (Modes.LineDrawMode) return LineDrawStep(DirLeft);
-  if (Cursor.Column > 0) MoveTo({Cursor.Line, Cursor.Column - 1}, event);
+  if (Cursor.Column > 0) MoveTo({Cursor.Line, LineCharBeforeCell(Cursor.Line, Cursor.Column).Cell}, event);
 }
 
 void RightKey(uint32_t event) {
   if (Modes.LineDrawMode) return LineDrawStep(DirRight);
-  if (Cursor.Column < INT32_MAX) MoveTo({Cursor.Line, Cursor.Column + 1}, event);
+  LaidChar here = LineCharAtCell(Cursor.Line, Cursor.Column);
+  if (int64_t{here.Cell} + here.Cells <= INT32_MAX) MoveTo({Cursor.Line, here.Cell + here.Cells}, event);
 }
 
 void UpKey(uint32_t event) {
   if (Modes.LineDrawMode) return LineDrawStep(DirUp);
-  if (Cursor.Line > 0) MoveTo({Cursor.Line - 1, Cursor.Column}, event);
+  if (Cursor.Line > 0) MoveTo(OnLine(Cursor.Line - 1, Cursor.Column), event);
 }
 
 void DownKey(uint32_t event) {
   if (Modes.LineDrawMode) return LineDrawStep(DirDown);
-  if (Cursor.Line < LineCount - 1) MoveTo({Cursor.Line + 1, Cursor.Column}, event);
+  if (Cursor.Line < LineCount - 1) MoveTo(OnLine(Cursor.Line + 1, Cursor.Column), event);
 }
 
 void PageUp(uint32_t event, int32_t pageRows) {
-  MoveTo({std::max(0, Cursor.Line - pageRows), Cursor.Column}, event);
+  MoveTo(OnLine(std::max(0, Cursor.Line - pageRows), Cursor.Column), event);
 }
 
 void PageDown(uint32_t event, int32_t pageRows) {
   int64_t line = std::min<int64_t>(int64_t{Cursor.Line} + pageRows, LineCount - 1);
-  MoveTo({static_cast<int32_t>(line), Cursor.Column}, event);
+  MoveTo(OnLine(static_cast<int32_t>(line), Cursor.Column), event);
 }
 
 // Home toggles between the line's indentation and column 0.
@@ -75,7 +81,7 @@ void EndKey(uint32_t event) { MoveTo({Cursor.Line, ContentEnd(Cursor.Line)}, eve
 
 void DocumentStartKey(uint32_t event) { MoveTo({0, 0}, event); }
 
-void DocumentEndKey(uint32_t event) { MoveTo({LineCount - 1, LineLength(LineCount - 1)}, event); }
+void DocumentEndKey(uint32_t event) { MoveTo({LineCount - 1, LineCells(LineCount - 1)}, event); }
 
 // ---- Word movement -------------------------------------------------------
 // The text is one byte sequence, the lines end to end with nothing between
@@ -90,7 +96,7 @@ static bool IsWordByte(int32_t offset) {
 // The Cursor's offset in the byte sequence: a column at or beyond the end of
 // the line stands for the first byte of the following line.
 static int32_t CursorOffset() {
-  return LineStart(Cursor.Line) + std::min(Cursor.Column, LineLength(Cursor.Line));
+  return LineStart(Cursor.Line) + std::min(LineByteOfCell(Cursor.Line, Cursor.Column), LineLength(Cursor.Line));
 }
 
 // The position of a byte of the sequence: the line that holds it (empty
@@ -98,7 +104,7 @@ static int32_t CursorOffset() {
 static TextPosition PositionOf(int32_t offset) {
   offset = std::min(offset, TextLength());
   int32_t line = LineOfOffset(offset);
-  return {line, offset - LineStart(line)};
+  return {line, LineCellOfByte(line, offset - LineStart(line))};
 }
 
 // To the first character of the word before the one the Cursor is in.

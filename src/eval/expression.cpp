@@ -18,7 +18,7 @@ namespace {
 // Bounds that keep any text, however long or deep, a bounded amount of work:
 // parentheses, brackets, call arguments, conditional branches and chained
 // assignments each take one level of the parser's recursion.
-constexpr int MaxNesting = 200;
+constexpr int MaxNesting = ExprMaxNesting;
 constexpr size_t MaxProgram = size_t(1) << 22;
 constexpr size_t MaxNameLength = 127;
 
@@ -31,7 +31,7 @@ constexpr int64_t MaxLoopCount = 1048576;
 
 // A run stops after this many instructions spent in loops, so that nested
 // loops cannot keep the editor busy for minutes (about a second of work).
-constexpr uint64_t MaxLoopWork = uint64_t(1) << 27;
+constexpr uint64_t MaxLoopWork = ExprRunWork;
 
 // The memory that a[i] reads and writes: 128 blocks of 65536 cells, each
 // block allocated when it is first written.
@@ -518,6 +518,7 @@ struct Parser {
   int height = 0;  // values on the run-time stack after the code so far
   int maxHeight = 0;
   int nesting = 0;
+  ExprCompileError error = ExprCompileError::NotAnExpression;  // why it failed, when it did
 };
 
 // What an operand's code leaves to assign to: nothing, a variable (its code
@@ -544,7 +545,10 @@ bool IsTerminator(Tok tok, Context context) {
 // Appends an instruction that changes the stack height by `effect`; false
 // when the program grows past its bound.
 bool Emit(Parser& ps, Instr instr, int effect) {
-  if (ps.program.size() >= MaxProgram) return false;
+  if (ps.program.size() >= MaxProgram) {
+    ps.error = ExprCompileError::TooLong;
+    return false;
+  }
   ps.program.push_back(instr);
   ps.height += effect;
   if (ps.height > ps.maxHeight) ps.maxHeight = ps.height;
@@ -658,7 +662,11 @@ bool ParseSequence(Parser& ps, Context context, Target* target);
 bool ParseConditional(Parser& ps, Target* target);
 
 // Enters one level of nesting; false past the bound.
-bool Enter(Parser& ps) { return ++ps.nesting <= MaxNesting; }
+bool Enter(Parser& ps) {
+  if (++ps.nesting <= MaxNesting) return true;
+  ps.error = ExprCompileError::TooDeep;
+  return false;
+}
 
 // One call argument, which must end with `expected`; that token is read.
 bool ParseArgument(Parser& ps, Tok expected) {
@@ -1134,25 +1142,41 @@ double* ExprRegisterVariable(ExprMachine* machine, const char* name) {
   }
 }
 
-ExprCode* ExprCompile(ExprMachine* machine, const char* text) {
+ExprCode* ExprCompile(ExprMachine* machine, const char* text, ExprCompileError* error) {
+  ExprCompileError ignored;
+  if (!error) error = &ignored;
+  *error = ExprCompileError::NotAnExpression;
   if (!machine || !text) return nullptr;
   try {
     Parser ps{machine, Lexer{text}, {}, 0, 0, 0};
     Next(ps.lex);
     Target unused;
-    if (!ParseSequence(ps, Context::Top, &unused) || ps.lex.tok != Tok::End) return nullptr;
+    if (!ParseSequence(ps, Context::Top, &unused) || ps.lex.tok != Tok::End) {
+      *error = ps.error;
+      return nullptr;
+    }
     ExprCode* code = new ExprCode;
     code->machine = machine;
     code->program = std::move(ps.program);
     code->stack.resize(static_cast<size_t>(ps.maxHeight) + 1);
+    *error = ExprCompileError::None;
     return code;
   } catch (...) {
+    *error = ExprCompileError::NoMemory;
     return nullptr;
   }
 }
 
 bool ExprExecute(ExprCode* code) {
-  if (!code) return true;
+  ExprBudget budget;
+  return ExprRun(code, &budget) == ExprOutcome::Done;
+}
+
+ExprOutcome ExprRun(ExprCode* code, ExprBudget* budget) {
+  if (!code) return ExprOutcome::Done;
+  // The run's own cap, within what the command has left.
+  const uint64_t left = budget->Spent < budget->Limit ? budget->Limit - budget->Spent : 0;
+  const uint64_t limit = left < MaxLoopWork ? left : MaxLoopWork;
   ExprMachine* machine = code->machine;
   const Instr* program = code->program.data();
   size_t size = code->program.size();
@@ -1160,6 +1184,28 @@ bool ExprExecute(ExprCode* code) {
   size_t sp = 0;  // values on the stack
   size_t pc = 0;
   uint64_t loopWork = 0;
+  // Spends the loop work of one more pass through a loop's body; false when
+  // the run must stop (`outcome` says why).
+  ExprOutcome outcome = ExprOutcome::Done;
+  auto spend = [&](uint64_t work) {
+    loopWork += work;
+    if (loopWork > limit) {
+      outcome = ExprOutcome::TooLong;
+      return false;
+    }
+    if (budget->Interrupted && budget->Spent + loopWork >= budget->NextCheck) {
+      budget->NextCheck = budget->Spent + loopWork + budget->CheckEvery;
+      if (budget->Interrupted(budget->Context)) {
+        outcome = ExprOutcome::Interrupted;
+        return false;
+      }
+    }
+    return true;
+  };
+  auto finish = [&] {
+    budget->Spent += loopWork;
+    return outcome;
+  };
   while (pc < size) {
     const Instr& in = program[pc++];
     switch (in.op) {
@@ -1217,8 +1263,7 @@ bool ExprExecute(ExprCode* code) {
         break;
       }
       case Op::LoopNext:  // the count left is on top
-        loopWork += pc - in.target;
-        if (loopWork > MaxLoopWork) return false;
+        if (!spend(pc - in.target)) return finish();
         if ((stack[sp - 1] -= 1.0) > 0.0) {
           pc = in.target;
         } else {
@@ -1226,8 +1271,7 @@ bool ExprExecute(ExprCode* code) {
         }
         break;
       case Op::WhileNext: {  // the body's value on top, the runs so far below it
-        loopWork += pc - in.target;
-        if (loopWork > MaxLoopWork) return false;
+        if (!spend(pc - in.target)) return finish();
         bool again = IsTrue(stack[sp - 1]);
         sp--;
         if (again && stack[sp - 1] + 1.0 < static_cast<double>(MaxLoopCount)) {
@@ -1244,7 +1288,7 @@ bool ExprExecute(ExprCode* code) {
         break;
     }
   }
-  return true;
+  return finish();
 }
 
 void ExprFreeCode(ExprCode* code) { delete code; }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 struct ExprMachine;
 struct ExprCode;
@@ -21,12 +22,49 @@ ExprMachine* ExprCreateMachine();
 // stable until the machine is freed; nullptr for a null machine or a bad name.
 double* ExprRegisterVariable(ExprMachine* machine, const char* name);
 
-// Compiles the zero-terminated `text`; nullptr when it does not compile.
-ExprCode* ExprCompile(ExprMachine* machine, const char* text);
+// How deep brackets, call arguments, conditional branches and chained
+// assignments may nest.
+inline constexpr int ExprMaxNesting = 200;
+
+// Why a text did not compile.
+enum class ExprCompileError : uint8_t {
+  None,
+  NotAnExpression,  // not in the language
+  TooDeep,          // brackets, calls or branches nested beyond the bound
+  TooLong,          // more code than a program may hold
+  NoMemory,
+};
+
+// Compiles the zero-terminated `text`; nullptr when it does not compile
+// (then *error, when given, says why).
+ExprCode* ExprCompile(ExprMachine* machine, const char* text, ExprCompileError* error = nullptr);
+
+// The loop work of one run at most (about 0.4 s of it), and a budget that
+// the runs of one command share: each run spends what its loops do, within
+// its own cap and what is left of Limit, and asks Interrupted (when set)
+// each time the command has spent CheckEvery more. Callers may add work of
+// their own to Spent (work between runs).
+inline constexpr uint64_t ExprRunWork = uint64_t(1) << 27;
+struct ExprBudget {
+  uint64_t Limit = ExprRunWork;
+  uint64_t Spent = 0;
+  uint64_t CheckEvery = uint64_t(1) << 24;
+  uint64_t NextCheck = uint64_t(1) << 24;
+  bool (*Interrupted)(void* context) = nullptr;
+  void* Context = nullptr;
+};
+enum class ExprOutcome : uint8_t {
+  Done,
+  TooLong,      // its loops went on past the run's cap or the budget
+  Interrupted,  // Interrupted said so
+};
 
 // Runs the code once, updating the machine's variables and memory; null
-// does nothing. False when the run was stopped because its loops went on
-// too long (the variables then hold what they had at that point).
+// does nothing. A run that stops leaves the variables as they were at that
+// point.
+ExprOutcome ExprRun(ExprCode* code, ExprBudget* budget);
+// The same with a budget of its own and no interruption: false when it
+// was stopped.
 bool ExprExecute(ExprCode* code);
 
 // Frees the code (null allowed); do it before freeing its machine.

@@ -118,7 +118,8 @@ bool TakeHeldKey(HeldKeys* held, int keyCode) {
   KeyQueueRing& queue = Input.KeyQueue;
   for (int32_t i = queue.Read; i != queue.Write; i = (i + 1) & 0xFF) {
     if (KeyCodeOf(queue.Events[i]) != keyCode) continue;
-    for (int32_t j = i; ((j + 1) & 0xFF) != queue.Write; j = (j + 1) & 0xFF) queue.Events[j] = queue.Events[(j + 1) & 0xFF];
+    for (int32_t j = i; ((j + 1) & 0xFF) != queue.Write; j = (j + 1) & 0xFF)
+      queue.Events[j] = queue.Events[(j + 1) & 0xFF];
     if (RingDistance(i) < RingDistance(held->ReadLimit)) held->ReadLimit = (held->ReadLimit - 1) & 0xFF;
     if (RingDistance(i) < RingDistance(held->Write)) held->Write = (held->Write - 1) & 0xFF;
     queue.Write = (queue.Write - 1) & 0xFF;
@@ -127,14 +128,25 @@ bool TakeHeldKey(HeldKeys* held, int keyCode) {
   return false;
 }
 
-bool ReleaseKeys(const HeldKeys& held) {
+int32_t ReleaseKeys(const HeldKeys& held) {
   Input.KeyQueue.ReadLimit = held.ReadLimit;
-  return Input.KeyQueue.Write != held.Write;
+  return (Input.KeyQueue.Write - held.Write) & 0xFF;
 }
+
+int32_t KeysToTakeThisTurn() { return RingDistance(Input.KeyQueue.ReadLimit); }
 
 bool AltKeyDown() { return (Input.KeyDownState[Key::LeftAlt] | Input.KeyDownState[Key::RightAlt]) & 1; }
 
-void InputClearMouseSums() { Input.MouseDeltaX = Input.MouseDeltaY = Input.WheelDelta = 0; }
+void InputPointerAt(int32_t x, int32_t y) {
+  Input.PointerReported = true;
+  Input.PointerX = x;
+  Input.PointerY = y;
+}
+
+void InputClearMouseSums() {
+  Input.MouseDeltaX = Input.MouseDeltaY = Input.WheelDelta = 0;
+  Input.PointerReported = false;
+}
 int32_t InputButtonsThisFrame() { return Input.MouseButtons | Input.PressedSinceFrame; }
 
 void InputEndFrame() {

@@ -25,6 +25,11 @@ struct InputValues {
   // since the last frame (a click shorter than a frame), and as the
   // previous frame saw them.
   int32_t MouseButtons = 0, PressedSinceFrame = 0, PreviousMouseButtons = 0;
+  // Where the pointer was by the last absolute report since the last frame
+  // (a button message's own position, a tablet's or a remote desktop's
+  // absolute motion), in client pixels; only while PointerReported.
+  bool PointerReported = false;
+  int32_t PointerX = 0, PointerY = 0;
   // The window's client area in pixels.
   int32_t ClientWidth = 800, ClientHeight = 600;
   uint32_t TakenCharacter = 0;  // the Unicode character of the event taken last
@@ -47,6 +52,8 @@ void InputCharacter(uint8_t character, uint32_t code = 0);
 // start nothing here. Releases always count.
 void InputRawMouse(bool fromDevice, int32_t dx, int32_t dy, uint32_t buttonFlags, bool pointerInClient = true);
 void InputWheel(int32_t delta);
+// An absolute pointer report: the pointer stands at client pixel (x, y).
+void InputPointerAt(int32_t x, int32_t y);
 // The activation changed: modifiers, keys and buttons are taken afresh.
 void InputActivate(int32_t active);
 void InputClientSize(int width, int height);
@@ -72,9 +79,11 @@ HeldKeys HoldKeys();
 // Takes the first queued, untaken key of `keyCode` out of the queue; the
 // keys before and after it stay, and this turn still reads the same keys.
 bool TakeHeldKey(HeldKeys* held, int keyCode);
-// The wait is over: this turn reads as far as before it. True when keys
-// were typed during the wait (the next turn takes them).
-bool ReleaseKeys(const HeldKeys& held);
+// The wait is over: this turn reads as far as before it. Returns how many
+// keys were typed during the wait (the next turns take them).
+int32_t ReleaseKeys(const HeldKeys& held);
+// How many keys this turn has left to take.
+int32_t KeysToTakeThisTurn();
 
 // Whether either Alt key is held down now.
 bool AltKeyDown();

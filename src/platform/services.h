@@ -145,7 +145,7 @@ bool PlatformDefaultsToUtf8();
 
 // How a tool's run ended, beside its texts.
 struct ToolExit {
-  bool Known = false;    // the tool had ended when its pipes did (else it runs on)
+  bool Known = false;    // the tool's end was seen (not when it was stopped)
   int Code = 0;          // its exit code when known; 128 + the signal on POSIX
   bool Stopped = false;  // the wait turn asked for it: the tool and all it started were ended
 };
@@ -161,8 +161,8 @@ using ToolWaitTurn = bool (*)();
 // standard output and standard error, each with its zero bytes left out,
 // cut to capacity - 1 bytes and zero-terminated; the rest is still drained.
 // Returns once both pipes have ended (every holder has closed them) and the
-// tool has ended, or half a second after the pipes when it runs on; `turn`
-// is called meanwhile. The arguments are read only before the first byte
+// tool has ended, however long it runs on after closing them; `turn` is
+// called meanwhile. The arguments are read only before the first byte
 // is stored, so the buffers may overlap them. Returns 0, or a negative
 // failure code: -1 and -2 the output and error pipes, -3 to -6 the
 // redirection, -7 the start (an empty path or no program), -8 and -9

@@ -14,6 +14,11 @@ static LineText ReadDocumentLine(int32_t line) { return {LineBytes(line), LineLe
 
 int32_t ColouringLanguage() { return Colouring.On ? Colouring.Language : -1; }
 
+int32_t DocumentLanguage() {
+  std::string_view first(reinterpret_cast<const char*>(LineBytes(0)), static_cast<size_t>(LineLength(0)));
+  return DetectLanguage(CurrentFileName, first);
+}
+
 void FollowDocument() {
   ColouringValues& c = Colouring;
   LineChanges changes = TakeLineChanges(c.Changes);
@@ -23,8 +28,7 @@ void FollowDocument() {
     return;
   }
   memcpy(c.FileName, CurrentFileName, sizeof c.FileName);
-  std::string_view first(reinterpret_cast<const char*>(LineBytes(0)), static_cast<size_t>(LineLength(0)));
-  int32_t language = DetectLanguage(CurrentFileName, first);
+  int32_t language = DocumentLanguage();
   if (language != c.Language) {
     c.Language = language;
     SetStatesLanguage(language);

@@ -19,6 +19,9 @@ extern ColouringValues Colouring;
 // The language the text is coloured in now: -1 when none, or when
 // colouring is off.
 int32_t ColouringLanguage();
+// The language of the document as its name and first line say now (-1:
+// none), whether colouring is on or off.
+int32_t DocumentLanguage();
 // Catches up with the document: its name, and the lines changed since the
 // last call. Once a frame, before the rows are coloured.
 void FollowDocument();

@@ -1,11 +1,25 @@
 #include "screen/display_keys.h"
 
+#include <string>
+
+#include "document/status_message.h"
 #include "platform/front_end.h"
+#include "screen/colouring.h"
+#include "syntax/languages.h"
 #include "screen/render.h"
 
 void ToggleLineLengthKey(uint32_t) { Display.ShowLineLength ^= 1; }
 void ToggleSpookyKey(uint32_t) { Display.Spooky ^= 1; }
 void ToggleFpsKey(uint32_t) { Display.ShowFps ^= 1; }
+
+void ToggleColoursKey(uint32_t) {
+  Colouring.On ^= 1;
+  if (!Colouring.On) return ShowStatusMessage("Colours off");
+  FollowDocument();
+  int32_t language = ColouringLanguage();
+  ShowStatusMessage(language < 0 ? std::string("Colours on (no language for this file)")
+                                 : std::string("Colours on (") + Languages[language].Name + ")");
+}
 
 void MinimiseKey(uint32_t) {
   switch (PlatformGetWindowShow()) {

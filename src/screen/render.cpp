@@ -4,18 +4,20 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "document/cell_layout.h"
 #include "document/file_io.h"
 #include "document/portability.h"
-#include "document/cell_layout.h"
 #include "document/status_message.h"
 #include "document/text_format.h"
-#include "document/utf8.h"
 #include "document/text_store.h"
+#include "document/utf8.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
 #include "platform/cp437_unicode.h"
 #include "screen/colouring.h"
+#include "screen/gutter.h"
 #include "screen/panel.h"
 #include "screen/unifont.h"
 #include "screen/viewport.h"
@@ -24,7 +26,7 @@ DisplayValues Display;
 
 // Attribute bytes in use.
 constexpr uint8_t TextColour = 0x07, LineLengthColour = 0x17, HighlightColour = 0x70, PointerColour = 0x40,
-                  StatusColour = 0x08;
+                  StatusColour = 0x08, MessageColour = 0x07;
 constexpr uint16_t BlankCell = TextColour << 8 | ' ';
 
 // What a letter shows as while Spooky is on, by (letter & 0x1F) - 1.
@@ -63,10 +65,34 @@ struct RendererValues {
   uint16_t* CellGrid;  // the one being built
   int32_t GridColumns;
   int Building;  // the index of CellGrid in Grids
+
+  // What the overlays drew, call by call, for the same two frames
+  // (MaxOverlayCalls each).
+  OverlayCall* OverlayCalls[2];
+  OverlayLog OverlayLogs[2];
+
+  // Which rows a frame redraws: a flag for each grid row with the columns
+  // that changed in it, and for the pixel rows the count of those redrawn
+  // above each (one entry more than rows).
+  uint8_t* DirtyRows;
+  ColumnSpan* DirtyColumns;
+  int32_t* DirtyPixelRowsBefore;
+  int64_t DirtyRowsCapacity, DirtyColumnsCapacity, DirtyPixelRowsCapacity;
+
+  // The colours of the row being filled, a cell each: the text's attributes
+  // where the document has a language. A row laid out through its layout
+  // (TABs, UTF-8) takes them a byte each, hence the room for more.
+  uint8_t* RowColours;
+  int64_t RowColoursCapacity;
+  // A laid-out row's cells: what each shows and the byte of its character.
+  uint32_t* CellCodes;
+  int32_t* CellBytes;
+  int64_t CellCodesCapacity, CellBytesCapacity;
+
   // Beside each grid, the characters CP437 lacks, drawn from Unifont: a
-  // cell's Unicode character (its cell holds a blank), RightHalf set on the
-  // second cell of a wide one, 0 elsewhere; with a flag for each row that
-  // has any (the rows without are never read).
+  // cell's Unicode character, RightHalf set on the second cell of a wide
+  // one, 0 elsewhere; with a flag for each row that has any (the rows
+  // without are never read).
   uint32_t* CodeGrids[2];
   uint8_t* CodeRows[2];
   int64_t CodeRowsCapacity;
@@ -83,29 +109,15 @@ struct RendererValues {
   uint8_t* SlotCounts;
   int64_t SlotRowsCapacity;
 
-  // What the overlays drew, call by call, for the same two frames
-  // (MaxOverlayCalls each).
-  OverlayCall* OverlayCalls[2];
-  OverlayLog OverlayLogs[2];
-
-  // Which rows a frame redraws: a flag for each grid row with the columns
-  // that changed in it, and for the pixel rows the count of those redrawn
-  // above each (one entry more than rows).
-  uint8_t* DirtyRows;
-  ColumnSpan* DirtyColumns;
-  int32_t* DirtyPixelRowsBefore;
-  int64_t DirtyRowsCapacity, DirtyColumnsCapacity, DirtyPixelRowsCapacity;
-
-  // The colours of the row being filled, a cell each: the text's attributes
-  // where the document has a language.
-  uint8_t* RowColours;
-  int64_t RowColoursCapacity;
-
   DrawnFrameValues Drawn;
-  int LastBuilt;         // the grid of the last frame drawn
-  int32_t LastRows;      // its text rows (v.Rows + 1)
+  int LastBuilt;     // the grid of the last frame drawn
+  int32_t LastRows;  // its rows (v.Rows + 1)
 };
 static RendererValues R;
+
+// The colours a laid-out row keeps for each of its cells' bytes (a UTF-8
+// character takes up to four).
+constexpr int64_t LaidBytesPerCell = 4;
 
 // ============================================================================
 // The grid's memory
@@ -126,7 +138,7 @@ static bool EnsureEntries(T*& entries, int64_t& capacity, int64_t count) {
 // for a canvas `width` x `height`; false when there is no memory for them.
 static bool EnsureCellGrid(int32_t width, int32_t height) {
   int64_t rows = static_cast<int64_t>(height) / CellHeight + 2;
-  int64_t cells = rows * (width / CellWidth + 3);
+  int64_t cells = rows * (MaxGutterCells + width / CellWidth + 3);
   if (cells > R.GridCells) {
     R.Drawn.Valid = false;  // the last frame's grid goes with the old memory
     for (uint16_t*& grid : R.Grids) {
@@ -159,7 +171,9 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
   }
   for (OverlayCall*& calls : R.OverlayCalls)
     if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
-  return EnsureEntries(R.RowColours, R.RowColoursCapacity, width / CellWidth + 3) &&
+  int64_t columns = width / CellWidth + 3;
+  return EnsureEntries(R.RowColours, R.RowColoursCapacity, columns * LaidBytesPerCell) &&
+         EnsureEntries(R.CellCodes, R.CellCodesCapacity, columns) && EnsureEntries(R.CellBytes, R.CellBytesCapacity, columns) &&
          EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
          EnsureEntries(R.DirtyColumns, R.DirtyColumnsCapacity, rows) &&
          EnsureEntries(R.DirtyPixelRowsBefore, R.DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
@@ -176,6 +190,8 @@ void ReleaseCellGrid() {
   delete[] R.DirtyColumns;
   delete[] R.DirtyPixelRowsBefore;
   delete[] R.RowColours;
+  delete[] R.CellCodes;
+  delete[] R.CellBytes;
   R = {};
 }
 
@@ -188,9 +204,10 @@ void ForgetDrawnFrame() { R.Drawn.Valid = false; }
 // The view's whole cells and fractions, and the cell rows of the canvas
 // (the partly visible last one included), for one frame.
 struct ViewValues {
-  int64_t Top, Left;  // first document line and column in grid row and column 0
+  int64_t Top, Left;  // first document line and column in grid row and text column 0
   int32_t FracY, FracX;  // 1/256 of a cell
   int32_t Rows;
+  int32_t Gutter;  // the line-number column's cells, before the text's in each grid row
 };
 
 static uint16_t* GridRow(int64_t row) { return R.CellGrid + row * R.GridColumns; }
@@ -199,6 +216,9 @@ static uint32_t* CodeRow(int64_t row) { return R.CodeGrids[R.Building] + row * R
 constexpr uint32_t RightHalf = 0x80000000;
 // A Unifont character without a slot in its row: painted over its cell.
 constexpr uint32_t PaintedOver = 0x40000000;
+// The text's cells of a grid row: after the line-number column's.
+static uint16_t* TextRow(const ViewValues& v, int64_t row) { return GridRow(row) + v.Gutter; }
+static int32_t TextColumns(const ViewValues& v) { return R.GridColumns - v.Gutter; }
 
 // Cells of one character and attribute, eight at a time where vectors are
 // built.
@@ -232,6 +252,51 @@ static void SetAttribute(uint16_t* cell, uint8_t attribute) {
 
 static uint8_t SpookyShown(uint8_t b) {
   return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? SpookyMap[(b & 0x1F) - 1] : b;
+}
+
+// The bytes of a laid-out row that take colours: from the character at
+// the row's first cell on, as many as the colours' room holds.
+struct ColouredBytes {
+  int64_t First, Count;
+};
+static ColouredBytes LaidRowBytes(int32_t line, int64_t left, int32_t count) {
+  int64_t from = std::clamp<int64_t>(left, 0, INT32_MAX), end = std::clamp<int64_t>(left + count, 0, INT32_MAX);
+  int32_t first = std::min(LineByteOfCell(line, static_cast<int32_t>(from)), LineLength(line));
+  int32_t last = std::min(LineByteOfCell(line, static_cast<int32_t>(end)), LineLength(line));
+  return {first, std::min<int64_t>(last - first + 1, R.RowColoursCapacity)};
+}
+
+// The cells of an 8-bit line with TABs from column `left` on: each byte one
+// cell, a TAB the blanks up to its stop. One pass over the bytes, straight
+// into the cells: most rows of TAB-indented text come this way.
+static void FillTabbedRow(uint16_t* cells, int64_t count, const uint8_t* bytes, int32_t length, int64_t left,
+                          uint16_t attribute, const uint8_t* colours, ColouredBytes coloured) {
+  int64_t end = left + count, cell = 0;
+  int32_t tabWidth = TextFormat.TabWidth, i = 0;
+  // Up to the first byte that reaches into the row.
+  for (; i < length; i++) {
+    int64_t width = bytes[i] == '\t' ? tabWidth - cell % tabWidth : 1;
+    if (cell + width > left) break;
+    cell += width;
+  }
+  int64_t filled = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
+  FillCells(cells, filled, BlankCell);
+  for (; i < length && cell < end; i++) {
+    uint8_t b = bytes[i];
+    uint16_t shade = attribute;
+    if (colours && i >= coloured.First && i < coloured.First + coloured.Count)
+      shade = static_cast<uint16_t>(colours[i - coloured.First] << 8);
+    if (b != '\t') {
+      if (cell >= left) cells[cell - left] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(b) : b));
+      cell++;
+      continue;
+    }
+    int64_t stop = std::min((cell / tabWidth + 1) * tabWidth, end), from = std::max(cell, left);
+    FillCells(cells + (from - left), stop - from, static_cast<uint16_t>(shade | ' '));
+    cell = stop;
+  }
+  int64_t done = std::clamp<int64_t>(cell - left, 0, count);
+  FillCells(cells + done, count - done, BlankCell);
 }
 
 // The cells of each character of the plane, looked up once.
@@ -295,35 +360,147 @@ static void GiveSlots(int32_t row, uint16_t* cells, uint32_t* codes, const Glyph
   R.SlotCounts[row] = static_cast<uint8_t>(n);
 }
 
-static bool FillLaidRow(int32_t row, uint16_t* cells, uint32_t* codes, const uint8_t* bytes, int32_t length,
-                        int64_t left, uint16_t attribute, const uint8_t* colours) {
-  int32_t count = R.GridColumns;
+// Fills the cells of a UTF-8 line without a TAB from column `left` on, in
+// one pass that decodes each character once (ASCII bytes not at all), so a
+// frame of UTF-8 text costs little more than one of ASCII. A character
+// CP437 has shows its glyph; any other is a code for Unifont. `colours`,
+// when given, holds the attributes of the bytes from `coloured.First` on.
+// True when the row has codes.
+static bool FillUtf8Row(int32_t row, uint16_t* cells, uint32_t* codes, int32_t count, const uint8_t* bytes,
+                        int32_t length, int64_t left, uint16_t attribute, const uint8_t* colours,
+                        ColouredBytes coloured) {
+  const uint8_t* cp437 = Cp437Glyphs();
+  int64_t end = left + count, cell = 0;
+  bool before = false, any = false;  // before: a character stands before, for a mark to draw over
+  // Slots are never ASCII characters: the ASCII runs need not be added.
+  GlyphSet used;
+  for (int b = 0x20; b < 0x80; b++) used.Add(static_cast<uint8_t>(b));
+  std::vector<int32_t>& unifont = UnifontCells();
+  unifont.clear();
+  auto shade = [&](int32_t byte) {
+    if (colours && byte >= coloured.First && byte < coloured.First + coloured.Count)
+      return static_cast<uint16_t>(colours[byte - coloured.First] << 8);
+    return attribute;
+  };
+  // The cells before the view's first column are walked, not written.
+  auto put = [&](int64_t at, int32_t byte, uint8_t glyph, uint32_t code) {
+    if (at < left || at >= end) return;
+    int64_t k = at - left;
+    uint8_t shown = Display.Spooky ? SpookyShown(glyph) : glyph;
+    cells[k] = static_cast<uint16_t>(shade(byte) | shown);
+    codes[k] = code;
+    if (code) unifont.push_back(static_cast<int32_t>(k));
+    else used.Add(shown);
+  };
+  for (int32_t i = 0; i < length && cell < end;) {
+    uint32_t code = bytes[i];
+    if (code < 0x80) {
+      // A run of ASCII: one cell a byte, widened straight into the row.
+      int32_t runEnd = i;
+      bool controls = false;
+      while (runEnd < length && bytes[runEnd] < 0x80) controls |= bytes[runEnd++] < 0x20;
+      int64_t from = std::max(cell, left), to = std::min(cell + (runEnd - i), end);
+      if (from < to && !colours && !Display.Spooky) {
+        WidenBytes(cells + (from - left), bytes + i + (from - cell), to - from, attribute);
+        std::fill(codes + (from - left), codes + (to - left), 0u);
+        for (int64_t c = from; controls && c < to; c++) used.Add(bytes[i + (c - cell)]);
+      } else {
+        for (int64_t c = from; c < to; c++) {
+          auto at = static_cast<int32_t>(i + (c - cell));
+          put(c, at, bytes[at], 0);
+        }
+      }
+      cell += runEnd - i;
+      i = runEnd;
+      before = true;
+      continue;
+    }
+    int32_t start = i, taken, cellsTaken = 1;
+    if (code >= 0xC2 && code <= 0xDF && i + 1 < length && (bytes[i + 1] & 0xC0) == 0x80) {
+      code = (code & 0x1F) << 6 | (bytes[i + 1] & 0x3F);
+      taken = 2;
+    } else if (((code >= 0xE1 && code <= 0xEC) || code >= 0xEE) && code <= 0xEF && i + 2 < length &&
+               (bytes[i + 1] & 0xC0) == 0x80 && (bytes[i + 2] & 0xC0) == 0x80) {
+      code = (code & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F);
+      taken = 3;
+    } else {
+      Utf8Char u = DecodeUtf8(bytes + i, length - i);
+      taken = u.Length;
+      code = u.Valid ? u.Code : 0xFFFD;
+    }
+    i += taken;
+    if (code >= 0x300) cellsTaken = code < 0x10000 ? CellsOf(code) : CharacterCells(code);
+    if (cellsTaken == 0) {
+      if (before) continue;  // a mark draws over the character before
+      cellsTaken = 1;
+    }
+    before = true;
+    uint8_t glyph = code < 0x10000 ? cp437[code] : 0;
+    if (glyph) {
+      put(cell, start, glyph, 0);
+    } else {
+      put(cell, start, ' ', code);
+      if (cellsTaken == 2) put(cell + 1, start, ' ', code | RightHalf);
+      any = true;
+    }
+    cell += cellsTaken;
+  }
+  // Beyond the line's end, and before its first cell when the view starts
+  // left of column 0: blanks.
+  int64_t shownFrom = std::clamp<int64_t>(-left, 0, count), shownTo = std::clamp<int64_t>(cell - left, shownFrom, count);
+  FillCells(cells, shownFrom, BlankCell);
+  std::fill(codes, codes + shownFrom, 0u);
+  FillCells(cells + shownTo, count - shownTo, BlankCell);
+  std::fill(codes + shownTo, codes + count, 0u);
+  if (any) GiveSlots(row, cells, codes, used, unifont.data(), static_cast<int32_t>(unifont.size()));
+  return any;
+}
+
+// Fills the cells of a line that is not one byte a cell (TABs, UTF-8)
+// through its layout, from column `left` on; `colours`, when given, holds
+// the attributes of the bytes from `colouredFrom` on.
+static bool FillLaidRow(int32_t row, uint16_t* cells, uint32_t* codes, int32_t count, const uint8_t* bytes,
+                        int32_t length, int64_t left, uint16_t attribute, const uint8_t* colours,
+                        ColouredBytes coloured) {
+  if (TextFormat.Encoding == TextEncoding::Cp437) {
+    FillTabbedRow(cells, count, bytes, length, left, attribute, colours, coloured);
+    return false;
+  }
+  if (!memchr(bytes, '\t', static_cast<size_t>(length)))
+    return FillUtf8Row(row, cells, codes, count, bytes, length, left, attribute, colours, coloured);
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
-  FillCells(cells, count, BlankCell);
+  FillCells(cells, first, BlankCell);
   std::fill(codes, codes + count, 0u);
   int64_t from = left + first;
-  if (from > INT32_MAX) return false;
-  FillCellCodes(bytes, length, static_cast<int32_t>(from), static_cast<int32_t>(count - first), codes + first);
+  if (from > INT32_MAX) {
+    FillCells(cells + first, count - first, BlankCell);
+    return false;
+  }
+  FillCellCodes(bytes, length, static_cast<int32_t>(from), static_cast<int32_t>(count - first), R.CellCodes,
+                R.CellBytes);
   const uint8_t* cp437 = Cp437Glyphs();
   bool any = false;
   for (int64_t i = first; i < count; i++) {
-    uint32_t code = codes[i];
-    uint16_t cellAttribute = colours ? static_cast<uint16_t>(colours[i] << 8) : attribute;
+    int32_t byte = R.CellBytes[i - first];
+    if (byte < 0) {
+      cells[i] = BlankCell;
+      continue;
+    }
+    uint32_t code = R.CellCodes[i - first];
     uint8_t glyph = ' ';
-    if (code < 0x80 && code != 0) {
-      glyph = static_cast<uint8_t>(code);
-      codes[i] = 0;
-    } else if (code == 0) {
+    if (code == 0) {
       // The second cell of a wide character (blank when its first is not shown).
-      codes[i] = i > first && codes[i - 1] != 0 && !(codes[i - 1] & RightHalf) ? codes[i - 1] | RightHalf : 0;
-      any |= codes[i] != 0;
+      if (i > first && codes[i - 1] && !(codes[i - 1] & RightHalf)) codes[i] = codes[i - 1] | RightHalf;
     } else if (code < 0x10000 && cp437[code]) {
       glyph = cp437[code];
-      codes[i] = 0;
     } else {
-      any = true;  // from Unifont: the cell itself stays blank
+      codes[i] = code;  // from Unifont: the cell itself stays blank
     }
-    cells[i] = static_cast<uint16_t>(cellAttribute | (Display.Spooky ? SpookyShown(glyph) : glyph));
+    any |= codes[i] != 0;
+    uint16_t shade = attribute;
+    if (colours && byte >= coloured.First && byte < coloured.First + coloured.Count)
+      shade = static_cast<uint16_t>(colours[byte - coloured.First] << 8);
+    cells[i] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(glyph) : glyph));
   }
   if (any) {
     GlyphSet used;
@@ -339,100 +516,14 @@ static bool FillLaidRow(int32_t row, uint16_t* cells, uint32_t* codes, const uin
   return any;
 }
 
-// Fills the cells of a UTF-8 line without a TAB from column `left` on, in
-// one pass that decodes each character once (ASCII bytes not at all), so a
-// frame of UTF-8 text costs little more than one of ASCII. A character
-// CP437 has shows its glyph; any other is a code for Unifont. True when the
-// row has codes.
-static bool FillUtf8Row(int32_t row, uint16_t* cells, uint32_t* codes, const uint8_t* bytes, int32_t length,
-                        int64_t left, uint16_t attribute, const uint8_t* colours) {
-  const uint8_t* cp437 = Cp437Glyphs();
-  int32_t count = R.GridColumns;
-  int64_t end = left + count, cell = 0;
-  bool before = false, any = false;  // before: a character stands before, for a mark to draw over
-  int32_t i = 0;
-  // The cells before the view's first column are walked, not written.
-  // Slots are never ASCII characters: the ASCII runs need not be added.
-  GlyphSet used;
-  for (int b = 0x20; b < 0x80; b++) used.Add(static_cast<uint8_t>(b));
-  std::vector<int32_t>& unifont = UnifontCells();
-  unifont.clear();
-  auto put = [&](int64_t at, uint8_t glyph, uint32_t code) {
-    if (at < left || at >= end) return;
-    int64_t k = at - left;
-    uint16_t a = colours ? static_cast<uint16_t>(colours[k] << 8) : attribute;
-    uint8_t shown = Display.Spooky ? SpookyShown(glyph) : glyph;
-    cells[k] = static_cast<uint16_t>(a | shown);
-    codes[k] = code;
-    if (code) unifont.push_back(static_cast<int32_t>(k));
-    else used.Add(shown);
-  };
-  for (; i < length && cell < end;) {
-    uint32_t code = bytes[i];
-    if (code < 0x80) {
-      // A run of ASCII: one cell a byte, widened straight into the row.
-      int32_t runEnd = i;
-      bool controls = false;
-      while (runEnd < length && bytes[runEnd] < 0x80) controls |= bytes[runEnd++] < 0x20;
-      int64_t from = std::max(cell, left), to = std::min(cell + (runEnd - i), end);
-      if (from < to && !colours && !Display.Spooky) {
-        WidenBytes(cells + (from - left), bytes + i + (from - cell), to - from, attribute);
-        std::fill(codes + (from - left), codes + (to - left), 0u);
-        for (int64_t c = from; controls && c < to; c++) used.Add(bytes[i + (c - cell)]);
-      } else {
-        for (int64_t c = from; c < to; c++) put(c, bytes[i + (c - cell)], 0);
-      }
-      cell += runEnd - i;
-      i = runEnd;
-      before = true;
-      continue;
-    }
-    int32_t taken, cells2 = 1;
-    if (code >= 0xC2 && code <= 0xDF && i + 1 < length && (bytes[i + 1] & 0xC0) == 0x80) {
-      code = (code & 0x1F) << 6 | (bytes[i + 1] & 0x3F);
-      taken = 2;
-    } else if (((code >= 0xE1 && code <= 0xEC) || code >= 0xEE) && code <= 0xEF && i + 2 < length && (bytes[i + 1] & 0xC0) == 0x80 &&
-               (bytes[i + 2] & 0xC0) == 0x80) {
-      code = (code & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F);
-      taken = 3;
-    } else {
-      Utf8Char u = DecodeUtf8(bytes + i, length - i);
-      taken = u.Length;
-      code = u.Valid ? u.Code : 0xFFFD;
-    }
-    i += taken;
-    if (code >= 0x300) cells2 = code < 0x10000 ? CellsOf(code) : CharacterCells(code);
-    if (cells2 == 0) {
-      if (before) continue;  // a mark draws over the character before
-      cells2 = 1;
-    }
-    before = true;
-    uint8_t glyph = code < 0x10000 ? cp437[code] : 0;
-    if (glyph) {
-      put(cell, glyph, 0);
-    } else {
-      put(cell, ' ', code);
-      if (cells2 == 2) put(cell + 1, ' ', code | RightHalf);
-      any = true;
-    }
-    cell += cells2;
-  }
-  // Beyond the line's end, and before its first cell when the view starts
-  // left of column 0: blanks.
-  int64_t shownFrom = std::clamp<int64_t>(-left, 0, count), shownTo = std::clamp<int64_t>(cell - left, shownFrom, count);
-  FillCells(cells, shownFrom, BlankCell);
-  std::fill(codes, codes + shownFrom, 0u);
-  FillCells(cells + shownTo, count - shownTo, BlankCell);
-  std::fill(codes + shownTo, codes + count, 0u);
-  if (any) GiveSlots(row, cells, codes, used, unifont.data(), static_cast<int32_t>(unifont.size()));
-  return any;
-}
-
 // Fills grid row j with document line `line` from column `left` on; with
-// `colours`, the row's text cells take their attributes from it.
-static void FillTextRow(int32_t j, int64_t line, int64_t left, const uint8_t* colours) {
-  uint16_t* cells = GridRow(j);
-  int32_t count = R.GridColumns;
+// `colours`, the row's text cells take their attributes from it. A line of
+// one byte a cell is widened straight from its bytes; any other goes
+// through its layout, its colours given by `coloured` bytes.
+static void FillTextRow(const ViewValues& v, int32_t j, int64_t line, int64_t left, const uint8_t* colours,
+                        ColouredBytes coloured = {}) {
+  uint16_t* cells = TextRow(v, j);
+  int32_t count = TextColumns(v);
   R.CodeRows[R.Building][j] = 0;
   R.SlotCounts[j] = 0;
   if (line < 0 || line >= LineCount) {
@@ -441,12 +532,13 @@ static void FillTextRow(int32_t j, int64_t line, int64_t left, const uint8_t* co
   }
   const uint8_t* bytes = LineBytes(static_cast<int32_t>(line));
   int64_t length = LineLength(static_cast<int32_t>(line));
-  if (TextFormat.Encoding == TextEncoding::Utf8 && !IsDirectRun(bytes, static_cast<int32_t>(length))) {
+  if (!IsDirectRun(bytes, static_cast<int32_t>(length))) {
     uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
-    bool tabs = memchr(bytes, '\t', static_cast<size_t>(length)) != nullptr;
-    R.CodeRows[R.Building][j] =
-        tabs ? FillLaidRow(j, cells, CodeRow(j), bytes, static_cast<int32_t>(length), left, attribute, colours)
-             : FillUtf8Row(j, cells, CodeRow(j), bytes, static_cast<int32_t>(length), left, attribute, colours);
+    uint32_t* codes = CodeRow(j);
+    bool coded = FillLaidRow(j, cells, codes + v.Gutter, count, bytes, static_cast<int32_t>(length), left, attribute,
+                             colours, coloured);
+    if (coded) std::fill(codes, codes + v.Gutter, 0u);  // the line-number column has none
+    R.CodeRows[R.Building][j] = coded;
     return;
   }
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
@@ -457,9 +549,8 @@ static void FillTextRow(int32_t j, int64_t line, int64_t left, const uint8_t* co
   FillCells(cells + first + shown, count - first - shown, BlankCell);
   uint16_t* out = cells + first;
   if (!Display.Spooky) {
-    WidenBytes(out, bytes, shown, attribute);
-    if (colours)
-      for (int64_t i = first; i < first + shown; i++) SetAttribute(cells + i, colours[i]);
+    if (!colours) return WidenBytes(out, bytes, shown, attribute);
+    for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(colours[first + i] << 8 | bytes[i]);
     return;
   }
   for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(attribute | SpookyShown(bytes[i]));
@@ -471,45 +562,48 @@ static void MarkHighlight(const ViewValues& v) {
   if (Highlight.State == HighlightNone) return;
   const TextPosition &a = Highlight.Anchor, &e = Highlight.End;
   int64_t colLo = std::max<int64_t>(std::min(a.Column, e.Column) - v.Left, 0);
-  int64_t colHi = std::min<int64_t>(std::max(a.Column, e.Column) - v.Left, R.GridColumns - 1);
+  int64_t colHi = std::min<int64_t>(std::max(a.Column, e.Column) - v.Left, TextColumns(v) - 1);
   int64_t rowLo = std::max<int64_t>(std::min(a.Line, e.Line) - v.Top, 0);
   int64_t rowHi = std::min<int64_t>(std::max(a.Line, e.Line) - v.Top, v.Rows);
   if (!Highlight.ColumnBlock && a.Line == e.Line) {
     // A span: the cells from the smaller column up to, not including, the
     // larger one, and never past the line's end.
     if (rowLo != rowHi) return;  // the line is outside the grid
-    int64_t length = a.Line >= 0 && a.Line < LineCount ? LineLength(a.Line) : 0;
+    int64_t length = a.Line >= 0 && a.Line < LineCount ? LineCells(a.Line) : 0;
     colHi = std::min<int64_t>(colHi, length - v.Left);
     --colHi;
   } else if (!Highlight.ColumnBlock) {
     colLo = 0;
-    colHi = R.GridColumns - 1;
+    colHi = TextColumns(v) - 1;
   }
   for (int64_t row = rowLo; row <= rowHi; row++)
-    for (int64_t column = colLo; column <= colHi; column++) SetAttribute(GridRow(row) + column, HighlightColour);
+    for (int64_t column = colLo; column <= colHi; column++) SetAttribute(TextRow(v, row) + column, HighlightColour);
 }
 
 // The keys a new user looks for first, dimmed on the first row of a new
 // document (empty, no file named yet); it is not part of the text.
-static constexpr char FirstHintText[] = "F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about";
+const char FirstHintText[] = "F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about";
 
 bool FirstHintShown() { return Display.FirstHint && TextLength() == 0 && !CurrentFileName[0]; }
 
 static void FillFirstHint(const ViewValues& v) {
   int64_t row = -v.Top;
   if (!FirstHintShown() || row < 0 || row > v.Rows) return;
-  uint16_t* cells = GridRow(row);
+  uint16_t* cells = TextRow(v, row);
   for (int64_t i = 0; i < static_cast<int64_t>(sizeof FirstHintText - 1); i++) {
     int64_t column = i - v.Left;
-    if (column >= 0 && column < R.GridColumns)
+    if (column >= 0 && column < TextColumns(v))
       cells[column] = static_cast<uint16_t>(StatusColour << 8 | static_cast<uint8_t>(FirstHintText[i]));
   }
 }
 
-// Marks the cell under the mouse pointer.
+// Marks the cell under the mouse pointer: the text's, shifted by the view's
+// fraction, or the line-number column's, which is not.
 static void MarkPointer(const ViewValues& v) {
   int64_t row = (static_cast<int64_t>(PointerPos.Line) + v.FracY) >> 8;
-  int64_t column = (static_cast<int64_t>(PointerPos.Column) + v.FracX) >> 8;
+  int64_t gutter = static_cast<int64_t>(v.Gutter) << 8;
+  int64_t column = PointerPos.Column < gutter ? PointerPos.Column >> 8
+                                              : v.Gutter + ((PointerPos.Column - gutter + v.FracX) >> 8);
   if (row >= 0 && row <= v.Rows && column >= 0 && column < R.GridColumns)
     SetAttribute(GridRow(row) + column, PointerColour);
 }
@@ -585,17 +679,28 @@ static void DrawUnifontCells(const Canvas& canvas, const ViewValues& v, int32_t 
   }
 }
 
-// Draws pixel rows [top, bottom) and columns [left, right) of grid row j.
+// Draws pixel rows [top, bottom) and columns [left, right) of grid row j:
+// the line-number column where it stands, unshifted, and the text beside it
+// shifted by the view's fraction (what the shift moves left goes under the
+// column).
 static void RasteriseSpan(const Canvas& canvas, const ViewValues& v, int32_t j, int32_t top, int32_t bottom,
                           int32_t left, int32_t right) {
   left = std::max(left, 0);
   right = std::min(right, canvas.Width);
   if (top >= bottom || left >= right) return;
-  int32_t shiftY = ShiftY(v), column = ShiftX(v) + left;
+  int32_t shiftY = ShiftY(v), gutterRight = std::min(CellWidth * v.Gutter, right);
+  uint32_t* pixels = canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride;
+  int32_t rowTop = top + shiftY - CellHeight * j, rowBottom = bottom + shiftY - CellHeight * j;
+  if (left < gutterRight) {
+    DrawCellBand(pixels + left, canvas.Stride, GridRow(j) + left / CellWidth, rowTop, rowBottom, left % CellWidth,
+                 gutterRight - left);
+    left = gutterRight;
+  }
+  if (left >= right) return;
+  int32_t column = ShiftX(v) + left;
   bool coded = R.CodeRows[R.Building][j];
-  DrawCellBand(canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride + left, canvas.Stride,
-               GridRow(j) + column / CellWidth, top + shiftY - CellHeight * j, bottom + shiftY - CellHeight * j,
-               column % CellWidth, right - left, coded ? SlotMasks : GlyphMasks);
+  DrawCellBand(pixels + left, canvas.Stride, GridRow(j) + column / CellWidth, rowTop, rowBottom, column % CellWidth,
+               right - left, coded ? SlotMasks : GlyphMasks);
   if (coded) DrawUnifontCells(canvas, v, j, top, bottom, left, right);
 }
 
@@ -658,7 +763,8 @@ std::string WholeStatusLine(int32_t width) {
 }
 
 // The status line over the text: the message from the left edge of the
-// bottom cell row, the status text right-aligned on it.
+// bottom cell row in light grey, so that it stands out, the status text
+// right-aligned on it.
 static void DrawStatusLine(const Canvas& canvas) {
   char text[StatusTextBytes];
   FormatStatusLine(text, sizeof text);
@@ -669,7 +775,7 @@ static void DrawStatusLine(const Canvas& canvas) {
   std::string_view message = StatusMessage();
   int32_t cells = MessageCells(canvas.Width, length);
   for (int32_t i = 0; i < cells; i++)
-    DrawCell(canvas, CellWidth * i, y, static_cast<uint8_t>(message[static_cast<size_t>(i)]), StatusColour);
+    DrawCell(canvas, CellWidth * i, y, static_cast<uint8_t>(message[static_cast<size_t>(i)]), MessageColour);
 }
 
 // The text cursor (or the panel caret) and the pointer dot.
@@ -678,7 +784,7 @@ static void DrawCursorAndPointer(const Canvas& canvas, const ViewValues& v, int3
   uint32_t colour = caretFound ? Palette[15] : Palette[7];
   int64_t x = caretX, y = caretY;
   if (!caretFound) {
-    x = CellWidth * (Cursor.Column - v.Left) - ((CellWidth * v.FracX) >> 8);
+    x = CellWidth * (v.Gutter + Cursor.Column - v.Left) - ((CellWidth * v.FracX) >> 8);
     y = CellHeight * (Cursor.Line - v.Top) - ((CellHeight * v.FracY) >> 8);
   }
   bool visiblePhase = milliseconds & 128;
@@ -721,8 +827,16 @@ static void BuildGrid(const ViewValues& v) {
   for (int32_t j = 0; j <= v.Rows; j++) {
     int64_t line = v.Top + j;
     bool colourRow = coloured && line >= 0 && line < LineCount;
-    if (colourRow) state = ColourLine(static_cast<int32_t>(line), state, v.Left, R.GridColumns, R.RowColours);
-    FillTextRow(j, line, v.Left, colourRow ? R.RowColours : nullptr);
+    if (colourRow && !IsDirectRun(LineBytes(static_cast<int32_t>(line)), LineLength(static_cast<int32_t>(line)))) {
+      ColouredBytes bytes = LaidRowBytes(static_cast<int32_t>(line), v.Left, TextColumns(v));
+      state = ColourLine(static_cast<int32_t>(line), state, bytes.First, bytes.Count, R.RowColours);
+      if (v.Gutter) FillGutterRow(GridRow(j), line, Cursor.Line);
+      FillTextRow(v, j, line, v.Left, R.RowColours, bytes);
+      continue;
+    }
+    if (colourRow) state = ColourLine(static_cast<int32_t>(line), state, v.Left, TextColumns(v), R.RowColours);
+    if (v.Gutter) FillGutterRow(GridRow(j), line, Cursor.Line);
+    FillTextRow(v, j, line, v.Left, colourRow ? R.RowColours : nullptr);
   }
   FillFirstHint(v);
   MarkHighlight(v);
@@ -756,22 +870,21 @@ static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
     const uint16_t *now = GridRow(j), *before = last + static_cast<int64_t>(j) * R.GridColumns;
     // A row with Unifont characters in either frame compares its codes too.
     const uint32_t *codesNow = CodeRow(j), *codesBefore = R.CodeGrids[R.Building ^ 1] + int64_t{j} * R.GridColumns;
-    bool coded = R.CodeRows[R.Building][j] || R.CodeRows[R.Building ^ 1][j];
+    bool codedNow = R.CodeRows[R.Building][j], codedBefore = R.CodeRows[R.Building ^ 1][j];
     auto same = [&](int32_t i) {
       if (now[i] != before[i]) return false;
-      if (!coded) return true;
-      uint32_t a = R.CodeRows[R.Building][j] ? codesNow[i] : 0, b = R.CodeRows[R.Building ^ 1][j] ? codesBefore[i] : 0;
-      return a == b;
+      return (codedNow ? codesNow[i] : 0) == (codedBefore ? codesBefore[i] : 0);
     };
     R.DirtyRows[j] = memcmp(now, before, rowBytes) != 0;
-    if (coded && !R.DirtyRows[j])
+    if ((codedNow || codedBefore) && !R.DirtyRows[j])
       for (int32_t i = 0; i < R.GridColumns && !R.DirtyRows[j]; i++) R.DirtyRows[j] = !same(i);
     if (!R.DirtyRows[j]) continue;
     int32_t first = 0, end = R.GridColumns;
     while (same(first)) first++;
     while (same(end - 1)) end--;
-    R.DirtyColumns[j] = {std::clamp(CellWidth * first - shiftX, 0, canvas.Width),
-                       std::clamp(CellWidth * end - shiftX, 0, canvas.Width)};
+    // The line-number column's cells are not shifted.
+    R.DirtyColumns[j] = {std::clamp(CellWidth * first - (first < v.Gutter ? 0 : shiftX), 0, canvas.Width),
+                         std::clamp(CellWidth * end - (end <= v.Gutter ? 0 : shiftX), 0, canvas.Width)};
   }
   // The calls both frames begin and end with are the same calls in the same
   // order; the ones between (a blink's cursor that one frame has and the
@@ -835,10 +948,11 @@ static void CollectBands(const Canvas& canvas, const ViewValues& v, FrameChange*
 // rows those are in `change`.
 static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, FrameChange* change) {
   if (!EnsureCellGrid(canvas.Width, canvas.Height)) return false;
-  R.GridColumns = canvas.Width / CellWidth + 3;
+  int32_t gutter = GutterCells();
+  R.GridColumns = gutter + canvas.Width / CellWidth + 3;
   R.CellGrid = R.Grids[R.Building];
   ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255,
-               VisibleCellsOf(canvas.Width, canvas.Height).Rows};
+               VisibleCellsOf(canvas.Width, canvas.Height).Rows, gutter};
   BuildGrid(v);
   R.LastBuilt = R.Building;
   R.LastRows = v.Rows + 1;

@@ -55,6 +55,8 @@ void ReleaseCellGrid();
 // Whether the first hint is on screen: not yet dismissed, and the document
 // empty.
 bool FirstHintShown();
+// The hint's text: the keys a new user looks for first.
+extern const char FirstHintText[];
 
 // Formats the status-line text into out (StatusTextBytes bytes).
 void FormatStatusLine(char* out, int capacity);

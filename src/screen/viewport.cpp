@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "document/history.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "editing/mouse_highlight.h"
 #include "input/input.h"
 #include "platform/front_end.h"
 #include "screen/canvas.h"
+#include "screen/gutter.h"
 
 VisibleCells Visible;
 SubCell ViewOrigin, PointerPos, DocPointer = NoDocPointer;
@@ -16,7 +18,11 @@ VisibleCells VisibleCellsOf(int32_t width, int32_t height) {
   return {width / CellWidth + 1, height / CellHeight + 1};
 }
 
-void FitVisibleCells(int32_t width, int32_t height) { Visible = VisibleCellsOf(width, height); }
+void FitVisibleCells(int32_t width, int32_t height) {
+  Visible = VisibleCellsOf(width, height);
+  // The text area is what the line-number column leaves.
+  Visible.Columns = std::max(1, Visible.Columns - GutterCells());
+}
 
 struct PointerValues {
   bool Captured = false;
@@ -46,13 +52,18 @@ static PixelPosition VirtualPointerPixel() {
           static_cast<int32_t>((static_cast<int64_t>(PointerPos.Line) * 16) >> 8)};
 }
 
+// Puts PointerPos at client pixel (x, y).
+static PixelPosition PointerToPixel(int32_t x, int32_t y) {
+  PointerPos.Column = Clamp(static_cast<int64_t>(x) * 256 / CellWidth, INT32_MIN, INT32_MAX);
+  PointerPos.Line = Clamp(static_cast<int64_t>(y) * 256 / CellHeight, INT32_MIN, INT32_MAX);
+  return {x, y};
+}
+
 // Reads the system pointer into PointerPos; returns its client pixel.
 static PixelPosition ReadSystemPointer() {
   int x = 0, y = 0;
   PlatformGetPointer(&x, &y);
-  PointerPos.Column = Clamp(static_cast<int64_t>(x) * 256 / CellWidth, INT32_MIN, INT32_MAX);
-  PointerPos.Line = Clamp(static_cast<int64_t>(y) * 256 / CellHeight, INT32_MIN, INT32_MAX);
-  return {x, y};
+  return PointerToPixel(x, y);
 }
 
 static void SetSystemPointerShown(bool show) {
@@ -71,24 +82,45 @@ static void ReleaseCapture() {
   PlatformSetPointer(pixel.X, pixel.Y);
 }
 
+// The pointer's column in the text area, from its left edge (negative over
+// the line-number column).
+static int32_t TextPointerColumn() { return PointerPos.Column - (GutterCells() << 8); }
+
 // The Cursor goes to the cell under the pointer, inside the document's
-// lines; it may stand past the end of its line.
+// lines; it may stand past the end of its line. Over the line-number column
+// it goes to the start of the line.
 static void CursorToPointer(int32_t viewColumn, int32_t viewLine) {
-  PutCursor((viewLine + PointerPos.Line) >> 8, (viewColumn + PointerPos.Column) >> 8);
+  int32_t column = TextPointerColumn();
+  PutCursor((viewLine + PointerPos.Line) >> 8, column < 0 ? 0 : (viewColumn + column) >> 8);
 }
 
 // A button is held: the pointer is frozen and raw motion drives the
-// virtual pointer, 1/8 cell per count and at most 4 cells a turn.
+// virtual pointer, 1/8 cell per count and at most 4 cells a turn. The press
+// itself is taken where the pointer stands at it: where an absolute report
+// (the button message's own position) puts it, else where the system
+// pointer is now; the motion that came with the press led there. Absolute
+// reports while the button is held (a tablet's pen) put the virtual
+// pointer where they say.
 static PixelPosition TrackVirtualPointer() {
+  int32_t moveX = 0, moveY = 0;
   if (!Pointer.Captured) {
+    if (Input.PointerReported)
+      PointerToPixel(Input.PointerX, Input.PointerY);
+    else
+      ReadSystemPointer();
     Pointer.Captured = true;
     PlatformFreezePointer();
+  } else if (Input.PointerReported) {
+    SubCell before = PointerPos;
+    PointerToPixel(Input.PointerX, Input.PointerY);
+    if (PointerPos.Column != before.Column || PointerPos.Line != before.Line) Pointer.Motion = true;
+  } else {
+    if (Input.MouseDeltaX != 0 || Input.MouseDeltaY != 0) Pointer.Motion = true;
+    moveX = Clamp(static_cast<int64_t>(Input.MouseDeltaX) * 32, -1024, 1024);
+    moveY = Clamp(static_cast<int64_t>(Input.MouseDeltaY) * 32, -1024, 1024);
   }
-  if (Input.MouseDeltaX != 0 || Input.MouseDeltaY != 0) Pointer.Motion = true;
-  int32_t moveX = Clamp(static_cast<int64_t>(Input.MouseDeltaX) * 32, -1024, 1024);
-  int32_t moveY = Clamp(static_cast<int64_t>(Input.MouseDeltaY) * 32, -1024, 1024);
   PointerPos.Column = std::max(0, std::min(PointerPos.Column + moveX, DocPointerColumnLimit - ViewOrigin.Column));
-  DocPointer.Column = ViewOrigin.Column + PointerPos.Column;
+  DocPointer.Column = std::max(0, ViewOrigin.Column + TextPointerColumn());
   PointerPos.Line = std::min(std::max(0, PointerPos.Line + moveY), LineCount * 256 - ViewOrigin.Line - 1);
   DocPointer.Line = ViewOrigin.Line + PointerPos.Line;
   CursorToPointer(ViewOrigin.Column, ViewOrigin.Line);
@@ -153,17 +185,66 @@ static bool PictureMoved(SubCell before, SubCell after) {
          ((16 * (before.Line & 255)) >> 8) != ((16 * (after.Line & 255)) >> 8);
 }
 
-// The wheel scrolls 4/256 of a line per unit of delta (480/256 a notch),
-// never taking the Cursor out of its four-line margins nor the view past
-// the document's ends; a held button's Cursor follows the moved view.
+// The wheel's scroll in 1/256 lines: three lines a notch of 120.
+static int64_t WheelScroll(int32_t delta) { return static_cast<int64_t>(delta) * 32 / 5; }
+
+// Reading: the wheel took the view away from the Cursor. The view glides
+// to the line the wheel asked for and stays there, wherever the Cursor is,
+// until the Cursor moves or the text changes; then it follows the Cursor
+// again.
+struct ReadingValues {
+  bool Active = false;
+  int32_t Target = 0;  // the view line asked for, in 1/256 lines
+  TextPosition CursorThen;
+  uint64_t ChangesThen = 0;
+  int32_t LinesThen = 0;
+};
+static ReadingValues Reading;
+
+static bool StillReading() {
+  if (!Reading.Active) return false;
+  if (Cursor.Line != Reading.CursorThen.Line || Cursor.Column != Reading.CursorThen.Column ||
+      DocumentChangeCount() != Reading.ChangesThen || LineCount != Reading.LinesThen)
+    Reading.Active = false;
+  return Reading.Active;
+}
+
+// The lowest view line reading goes to: the last four lines at the top.
+static int64_t LastReadingLine() { return std::max<int64_t>(0, (static_cast<int64_t>(LineCount) - 4) * 256); }
+
+static void ReadTowards(int64_t target) {
+  Reading.Target = Clamp(target, 0, LastReadingLine());
+  Reading.Active = true;
+  Reading.CursorThen = Cursor;
+  Reading.ChangesThen = DocumentChangeCount();
+  Reading.LinesThen = LineCount;
+  Pointer.Motion = true;
+}
+
+// The view's line glides to the reading target as it does after the
+// Cursor: a quarter of the way plus 1/16 of a line each turn.
+static void GlideToReadingTarget() {
+  int32_t y = ViewOrigin.Line, d = Reading.Target - y;
+  int32_t step = d > 0 ? std::min(d, 16 * ((d >> 6) + 1)) : d < 0 ? -std::min(-d, 16 * ((-d >> 6) + 1)) : 0;
+  ViewOrigin.Line = y + step;
+}
+
+// With a button held the wheel moves the view at once, within the Cursor's
+// four-line margins and the document's ends, and the Cursor follows the
+// moved view. Without one it starts (or carries on) reading.
 static void ApplyWheel(bool buttonHeld) {
   if (Input.WheelDelta == 0) return;
-  int64_t y = static_cast<int64_t>(ViewOrigin.Line) - 4 * static_cast<int64_t>(Input.WheelDelta);
+  if (!buttonHeld) {
+    int64_t from = StillReading() ? Reading.Target : ViewOrigin.Line;
+    ReadTowards(from - WheelScroll(Input.WheelDelta));
+    return;
+  }
+  int64_t y = static_cast<int64_t>(ViewOrigin.Line) - WheelScroll(Input.WheelDelta);
   int64_t line = Cursor.Line;
   y = std::max(y, (line - Visible.Rows + 4) * 256);
   y = std::min(y, (line - 4) * 256);
   ViewOrigin.Line = Clamp(y, 0, static_cast<int64_t>(LineCount) * 256);
-  if (buttonHeld) CursorToPointer(ViewOrigin.Column, ViewOrigin.Line);
+  CursorToPointer(ViewOrigin.Column, ViewOrigin.Line);
 }
 
 bool UpdateViewport() {
@@ -181,10 +262,14 @@ bool UpdateViewport() {
   UpdatePointerVisibility(pixel);
   HighlightFromMouse(buttons, Input.PreviousMouseButtons);
   SubCell before = ViewOrigin;
-  if (DocPointer.Column >= 0)
+  if (DocPointer.Column >= 0) {
+    Reading.Active = false;
     EaseTowardsPointer();
-  else
+  } else if (StillReading()) {
+    GlideToReadingTarget();
+  } else {
     FollowCursor();
+  }
   if (PictureMoved(before, ViewOrigin)) Pointer.Motion = true;
   ApplyWheel(buttonHeld);
   return Pointer.Motion;
@@ -196,7 +281,9 @@ void ShowSystemPointer() { SetSystemPointerShown(true); }
 // The view moves by whole lines and only while the Cursor stays at least
 // four lines inside it; the Cursor and the Highlight stay.
 
+// While reading they move the line read by one.
 void ScrollUpKey(uint32_t) {
+  if (StillReading()) return ReadTowards((Reading.Target - 1) & ~255);
   int32_t top = ViewOrigin.Line >> 8;
   if (Cursor.Line >= top + Visible.Rows - 4) return;
   int32_t line = (ViewOrigin.Line - 1) & ~255;
@@ -204,6 +291,7 @@ void ScrollUpKey(uint32_t) {
 }
 
 void ScrollDownKey(uint32_t) {
+  if (StillReading()) return ReadTowards((Reading.Target | 255) + 1);
   int32_t top = ViewOrigin.Line >> 8;
   if (Cursor.Line <= top + 4) return;
   int32_t next = (ViewOrigin.Line | 255) + 1;
@@ -212,7 +300,10 @@ void ScrollDownKey(uint32_t) {
   ViewOrigin.Line = line > 0 ? line : 0;
 }
 
-void PutView(SubCell origin) { ViewOrigin = {std::max(0, origin.Column), std::max(0, origin.Line)}; }
+void PutView(SubCell origin) {
+  Reading.Active = false;
+  ViewOrigin = {std::max(0, origin.Column), std::max(0, origin.Line)};
+}
 
 void RestoreView(SubCell origin, SubCell docPointer) {
   PutView(origin);
@@ -220,6 +311,7 @@ void RestoreView(SubCell origin, SubCell docPointer) {
 }
 
 void ResetViewport() {
+  Reading = {};
   Visible = {};
   ViewOrigin = PointerPos = {};
   DocPointer = NoDocPointer;

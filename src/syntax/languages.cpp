@@ -1,6 +1,5 @@
 #include "syntax/languages.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -77,7 +76,7 @@ static int32_t CMakeVariable(const uint8_t* line, int32_t length, int32_t at, Sy
 constexpr Delimiter CQuote{"\"", "\"", Escaped}, CApostrophe{"'", "'", Escaped};
 
 const Language Languages[] = {
-    {"C/C++", "", ".c .h .cc .cpp .cxx .hh .hpp .hxx .inl", "",
+    {"C", "", ".c .h .cc .cpp .cxx .hh .hpp .hxx .inl", "",
      "alignas alignof asm auto bool break case catch char char8_t char16_t char32_t class const consteval "
      "constexpr constinit const_cast continue co_await co_return co_yield decltype default delete do double "
      "dynamic_cast else enum explicit export extern false float for friend goto if inline int long mutable "
@@ -197,24 +196,37 @@ int32_t DetectLanguage(std::string_view path, std::string_view firstLine) {
   return -1;
 }
 
-// Each language's keywords sorted, for a binary search; made once.
-static const std::vector<std::string_view>& SortedKeywords(int32_t language) {
-  static std::vector<std::string_view> sorted[sizeof Languages / sizeof Languages[0]];
-  static bool made = false;
-  if (!made) {
+// Each language's keywords in a small open-addressed hash table, made once:
+// most words of a line are no keyword, and a probe or two says so.
+constexpr int32_t KeywordSlots = 512;  // a power of two, over twice the longest list
+struct KeywordTable {
+  std::string_view Slots[KeywordSlots];
+};
+
+static uint32_t KeywordHash(const char* word, size_t length) {
+  uint32_t h = static_cast<uint32_t>(length) * 0x9E3779B1u;
+  for (size_t i = 0; i < length; i++) h = (h ^ static_cast<uint8_t>(word[i])) * 0x01000193u;
+  return h;
+}
+
+static const KeywordTable& KeywordsOf(int32_t language) {
+  static std::vector<KeywordTable> tables;
+  if (tables.empty()) {
+    tables.resize(static_cast<size_t>(LanguageCount));
     for (int32_t i = 0; i < LanguageCount; i++) {
       std::string_view rest(Languages[i].Keywords);
       while (!rest.empty()) {
         size_t blank = rest.find(' ');
-        sorted[i].push_back(rest.substr(0, blank));
+        std::string_view word = rest.substr(0, blank);
+        uint32_t slot = KeywordHash(word.data(), word.size());
+        while (!tables[static_cast<size_t>(i)].Slots[slot % KeywordSlots].empty()) slot++;
+        tables[static_cast<size_t>(i)].Slots[slot % KeywordSlots] = word;
         if (blank == std::string_view::npos) break;
         rest.remove_prefix(blank + 1);
       }
-      std::sort(sorted[i].begin(), sorted[i].end());
     }
-    made = true;
   }
-  return sorted[language];
+  return tables[static_cast<size_t>(language)];
 }
 
 bool IsKeyword(int32_t language, const uint8_t* word, int32_t length) {
@@ -227,6 +239,11 @@ bool IsKeyword(int32_t language, const uint8_t* word, int32_t length) {
       lowered[i] = static_cast<char>(word[i] >= 'A' && word[i] <= 'Z' ? word[i] + 32 : word[i]);
     text = lowered;
   }
-  const std::vector<std::string_view>& keywords = SortedKeywords(language);
-  return std::binary_search(keywords.begin(), keywords.end(), std::string_view(text, static_cast<size_t>(length)));
+  const KeywordTable& table = KeywordsOf(language);
+  std::string_view wanted(text, static_cast<size_t>(length));
+  for (uint32_t slot = KeywordHash(text, static_cast<size_t>(length));; slot++) {
+    std::string_view there = table.Slots[slot % KeywordSlots];
+    if (there.empty()) return false;
+    if (there == wanted) return true;
+  }
 }

@@ -14,6 +14,10 @@ YOZ_WINDOW=""
 # The roaming application-data folder of the prefix.
 roaming_folder() { echo "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming"; }
 
+# Every script starts as if no file had been edited before: the prefix is
+# shared, and a place kept by an earlier run would move the Cursor.
+rm -f "$(roaming_folder)/Yoz/positions.txt"
+
 # windows_path PATH: the Windows form (Z:\...) of a Linux path.
 windows_path() { winepath -w "$1" 2>/dev/null; }
 

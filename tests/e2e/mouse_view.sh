@@ -2,7 +2,7 @@
 # The mouse through Wine's raw input: a right-button drag moves the cursor
 # with the pointer (1/8 cell a count) and glides the view until the pointer
 # is centred, in fractions of a line; on release the system pointer comes
-# back where the red cell was. The wheel scrolls 480/256 of a line a notch;
+# back where the red cell was. The wheel glides the view three lines a notch;
 # a right click puts the cursor under the pointer in the scrolled view. A
 # left-button drag highlights and a right press during it makes the
 # highlight a column block. Checked by what typing and saving then write,
@@ -88,11 +88,14 @@ yoz_type "#"
 to_column() { echo $(($1 * 256 / 9)); }
 to_x() { echo $((($1 * 9) >> 8)); }
 pointer_column=$(to_column "$(to_x "$doc_column")") pointer_line=$((rows * 128))
-# Two notches towards the user: the view 960/256 lines down. A right click
-# then puts the cursor under the pointer in the scrolled view (held for a
-# moment: a press and release in one turn are never seen held).
-xdotool click --delay 100 --repeat 2 5 sleep 0.3 mousedown 3 sleep 0.3 mouseup 3
-wheel_view=$((view + 960))
+# Two notches towards the user: the view glides six lines down. A right
+# click once it has come to rest puts the cursor under the pointer in the
+# scrolled view (held for a moment: a press and release in one turn are
+# never seen held).
+xdotool click --delay 100 --repeat 2 5
+wheel_view=$((view + 1536))
+wait_view "$wheel_view"
+xdotool mousedown 3 sleep 0.3 mouseup 3
 wheel_line=$(((wheel_view + pointer_line) >> 8)) wheel_column=$((pointer_column >> 8))
 yoz_type "%"
 

@@ -29,17 +29,18 @@ yoz_key shift+End ctrl+c
 clipboard_is $'\u250C\u2500\u2500\u2510 caf\u00E9' || fail "Ctrl+C of box drawing and an accented letter"
 
 # In: characters without a CP437 form become '?', the arrow is CP437's.
-# The text ends with a line end: the empty text after it is a line too.
+# The text ends with a line end: it is one whole line, put in before the
+# Cursor's line.
 printf 'caf\u00E9 \u2013 na\u00EFve \u2192 \u20AC5\r\n' | xclip -selection clipboard -i
 sleep 0.5
 yoz_key ctrl+End ctrl+v
 yoz_wait_title "Yoz - *box.txt"
 yoz_key ctrl+s
 yoz_wait_title "Yoz - box.txt"
-expect_bytes "$file" '\xDA\xC4\xC4\xBF caf\x82\r\ncaf\x82 ? na\x8Bve \x1A ?5\r\n\r\nend\r\n'
+expect_bytes "$file" '\xDA\xC4\xC4\xBF caf\x82\r\ncaf\x82 ? na\x8Bve \x1A ?5\r\nend\r\n'
 
-# The quick help, centred in the maximised window: 27 rows of panel colour
-# now (19 before the added ones), so its rows reach 432 pixels.
+# The quick help, centred in the maximised window: 30 rows of panel colour
+# now (19 before the added ones), so its rows reach 480 pixels.
 yoz_client
 yoz_key F1
 yoz_wait_colour 00AAAA
@@ -48,10 +49,10 @@ yoz_window_shot "$shot"
 # A column right of the middle: past the text of the last row, and inside
 # the panel even where the window cuts its sides off.
 x0=$((CLIENT_W / 2 + 150))
-y0=$(((CLIENT_H - 16 * 27) / 2))
-[ "$(yoz_pixel "$shot" "$x0" $((y0 + 16 * 25 + 2)))" = 00AAAA ] || fail "the quick help's last text row is not where 27 rows put it"
-[ "$(yoz_pixel "$shot" "$x0" $((y0 + 4)))" = 00AAAA ] || fail "the quick help's first row is not where 27 rows put it"
-[ "$(yoz_pixel "$shot" "$x0" $((y0 - 4)))" != 00AAAA ] || fail "the quick help reaches above 27 rows"
+y0=$(((CLIENT_H - 16 * 30) / 2))
+[ "$(yoz_pixel "$shot" "$x0" $((y0 + 16 * 28 + 2)))" = 00AAAA ] || fail "the quick help's last text row is not where 30 rows put it"
+[ "$(yoz_pixel "$shot" "$x0" $((y0 + 4)))" = 00AAAA ] || fail "the quick help's first row is not where 30 rows put it"
+[ "$(yoz_pixel "$shot" "$x0" $((y0 - 4)))" != 00AAAA ] || fail "the quick help reaches above 30 rows"
 yoz_key Escape
 
 yoz_close || fail "exit status $?"

@@ -43,7 +43,8 @@ PLATFORM_MAY_INCLUDE = {
 # The system services: they never call a front end (the window, its
 # dialogs, the pump), and so include none of its headers either. The rest
 # of win32/ is the Windows front end.
-SERVICE_FILES = re.compile(r"^platform/(posix/|win32/(files|process)\.cpp$)")
+SERVICE_FILES = re.compile(r"^platform/(posix/|win32/(boundary|files|process)\.cpp$)")
+FRONT_END_FILES = re.compile(r"^platform/(headless|sdl|win32)/")
 FRONT_END_HEADERS = re.compile(r"^platform/(front_end\.h|win32/shell\.h|sdl/|headless/)")
 
 # What a front end's entry point (main.cpp) calls up into: the editor.
@@ -140,22 +141,26 @@ def symbol_errors(src, objects, nm="nm"):
         name = source_of(path.relative_to(objects))
         if name and path.suffix in (".o", ".obj") and (src / name).exists():
             files[name] = object_symbols(path, nm)
-    owners = {}
+    owners, owner_files = {}, {}
     for name, (defined, _) in files.items():
         for symbol in defined:
             owners.setdefault(symbol, set()).add(folder_of(name))
+            owner_files.setdefault(symbol, set()).add(name)
     errors = []
     for name, (defined, used) in sorted(files.items()):
         own = folder_of(name)
         for symbol in sorted(used - defined):
             places = owners.get(symbol, set())
+            if SERVICE_FILES.match(name) and all(
+                    FRONT_END_FILES.match(f) and not SERVICE_FILES.match(f) for f in owner_files.get(symbol, ["-"])):
+                front = min(owner_files[symbol], key=lambda f: (folder_of(f) != own, f))
+                errors.append(f"{name} uses {demangle(symbol)} of {front}: a system service does not call the front end")
+                continue
             if not places or own in places:
                 continue
             if symbol in ENTRY_POINT_CALLS and name.startswith("platform/") and name.endswith("/main.cpp"):
                 continue
-            if SERVICE_FILES.match(name) and not any(p in PLATFORM_MAY_INCLUDE.get(own, ()) for p in places):
-                errors.append(f"{name} uses {demangle(symbol)} of {sorted(places)[0]}/: a system service does not call the front end")
-            elif not any(may_use(own, place) for place in places):
+            if not any(may_use(own, place) for place in places):
                 errors.append(f"{name} uses {demangle(symbol)} of {sorted(places)[0]}/, which is not below {own}/")
     return errors
 

@@ -45,7 +45,13 @@ FAULTS = [
     ("a service calling the front end",
      {"platform/posix/files.cpp":
       'void PlatformMessageBox(const char* text);\nint Save() { PlatformMessageBox("full"); return 1; }\n'},
-     "platform/posix/files.cpp uses PlatformMessageBox(char const*) of platform/headless/: "
+     "platform/posix/files.cpp uses PlatformMessageBox(char const*) of platform/headless/headless.cpp: "
+     "a system service does not call the front end"),
+    ("a service calling the front end in its own folder",
+     {"platform/win32/files.cpp":
+      'void PlatformMessageBox(const char* text);\nint Save() { PlatformMessageBox("full"); return 1; }\n',
+      "platform/win32/window.cpp": "void PlatformMessageBox(const char*) {}\n"},
+     "platform/win32/files.cpp uses PlatformMessageBox(char const*) of platform/win32/window.cpp: "
      "a system service does not call the front end"),
     ("a service including the front end",
      {"platform/posix/files.cpp": '#include "platform/front_end.h"\nint Save() { return 0; }\n'},

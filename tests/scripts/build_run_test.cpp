@@ -117,6 +117,7 @@ TEST_F(BuildRun, ASuccessfulMakeSavesFirstThenStartsTheProgramNamedAfterTheFile)
   EXPECT_EQ(r.Last()["mode"], 15);
   EXPECT_EQ(r.Last()["modified"], false);
   EXPECT_EQ(r.Last()["spawned"], Json::array({Json::array({dir + "my dir/prog.exe"})}));
+  EXPECT_EQ(Bytes(r.Last()["status"]).rfind("Built prog.c, started prog.exe ", 0), 0u);
   // The priority stays low for the frame after the build, then comes back.
   EXPECT_TRUE(Headless.ThreadIdle);
   RunScript({source}, "key F5\nframe 2\n");
@@ -143,6 +144,11 @@ TEST_F(BuildRun, TheProgramNameAndTheNoRunMarker) {
     RunResult r = RunScript({File(c.Name, c.Text)}, "key F5\nframe\ndump\n");
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Last()["spawned"], c.Spawned) << c.Name;
+    std::string built = "Built " + std::filesystem::path(c.Name).filename().string();
+    std::string status = Bytes(r.Last()["status"]);
+    if (!c.Spawned.empty())
+      built += ", started " + std::filesystem::path(std::string(c.Spawned[0][0])).filename().string();
+    EXPECT_EQ(status.substr(0, status.find("  ")), built) << c.Name;
     EXPECT_EQ(r.Last()["mode"], 15) << c.Name;
     EXPECT_NE(Args("nmake.exe").find("-f\n" + dir + c.Name + "\n"), std::string::npos) << c.Name;
   }
@@ -153,8 +159,8 @@ TEST_F(BuildRun, WithoutTheToolsTheFixedPanelsExplainTheRules) {
   RunResult r = RunScript({c}, "key F5\nframe\ndump\nkey a\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Dumps[0]["mode"], 11);
-  // A line above the panel says which tool is missing.
-  const std::string makeMissing = " nmake.exe was not found in the current folder or on the PATH. \n";
+  // Lines above the panel, as wide as its frame, say which tool is missing.
+  const std::string makeMissing = " nmake.exe was not found in the \n current folder or on the PATH. \n";
   EXPECT_EQ(Bytes(r.Dumps[0]["panel"]), makeMissing + Cp437(MakefilePanel));
   EXPECT_EQ(r.Dumps[1]["mode"], 15);  // any key closes it
   EXPECT_EQ(Lines(r.Dumps[1]), Strings{"x"});
@@ -163,7 +169,7 @@ TEST_F(BuildRun, WithoutTheToolsTheFixedPanelsExplainTheRules) {
   r = RunScript({java}, "key F5\nframe\ndump\n");
   EXPECT_EQ(r.Last()["mode"], 11);
   EXPECT_EQ(Bytes(r.Last()["panel"]),
-            " javac.exe was not found in the current folder or on the PATH. \n" + Cp437(JavaPanel));
+            " javac.exe was not found in the current folder or on \n the PATH. \n" + Cp437(JavaPanel));
   // A make tool that is there but cannot run gives the makefile panel alone.
   File("nmake.exe", "not a program");
   ASSERT_EQ(chmod((dir + "nmake.exe").c_str(), 0755), 0);
@@ -204,16 +210,19 @@ TEST_F(BuildRun, TheJavaRules) {
   r = RunScript({applet}, "key F5\nframe\ndump\n");
   EXPECT_EQ(r.Last()["spawned"], Json::array({Json::array({"appletviewer.exe", "Applet.java"})}));
 
-  // One line without a break is still a success; a second line is not.
+  // javac's exit code decides: what it printed with exit code 0 are notes,
+  // shown in the status line, and the program runs.
   Tool("javac.exe", "printf 'Note: deprecated API' >&2; echo ignored");
   r = RunScript({hello}, "key F5\nframe\ndump\n");
   EXPECT_EQ(r.Last()["mode"], 15);
   EXPECT_EQ(r.Last()["spawned"].size(), 1u);
-  Tool("javac.exe", "printf 'Note: deprecated API\\r\\n' >&2");
+  EXPECT_EQ(Bytes(r.Last()["status"]).rfind("Built Hello.java, started java.exe: Note: deprecated API ", 0), 0u);
+  Tool("javac.exe", "printf 'Note: unchecked.\\r\\nNote: Recompile.\\r\\n' >&2");
   r = RunScript({hello}, "key F5\nframe\ndump\n");
-  EXPECT_EQ(r.Last()["mode"], 14);
-  EXPECT_EQ(r.Last()["mode_name"], "output_panel_java");
-  EXPECT_EQ(r.Last()["spawned"], Json::array());
+  EXPECT_EQ(r.Last()["mode"], 15);
+  EXPECT_EQ(r.Last()["spawned"].size(), 1u);
+  EXPECT_EQ(Bytes(r.Last()["status"]).rfind("Built Hello.java, started java.exe: Note: unchecked. Note: Recompile. ", 0),
+            0u);
 }
 
 // A shell command that prints `bytes` exactly (each byte as an octal escape).
@@ -299,10 +308,11 @@ TEST_F(BuildRun, EnterJumpsToTheLineTheSelectedMessageNames) {
       {"first message", make("NMAKE : fatal error U1077\r\na.c(3) : e\r\n"), "KPEnter", At(2, 0)},
       {"( after the colon", make("x: see a.c(3)\r\n"), "Enter", At(0, 0)},
       {"error text", Print("a.c:7: error\r\nStop.\r\n", true), "Enter", At(6, 0)},
-      {"javac", Print("C:\\src\\A.java:12: error: ';' expected\r\n1 error\r\n", true), "Enter", At(11, 4)},
-      {"TAB mode second TAB", make("a.c(1,2): e\r\n"), "Enter", At(0, 2), true},
-      {"TAB mode past TABs", make("a.c(1,3): e\r\n"), "Enter", At(0, 4), true},
-      {"TAB mode odd spaces", make("a.c(2,4): e\r\n"), "Enter", At(1, 5), true},
+      {"javac", Print("C:\\src\\A.java:12: error: ';' expected\r\n1 error\r\n", true) + "exit 1", "Enter", At(11, 4)},
+      {"TAB mode second TAB", make("a.c(1,2): e\r\n"), "Enter", At(0, 8), true},
+      {"TAB mode past TABs", make("a.c(1,3): e\r\n"), "Enter", At(0, 16), true},
+      {"TAB mode odd spaces", make("a.c(2,4): e\r\n"), "Enter", At(1, 17), true},
+      {"TAB mode no column", make("a.c(2): e\r\n"), "Enter", At(1, 17), true},
   };
   for (const Case& c : cases) {
     bool java = std::string(c.Name) == "javac";
@@ -356,13 +366,15 @@ TEST_F(BuildRun, TheToolsExitCodeAndAnyLineEndDecide) {
       {"exit 2, errors only", "nmake.exe", Print(error, true) + "exit 2", 13},
       {"Stop. with exit 0", "nmake.exe", Print(error) + Print(Stop, true), 12},
       {"exit 0", "nmake.exe", Print("warning\r\n"), 15},
-      {"exit 2 and silent", "nmake.exe", "exit 2", 11, " nmake.exe ended with exit code 2 and printed nothing. \n"},
+      {"exit 2 and silent", "nmake.exe", "exit 2", 11, " nmake.exe ended with exit code 2 \n and printed nothing. \n"},
       {"javac exit 1, one line", "javac.exe", Print("error: x", true) + "exit 1", 14},
       {"javac exit 1, silent", "javac.exe", "exit 1", 11, " javac.exe ended with exit code 1 and printed nothing. \n"},
-      {"javac LF lines", "javac.exe", Print("Hello.java:1: error: x\n1 error\n", true), 14},
-      {"javac lone CR", "javac.exe", Print("Hello.java:1: error\r1 error", true), 14},
-      {"javac one LF line", "javac.exe", Print("Note: x\n", true), 14},
-      {"javac one line", "javac.exe", Print("Note: x", true), 15},
+      // javac's exit code 0 is a success whatever it printed.
+      {"javac LF lines, exit 0", "javac.exe", Print("Note: x\nNote: y\n", true), 15},
+      {"javac lone CR, exit 0", "javac.exe", Print("Note: x\rNote: y", true), 15},
+      {"javac one LF line, exit 0", "javac.exe", Print("Note: x\n", true), 15},
+      {"javac one line, exit 0", "javac.exe", Print("Note: x", true), 15},
+      {"javac LF lines, exit 1", "javac.exe", Print("Hello.java:1: error: x\n1 error\n", true) + "exit 1", 14},
   };
   for (const Case& c : cases) {
     bool java = std::string(c.Tool) == "javac.exe";
@@ -378,13 +390,44 @@ TEST_F(BuildRun, TheToolsExitCodeAndAnyLineEndDecide) {
     }
   }
   // LF-only lines are rows of their own, as CR LF ones are.
-  Tool("javac.exe", Print("Hello.java:1: error: x\n  y;\n1 error\n", true));
+  Tool("javac.exe", Print("Hello.java:1: error: x\n  y;\n1 error\n", true) + "exit 1");
   RunResult r = RunScript({hello}, "key F5\nframe\ndump\n");
   EXPECT_EQ(Bytes(r.Last()["panel"]), Cp437(" ╔══════════════════════╗ \n"
                                             " ║Hello.java:1: error: x║ \n"
                                             " ║  y;                  ║ \n"
                                             " ║1 error               ║ \n"
                                             " ╚══════════════════════╝ \n"));
+}
+
+TEST_F(BuildRun, AFoldersMakefileIsBuiltWithNmakeThereAndItsMessagesOpenTheFilesTheyName) {
+  // No in-line makefile, a makefile beside the file: nmake runs in that
+  // folder without -f, and its message names the header.
+  std::string source = File("proj/a.c", "#include \"b.h\"\r\nint main() { return f(); }\r\n");
+  std::string header = File("proj/b.h", "int f()\r\n{ return x; }\r\n");
+  File("proj/makefile", "a.exe: a.c b.h\r\n\tcl a.c\r\n");
+  Tool("nmake.exe", "pwd >'" + dir + "nmake.pwd'\n" + Print("b.h(2,10) : error C2065: 'x': undeclared identifier\r\n") +
+                        Print(Stop, true));
+  RunResult r = RunScript({source}, "key F5\nframe\ndump\nkey Enter\nframe\ndump\nkey F2\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Args("nmake.exe"), "/s\n/nologo\n");
+  EXPECT_EQ(ReadFile(dir + "nmake.pwd"), dir + "proj\n");
+  EXPECT_EQ(r.Dumps[0]["mode_name"], "output_panel");
+  EXPECT_EQ(r.Dumps[0]["build_messages"], Json::array({Json::array({header, 2, 10})}));
+  EXPECT_EQ(Bytes(r.Dumps[1]["file"]), header);
+  EXPECT_EQ(r.Dumps[1]["cursor"], At(1, 9));
+  EXPECT_EQ(Bytes(r.Dumps[2]["file"]), source);  // F2: back
+  EXPECT_EQ(r.Dumps[2]["spawned"], Json::array());
+
+  // A good project build starts nothing and says what it built.
+  Tool("nmake.exe", "");
+  r = RunScript({source}, "key F5\nframe\ndump\n");
+  EXPECT_EQ(r.Last()["spawned"], Json::array());
+  EXPECT_EQ(Bytes(r.Last()["status"]).rfind("Built a.c with makefile ", 0), 0u) << r.Last()["status"];
+  // The in-line makefile goes first: a file that has one is built as before.
+  std::string inline_ = File("proj/c.c", "#if 0\r\nx\r\n");
+  r = RunScript({inline_}, "key F5\nframe\ndump\n");
+  EXPECT_EQ(Args("nmake.exe"), "-f\n" + inline_ + "\n/s\n/nologo\n");
+  EXPECT_EQ(r.Last()["spawned"], Json::array({Json::array({dir + "proj/c.exe"})}));
 }
 
 TEST_F(BuildRun, AFileNameReachesTheToolAsOneArgument) {
@@ -474,9 +517,10 @@ TEST_F(BuildRun, EscStopsAToolThatDoesNotEndAndTheKeysTypedMeanwhileWait) {
   // The tool starts a grandchild that holds the pipes too; then both sleep.
   Tool("nmake.exe", "sleep 1000 & echo $! >'" + dir + "grandchild'; echo $$ >'" + dir +
                         "child'; printf 't.c(1) : error\\r\\n'; sleep 1000");
-  RunResult r = RunScript({source}, "key F5\nframe\nframe 2\ndump\nkey y Esc z\nframe\ndump\nframe\ndump\n");
+  RunResult r =
+      RunScript({source}, "key F5\nframe\nframe 2\ndump\nkey y Esc z\nframe\ndump\nframe\ndump\nkey Home\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
-  ASSERT_EQ(r.Dumps.size(), 3u);
+  ASSERT_EQ(r.Dumps.size(), 4u);
   EXPECT_EQ(Bytes(r.Dumps[0]["status"]).rfind("Building t.c... Esc stops ", 0), 0u);
   EXPECT_EQ(Lines(r.Dumps[0]), Strings{"x"});  // keys wait for the build
   EXPECT_EQ(Bytes(r.Dumps[1]["status"]).rfind("Build stopped ", 0), 0u);
@@ -486,6 +530,10 @@ TEST_F(BuildRun, EscStopsAToolThatDoesNotEndAndTheKeysTypedMeanwhileWait) {
   EXPECT_TRUE(Gone(ReadFile(dir + "child")));
   EXPECT_TRUE(Gone(ReadFile(dir + "grandchild")));
   EXPECT_EQ(Lines(r.Dumps[2]), Strings{"yzx"});  // typed around the Esc, handled after the build
+  // The keys typed during the build leave its outcome in the status line;
+  // the first key after it takes it away.
+  EXPECT_EQ(Bytes(r.Dumps[2]["status"]).rfind("Build stopped ", 0), 0u);
+  EXPECT_EQ(Bytes(r.Dumps[3]["status"]).find("Build stopped"), std::string::npos);
   EXPECT_FALSE(Headless.ThreadIdle);
 
   // A script that ends while the tool runs closes the window: the tool is
@@ -496,19 +544,31 @@ TEST_F(BuildRun, EscStopsAToolThatDoesNotEndAndTheKeysTypedMeanwhileWait) {
   EXPECT_TRUE(Gone(ReadFile(dir + "child")));
 }
 
-TEST_F(BuildRun, AToolThatWaitsForInputOrRunsOnWithoutItsPipesEndsTheBuild) {
+TEST_F(BuildRun, AToolThatWaitsForInputEndsTheBuildAndOneThatRunsOnWithoutItsPipesIsJudgedByItsEnd) {
   std::string source = File("t.c", "x\r\n");
   // Standard input is the null device: the read ends at once.
   Tool("nmake.exe", "read answer || exit 0; exit 3");
   RunResult r = RunScript({source}, "key F5\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Last()["spawned"].size(), 1u);
-  // A tool that closes its pipes and goes on is left running; its exit code
-  // is unknown, so its output decides.
-  Tool("nmake.exe", "exec >&- 2>&-; sleep 3; exit 2");
-  r = RunScript({source}, "key F5\nframe\ndump\n");
-  EXPECT_EQ(r.Last()["mode"], 15);
-  EXPECT_EQ(r.Last()["spawned"].size(), 1u);
+  // A tool that closes its pipes and goes on is waited for, the status line
+  // saying so, and its exit code decides: nothing is started.
+  Tool("nmake.exe", "echo hi; exec >&- 2>&-; sleep 3; exit 1");
+  r = RunScript({source}, "key F5\nframe\nframe 2\ndump\nframe 100\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Bytes(r.Dumps[0]["status"]).rfind("Building t.c... Esc stops ", 0), 0u);
+  EXPECT_EQ(r.Last()["mode"], 12);
+  EXPECT_EQ(r.Last()["spawned"], Json::array());
+  EXPECT_EQ(Bytes(r.Last()["status"]).find("Building"), std::string::npos);
+
+  // A slow success: the status line says so the moment the build ends, and
+  // a key typed during the build leaves it there; the next key takes it.
+  Tool("nmake.exe", "sleep 1.5");
+  r = RunScript({source}, "key F5\nframe\nframe 2\nkey y\nframe 100\ndump\nkey z\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Lines(r.Dumps[0]), Strings{"yx"});
+  EXPECT_EQ(Bytes(r.Dumps[0]["status"]).rfind("Built t.c, started t.exe ", 0), 0u);
+  EXPECT_EQ(Bytes(r.Dumps[1]["status"]).find("Built"), std::string::npos);
 }
 
 }  // namespace

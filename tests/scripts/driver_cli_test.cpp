@@ -56,7 +56,7 @@ TEST(DriverCli, DumpNamesTheModeBesideItsNumber) {
                  Case{"key Alt+s f", 5, "find_field"}, Case{"key Alt+s c", 6, "change_search_field"},
                  Case{"key Alt+s c\nframe\ntype a\nkey Enter", 7, "change_to_field"},
                  Case{"key Alt+s c\nframe\ntype a\nkey Enter\nframe\ntype b\nkey Enter", 3, "change_question"},
-                 Case{"key F1", 11, "info_panel"}}) {
+                 Case{"key F1", 11, "info_panel"}, Case{"key Alt+f\nframe\nkey r", 16, "recent_files"}}) {
     RunResult r = RunOnDocument({"a a"}, std::string(c.Keys) + "\nframe\nframe\ndump\n");
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Last()["mode"], c.Mode) << c.Keys;

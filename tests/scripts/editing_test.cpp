@@ -52,9 +52,9 @@ TEST(Movement, KeysMoveTheCursorWithoutTouchingTheText) {
       {"home goes to the indentation", {"    foo"}, "key Home", {"    foo"}, 0, 4, false},
       {"home again goes to column 0", {"    foo"}, "key Home Home", {"    foo"}, 0, 0, false},
       {"home toggles back", {"    foo"}, "key Home Home Home", {"    foo"}, 0, 4, false},
-      {"end on a blank line goes to its length", {"    "}, "key End", {""}, 0, 4, false},
-      {"home on a blank line goes to 0", {"    "}, "key End Home", {""}, 0, 0, false},
-      {"end stops after the last non-blank", {"foo   "}, "key End", {"foo"}, 0, 3, false},
+      {"end on a blank line goes to its length", {"    "}, "key End", {"    "}, 0, 4, false},
+      {"home on a blank line goes to 0", {"    "}, "key End Home", {"    "}, 0, 0, false},
+      {"end stops after the last non-blank", {"foo   "}, "key End", {"foo   "}, 0, 3, false},
       {"end on an empty line", {"", "x"}, "key Right Right End", {"", "x"}, 0, 0, false},
       {"ctrl+end to the end of the last line", {"ab", "cde"}, "key Ctrl+End", {"ab", "cde"}, 1, 3, false},
       {"ctrl+home back to the start", {"ab", "cde"}, "key Ctrl+End Ctrl+Home", {"ab", "cde"}, 0, 0, false},
@@ -282,11 +282,28 @@ TEST(Editing, SwitchesDoNotMarkTheDocumentModified) {
 
 // ---- The frame -------------------------------------------------------------
 
-TEST(Frame, TheCursorLineLosesItsTrailingSpacesOthersKeepTheirs) {
-  RunResult r = RunOnDocument({"a  ", "b  "}, "key Down");
-  ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(Lines(r.Last()), (Text{"a  ", "b"}));
-  EXPECT_EQ(r.Last()["modified"], false);
+TEST(Frame, OnlyALineTheKeysChangedLosesItsTrailingSpaces) {
+  struct Case {
+    const char* Name;
+    std::string Script;
+    Text Expected;
+    bool Modified;
+  } cases[] = {
+      {"passed over", "key Down Down Up End", {"a  ", "b  ", "c  "}, false},
+      {"typed into", "key Down x", {"a  ", "xb", "c  "}, true},
+      {"typed into and left in the same frame", "key Down x Down", {"a  ", "xb  ", "c  "}, true},
+      {"typed into, left a frame later", "key Down x\nframe\nkey Down", {"a  ", "xb", "c  "}, true},
+      {"split, then on a line the split moved down", "key Down Enter\nframe\nkey Down", {"a  ", "", "b", "c  "},
+       true},
+      {"joined with the line above", "key Down Backspace", {"a  b", "c  "}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RunResult r = RunOnDocument({"a  ", "b  ", "c  "}, c.Script);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(Lines(r.Last()), c.Expected);
+    EXPECT_EQ(r.Last()["modified"], c.Modified);
+  }
 }
 
 TEST(Frame, FindStopsTheTakingAndTheTrim) {

@@ -160,13 +160,49 @@ TEST(Change, TheWalkAndChangeAll) {
       {"Esc stays on the occurrence", {"x foo"}, ChangeTexts("foo", "y") + Keys("Esc"), {}, 0, 2, 15, 2},
       {"Y with nothing to change to deletes", {"a foo b"}, ChangeTexts("foo", "") + Keys("y"), {"a  b"}, 0, 0},
       {"no match closes the panel", {"abc"}, Keys("Right") + Menu("c") + "type zz\nkey Enter\nframe\n", {}, 0, 1, 15, -1},
-      {"A ignores the exact option", {"Foo foo", "end"}, atLine1 + ChangeTexts("foo", "x", "Shift+c") + Keys("a"),
-       {"x x", "end"}, 1, 2},
+      {"A keeps the exact option", {"Foo foo", "end"}, atLine1 + ChangeTexts("foo", "x", "Shift+c") + Keys("a"),
+       {"Foo x", "end"}, 1, 2},
       {"A pairs from the left when not longer", {"aaa", "aa"}, ChangeTexts("aa", "b") + Keys("a"), {"ba", "b"}, 0, 0},
       {"A pairs from the right when longer", {"aaa", "aa"}, ChangeTexts("aa", "bbb") + Keys("a"), {"abbb", "bbb"}, 0,
        0},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// A changes the occurrence the walk stands on and every one it would still
+// visit, matched as the walk matches (whole words with the exact option);
+// occurrences answered No stay, and the count is what was changed.
+TEST(Change, AllIsThisOneAndTheRest) {
+  const struct {
+    const char* Name;
+    Text Document;
+    std::string Script;
+    Text Expected;
+    std::string Status;
+  } cases[] = {
+      {"Y N A: the No stands", {"x", "a", "a", "a", "a"}, ChangeTexts("a", "b") + Keys("y") + Keys("n") + Keys("a"),
+       {"x", "b", "a", "b", "b"}, "3 changed "},
+      {"A at the first question, exact: whole words only", {"i in i", "if i"},
+       ChangeTexts("i", "k", "Shift+c") + Keys("a"), {"k in k", "if k"}, "3 changed "},
+      {"A at the first question, not exact: every one, inside words too", {"i in i", "if i"},
+       ChangeTexts("i", "k") + Keys("a"), {"k kn k", "kf k"}, "5 changed "},
+      {"N then A, exact: on round the end to where the walk began", {"i in i", "if i"},
+       ChangeTexts("i", "k", "Shift+c") + Keys("n") + Keys("a"), {"k in i", "if k"}, "2 changed "},
+      {"after the wrap: only up to where the walk began", {"a", "a", "a"},
+       Keys("Down") + ChangeTexts("a", "bb") + Keys("y") + Keys("n") + Keys("a"), {"a", "bb", "bb"}, "2 changed "},
+      {"a longer text after a Y: the changed one is not changed again", {"a a a"},
+       ChangeTexts("a", "aa") + Keys("y") + Keys("a"), {"aa aa aa"}, "3 changed "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RunResult r = RunOnDocument(c.Document, c.Script);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const Json& d = r.Last();
+    EXPECT_EQ(Lines(d), c.Expected);
+    EXPECT_EQ(d["mode"], 15);
+    EXPECT_EQ(Bytes(d["status"]).substr(0, c.Status.size()), c.Status) << Bytes(d["status"]);
+    EXPECT_TRUE(d["messages"].empty()) << d["messages"];
+  }
 }
 
 // A text that fills the store's half but for `spare` bytes, in four long
@@ -180,11 +216,14 @@ Text NearlyFull(int capacity, int spare) {
 
 TEST(Change, ChangesThatWouldNotFitAreRefusedWhole) {
   const int capacity = 262144 / 2;
+  // A refused Y keeps the question on the occurrence; a refused A ends the
+  // walk, so the next key is normal editing's (here Right).
   struct {
     const char* Name;
     int Spare;
     std::string Answer;
-  } cases[] = {{"Y", 8, "y"}, {"A", 100, "a"}};
+    int Mode, Column;
+  } cases[] = {{"Y", 8, "y", 3, 4}, {"A", 100, "a\nframe\nkey Right", 15, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     Text doc = NearlyFull(capacity, c.Spare);
@@ -192,9 +231,9 @@ TEST(Change, ChangesThatWouldNotFitAreRefusedWhole) {
     ASSERT_EQ(r.Status, 0) << r.Err;
     const Json& d = r.Last();
     EXPECT_TRUE(Lines(d) == doc);
-    EXPECT_EQ(d["mode"], 3);  // the question stays on the occurrence
+    EXPECT_EQ(d["mode"], c.Mode);
     EXPECT_EQ(d["cursor"]["line"], 0);
-    EXPECT_EQ(d["cursor"]["column"], 4);
+    EXPECT_EQ(d["cursor"]["column"], c.Column);
     EXPECT_EQ(d["highlight"]["anchor"]["column"], 4);
     EXPECT_EQ(d["modified"], false);
     ASSERT_EQ(d["messages"].size(), 1u) << d["messages"];

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -102,9 +103,8 @@ Json TerminalStart(const std::string& terminal) {
 
 TEST_F(LinuxTools, GccsErrorsAreShownAndFollowedThenTheFixedProgramRunsInATerminal) {
   if (!Have("make") || !Have("cc")) GTEST_SKIP() << "GNU make or cc is not installed";
-  // Two errors on indented lines: the file has a TAB, so the editor saves
-  // each leading pair of spaces as a TAB, which gcc counts to the next
-  // multiple of 8 (column 20 is the editor's 13).
+  // Two errors on indented lines, one after spaces and one after a TAB,
+  // which gcc counts to the next multiple of 8 as the editor's cells do.
   std::string source = File("a.c", CProgram("a", "  int y = 1 +;\n\tint z = x;\n  return 3;\n"));
   RunResult r = RunScript({"--size", "1900x600", source}, "key F5\nframe 200\ndump\nkey Enter\nframe\ndump\n"
                                     "key F8\nframe\ndump\nkey F8 F8\nframe\ndump\n");
@@ -113,7 +113,7 @@ TEST_F(LinuxTools, GccsErrorsAreShownAndFollowedThenTheFixedProgramRunsInATermin
   EXPECT_EQ(r.Dumps[0]["mode_name"], "output_panel_stderr");
   std::string panel = Bytes(r.Dumps[0]["panel"]);
   EXPECT_NE(panel.find("a.c: In function 'main':"), std::string::npos) << panel;
-  EXPECT_NE(panel.find("a.c:7:20: error: expected expression before ';' token"), std::string::npos) << panel;
+  EXPECT_NE(panel.find("a.c:7:14: error: expected expression before ';' token"), std::string::npos) << panel;
   EXPECT_NE(panel.find("make: *** [" + source + ":2: a] Error 1"), std::string::npos) << panel;
   for (char c : panel) {
     uint8_t byte = static_cast<uint8_t>(c);
@@ -123,7 +123,7 @@ TEST_F(LinuxTools, GccsErrorsAreShownAndFollowedThenTheFixedProgramRunsInATermin
   }
   EXPECT_EQ(r.Dumps[1]["tab_mode"], "TAB");
   EXPECT_EQ(r.Dumps[1]["cursor"], At(6, 13));  // Enter on the first message
-  EXPECT_EQ(r.Dumps[2]["cursor"], At(7, 10));  // column 17 after a TAB
+  EXPECT_EQ(r.Dumps[2]["cursor"], At(7, 16));  // column 17 after a TAB
   EXPECT_EQ(Bytes(r.Dumps[2]["status"]).substr(0, 15), "message 2 of 4 ");
   EXPECT_EQ(r.Dumps[3]["cursor"], At(1, 0));  // make's line names the rule's line
   EXPECT_EQ(r.Dumps[3]["spawned"], Json::array());
@@ -133,7 +133,7 @@ TEST_F(LinuxTools, GccsErrorsAreShownAndFollowedThenTheFixedProgramRunsInATermin
   r = RunScript({source}, "key F5\nframe 200\nkey Enter\nframe\nkey 2 F8\nframe\nkey Delete 1\n"
                            "key F5\nframe 200\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_NE(ReadFile(source).find("\n\tint y = 1 +2;\n\tint z = 1;\n"), std::string::npos);
+  EXPECT_NE(ReadFile(source).find("\n  int y = 1 +2;\n\tint z = 1;\n"), std::string::npos);
   EXPECT_EQ(r.Last()["mode"], 15);
   Json start = TerminalStart(dir + "bin/x-terminal-emulator");
   start.push_back(dir + "a");
@@ -152,7 +152,8 @@ TEST_F(LinuxTools, WhatASuccessfulBuildStarts) {
       {"hi.c", CProgram("hi", "  puts(\"hi \\xe2\\x80\\x98there\\xe2\\x80\\x99\");\n"), true, ""},
       {"norun.c", CProgram("norun", "", "#if 0 //F5NORUN"), false, ""},
       {"lower.c", CProgram("lower", "", "#if 0 //f5norun"), true, ""},
-      {"plain", "plain:\n\t@true\n", false,
+      // An in-line makefile in a file without an extension.
+      {"plain", "#if 0\nplain:\n\t@true\n", false,
        "Built; the file's name has no extension, so no program is named after it"},
   };
   for (const Case& c : cases) {
@@ -220,6 +221,118 @@ TEST_F(LinuxTools, JavaCompilesThenRunsInATerminal) {
     start.push_back(argument);
   EXPECT_EQ(r.Last()["spawned"][0], start);
   EXPECT_EQ(RunStarted(start), "hi\n\n(exit code 0) Press Enter to close this window.");
+}
+
+// The row of the panel's text that holds `text` (rows counted from the
+// frame's top edge, which is row 0).
+int RowOf(const std::string& panel, const std::string& text) {
+  size_t at = panel.find(text);
+  return at == std::string::npos ? -1 : static_cast<int>(std::count(panel.begin(), panel.begin() + at, '\n'));
+}
+
+// Whether the dump's build messages hold `file`, `line`, `column`.
+bool Lists(const Json& messages, const std::string& file, int line, int column) {
+  return std::find(messages.begin(), messages.end(), Json::array({file, line, column})) != messages.end();
+}
+
+TEST_F(LinuxTools, AProjectsMakefileBuildsAndItsMessagesOpenTheFilesTheyName) {
+  if (!Have("make") || !Have("cc")) GTEST_SKIP() << "GNU make or cc is not installed";
+  // Two files, the error in the header; no in-line makefile.
+  File("Makefile", "prog: main.c b.h\n\tcc -Wall -o prog main.c\n");
+  std::string header = File("b.h", "static int f(void) {\n  return x;\n}\n");
+  std::string main = File("main.c", "#include \"b.h\"\nint main(void) {\n  return f() + y;\n}\n");
+  RunResult r = RunScript({"--size", "1900x600", main}, "key F5\nframe 200\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  ASSERT_EQ(r.Last()["mode_name"], "output_panel_stderr") << Bytes(r.Last()["panel"]);
+  std::string panel = Bytes(r.Last()["panel"]);
+  // The bar starts on the first message ("In file included from main.c:1:").
+  int down = RowOf(panel, "b.h:2:10: error") - RowOf(panel, "main.c:1:");
+  ASSERT_GT(down, 0) << panel;
+  Json messages = r.Last()["build_messages"];
+  EXPECT_TRUE(Lists(messages, header, 2, 10)) << messages;
+  EXPECT_TRUE(Lists(messages, main, 3, 16)) << messages;
+
+  // Enter lands in the header at gcc's line and column, F8 steps on to the
+  // next message in main.c (past the header's note, when gcc gives one),
+  // and F2 goes back to the header.
+  auto headerAt = std::find(messages.begin(), messages.end(), Json::array({header, 2, 10}));
+  auto mainAt = std::find(headerAt, messages.end(), Json::array({main, 3, 16}));
+  ASSERT_NE(mainAt, messages.end()) << messages;
+  std::string downs, steps;
+  for (int i = 0; i < down; ++i) downs += "key Down\n";
+  for (auto m = headerAt; m != mainAt; ++m) steps += "key F8\n";
+  r = RunScript({"--size", "1900x600", main},
+                "key F5\nframe 200\n" + downs + "key Enter\nframe\ndump\n" + steps + "frame\ndump\nkey F2\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  ASSERT_EQ(r.Dumps.size(), 3u);
+  EXPECT_EQ(Bytes(r.Dumps[0]["file"]), header) << Bytes(r.Dumps[0]["status"]);
+  EXPECT_EQ(r.Dumps[0]["cursor"], At(1, 9));
+  EXPECT_EQ(Bytes(r.Dumps[1]["file"]), main);
+  EXPECT_EQ(r.Dumps[1]["cursor"], At(2, 15));
+  EXPECT_EQ(Bytes(r.Last()["file"]), header);
+}
+
+TEST_F(LinuxTools, ADocumentIsSavedBeforeAMessageOpensAnotherFileOrTheJumpIsRefused) {
+  if (!Have("make") || !Have("cc")) GTEST_SKIP() << "GNU make or cc is not installed";
+  File("Makefile", "prog: main.c b.h\n\tcc -Wall -o prog main.c\n");
+  std::string header = File("b.h", "static int f(void) {\n  return x;\n}\n");
+  const std::string code = "#include \"b.h\"\nint main(void) {\n  return f();\n}\n";
+  // Changed after the build: saved, then the header opens.
+  std::string main = File("main.c", code);
+  RunResult r = RunScript({"--size", "1900x600", main}, "key F5\nframe 200\nkey Esc\nframe\nkey End\ntype //\nkey F8 F8\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Bytes(r.Last()["file"]), header) << Bytes(r.Last()["status"]);
+  EXPECT_EQ(ReadFile(main).substr(0, 16), "#include \"b.h\"//");
+
+  // Not loaded whole: not saved over, so the jump is refused and says so.
+  std::string big = code + "/*" + std::string(200000, 'z') + "*/\n";
+  main = File("main.c", big);
+  r = RunScript({"--store", "262144", "--size", "1900x600", main},
+                "key F5\nframe 200\nkey Esc\nframe\ntype q\nkey F8 F8\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Bytes(r.Last()["file"]), main);
+  EXPECT_EQ(Bytes(r.Last()["status"]).rfind("Not opened b.h: this file was not loaded whole, so it is not saved over", 0),
+            0u)
+      << Bytes(r.Last()["status"]);
+  EXPECT_EQ(ReadFile(main), big);
+}
+
+TEST_F(LinuxTools, TheMakefileUpTheTreeAndMakesBuiltInRule) {
+  if (!Have("make") || !Have("cc")) GTEST_SKIP() << "GNU make or cc is not installed";
+  // The Makefile two folders up runs make again in the source's folder,
+  // which says "Entering directory": gcc's relative names resolve there.
+  std::filesystem::create_directories(dir + "proj/src/deep");
+  File("proj/Makefile", "all:\n\t$(MAKE) -C src/deep -f \"$(CURDIR)/rules.mk\"\n");
+  File("proj/rules.mk", "x.o: x.c y.h\n\tcc -c x.c -o x.o\n");
+  std::string header = File("proj/src/deep/y.h", "int g(void) { return z; }\n");
+  std::string source = File("proj/src/deep/x.c", "#include \"y.h\"\nint h(void) { return g(); }\n");
+  RunResult r = RunScript({"--size", "1900x600", source}, "key F5\nframe 200\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  ASSERT_EQ(r.Last()["mode_name"], "output_panel_stderr") << Bytes(r.Last()["panel"]);
+  Json messages = r.Last()["build_messages"];
+  EXPECT_TRUE(Lists(messages, header, 1, 22)) << messages;
+  EXPECT_TRUE(Lists(messages, source, 1, 0)) << messages;
+
+  // A C file alone in its folder: make's built-in rule, with the flags of
+  // a debug build, then the program in the terminal.
+  std::filesystem::create_directories(dir + "alone");
+  std::string hello = File("alone/hello.c", "#include <stdio.h>\nint main(void) { puts(\"hi\"); return 0; }\n");
+  r = RunScript({hello}, "key F5\nframe 200\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  ASSERT_EQ(r.Last()["spawned"].size(), 1u) << Bytes(r.Last()["panel"]);
+  Json start = TerminalStart(dir + "bin/x-terminal-emulator");
+  start.push_back(dir + "alone/hello");
+  EXPECT_EQ(r.Last()["spawned"][0], start);
+  EXPECT_EQ(RunStarted(start), "hi\n\n(exit code 0) Press Enter to close this window.");
+  EXPECT_EQ(Bytes(r.Last()["status"]).rfind("Built hello.c, started hello ", 0), 0u);
+
+  // Neither a makefile nor a C file: the panel says what was looked for.
+  std::string notes = File("alone/notes.txt", "x\n");
+  r = RunScript({notes}, "key F5\nframe 200\ndump\n");
+  EXPECT_EQ(r.Last()["mode"], 11);
+  std::string panel = Bytes(r.Last()["panel"]);
+  EXPECT_EQ(panel.rfind(" Looked for: an in-line makefile, ", 0), 0u) << panel;
+  EXPECT_NE(panel.find(" \xBA #if 0 //$ make -f a.c "), std::string::npos) << panel;
 }
 
 TEST_F(LinuxTools, TheTerminalIsFoundInItsOrder) {

@@ -155,18 +155,18 @@ TEST_F(Recovery, AnUnmodifiedOrUnabandonedDocumentKeepsNothing) {
   EXPECT_EQ(ReadFile(recovery + copies[0]), "more!typedint x;\n");
 }
 
-TEST_F(Recovery, TheCopyIsInTheDocumentsLineEndAndTabModes) {
+TEST_F(Recovery, TheCopyIsInTheDocumentsLineEndModeWithItsBytesAsTheyAre) {
   struct Case {
     const char* Keys;
     const char* Bytes;
   };
-  // The file has a TAB: TAB mode; its lines end in CR LF: CRLF. F9 and F10
-  // toggle them.
+  // The file's lines end in CR LF: CRLF, and F9 toggles it; the TABs and
+  // spaces are written as they are in either TAB mode (F10).
   const Case cases[] = {
-      {"", "\txz\r\n\ty\r\n"},
-      {"key F9\n", "\txz\n\ty\n"},
-      {"key F10\n", "  xz\r\n  y\r\n"},
-      {"key F9 F10\n", "  xz\n  y\n"},
+      {"", "\txz\r\n  y\r\n"},
+      {"key F9\n", "\txz\n  y\n"},
+      {"key F10\n", "\txz\r\n  y\r\n"},
+      {"key F9 F10\n", "\txz\n  y\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Keys);

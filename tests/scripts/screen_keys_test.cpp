@@ -1,6 +1,7 @@
 // The help panels, the information-panel mode and the display keys, driven
 // through the headless driver with the user's keys.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <sstream>
@@ -45,10 +46,10 @@ TEST(HelpPanels, KeysShowTheirPanelsWhateverTheOtherModifiers) {
 
 TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
   std::vector<std::string> rows = PanelRows(Composed(ComposeKeysQuickHelp));
-  ASSERT_EQ(rows.size(), 27u);
+  ASSERT_EQ(rows.size(), 30u);
   for (const std::string& row : rows) EXPECT_EQ(row.size(), 103u) << row;
   EXPECT_EQ(rows[0], " \xC9" + std::string(99, '\xCD') + "\xBB ");
-  EXPECT_EQ(rows[26], " \xC8" + std::string(99, '\xCD') + "\xBC ");
+  EXPECT_EQ(rows[29], " \xC8" + std::string(99, '\xCD') + "\xBC ");
   EXPECT_EQ(rows[1], " \xBA Yoz quick help" + std::string(84, ' ') + "\xBA ");
   EXPECT_EQ(rows[2], " \xBA" + std::string(99, ' ') + "\xBA ");
   EXPECT_EQ(rows[3], " \xBA Ctrl+F1 ... About Yoz                   Alt+F ........... File dialog" + std::string(29, ' ') +
@@ -57,7 +58,7 @@ TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
             "RClick .... Smooth scrolling            Alt+[3 keypad #]  Enter ASCII character                   ");
   // Descriptions start 12 cells into a left entry and 18 into a right one;
   // the rows added at the bottom follow the same form.
-  for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23}) {
+  for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26}) {
     std::string left = rows[i].substr(3, 40), right = rows[i].substr(43, 58);
     EXPECT_TRUE(left[10] == '.' && left[11] == ' ' && left[12] != ' ') << left;
     if (i == 23) {
@@ -69,9 +70,15 @@ TEST(HelpPanels, QuickHelpIsLaidOutInTwoAlignedColumns) {
   EXPECT_EQ(rows[8].substr(43, 58), "Alt+] ........... Move highlighted text right" + std::string(13, ' '));
   EXPECT_EQ(rows[19].substr(3, 98), "Ctrl+Z .... Undo" + std::string(24, ' ') + "Ctrl+Shift+Z .... Redo" +
                                         std::string(36, ' '));
-  for (int i : {18, 24}) EXPECT_EQ(rows[i], " \xBA" + std::string(99, ' ') + "\xBA ");
+  EXPECT_EQ(rows[24].substr(3, 98), "Alt+C ..... Toggle colours" + std::string(14, ' ') +
+                                        "Alt+N ........... Toggle line numbers" + std::string(21, ' '));
+  EXPECT_EQ(rows[25].substr(3, 98), "Ctrl+X .... Cut (clipboard)" + std::string(13, ' ') +
+                                        "Ctrl+A .......... Highlight all" + std::string(27, ' '));
+  EXPECT_EQ(rows[26].substr(3, 98), "Ctrl+F .... Find" + std::string(24, ' ') + "Ctrl+O .......... Open file" +
+                                        std::string(31, ' '));
+  for (int i : {18, 27}) EXPECT_EQ(rows[i], " \xBA" + std::string(99, ' ') + "\xBA ");
   // The last row names the recovery folder (here the driver's settings folder).
-  std::string recovery = rows[25].substr(3, 98);
+  std::string recovery = rows[28].substr(3, 98);
   EXPECT_EQ(recovery.substr(0, 12), "Recovery .. ");
   // (A folder too long for the row is cut at its start: the row always
   // ends in it.)
@@ -111,6 +118,28 @@ TEST(FirstHint, ShowsOnANewEmptyDocumentUntilTheFirstKey) {
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Last()["first_hint"], false) << lines[0];
   }
+}
+
+// The very first start (no settings file yet) with a file: the hint is on
+// the status line instead, and the file's text stays as it is; the next
+// start, with a settings file, is not the first.
+TEST(FirstHint, TheFirstStartEverWithAFileShowsItOnTheStatusLine) {
+  std::string program = FreshFolder();
+  ASSERT_EQ(mkdir((program + "portable").c_str(), 0777), 0);
+  std::string file = program + "doc.txt";
+  WriteFile(file, "text\n");
+  const std::vector<std::string> args = {"--program-dir", program, file};
+  RunResult r = RunScript(args, "frame\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  std::string status = Bytes(r.Last()["status"]);
+  EXPECT_EQ(status.rfind("F1 help   Alt+F file   Alt+S search   F5 build   Ctrl+F1 about ", 0), 0u) << status;
+  EXPECT_EQ(r.Last()["first_hint"], false);
+  EXPECT_EQ(Lines(r.Last()), std::vector<std::string>{"text"});
+  // The programs write their settings file at exit (the driver does not).
+  WriteFile(program + "portable/yoz.ini", "[yoz]\n");
+  r = RunScript(args, "frame\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Bytes(r.Last()["status"]).rfind("1:1:1 ", 0), 0u) << Bytes(r.Last()["status"]);
 }
 
 TEST(HelpPanels, VersionDetailsWriteTheVersionAndBuildTimeInsideTheFrame) {

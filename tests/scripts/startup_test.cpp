@@ -28,7 +28,7 @@ TEST(Startup, LoadsTheOneFileNamedWithSpacesAndHighBytes) {
   EXPECT_EQ(Bytes(d["file"]), path);
   EXPECT_EQ(Bytes(d["previous"]), path);
   EXPECT_EQ(Bytes(d["title"]), "Yoz - my file \xC3\xA9.c");
-  EXPECT_EQ(Lines(d), (std::vector<std::string>{"int main()", "{", "  return 0;", "}"}));
+  EXPECT_EQ(Lines(d), (std::vector<std::string>{"int main()", "{", "\treturn 0;", "}"}));
   EXPECT_EQ(d["tab_mode"], "TAB");
   EXPECT_EQ(d["status"], "1:1:4 CRLF TAB");
   EXPECT_EQ(d["modified"], false);

@@ -3,6 +3,7 @@
 // the saved state, and the history keeps to its bound.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -161,10 +162,47 @@ TEST(Undo, ModifiedFollowsTheSavedState) {
   EXPECT_EQ(ReadFile(path), "axy\r\n");
 }
 
-// An undo or redo can bring back trailing spaces on the Cursor's line; the
-// frame-end trim then becomes part of that state. No step to redo is lost,
-// and the title says whether the text is the one saved.
-TEST(Undo, TheTrimAfterAnUndoKeepsTheStepsToRedo) {
+// Edits that bring the text back to the one saved leave it not modified,
+// and then no recovery copy is kept at the end; an edit that changes
+// nothing at all still counts as one, as before.
+TEST(Undo, ModifiedFollowsTheTextBackToTheSavedOne) {
+  struct Case {
+    const char* Name;
+    std::string Script;
+    bool Modified;
+  } cases[] = {
+      {"a character typed and taken back", "key End\nframe\ntype x\nframe\n" + Keys("Backspace"), false},
+      {"a character typed", "key End\nframe\ntype x\nframe\n", true},
+      {"typed, taken back, another typed", "key End\nframe\ntype x\nframe\n" + Keys("Backspace") + "type y\nframe\n",
+       true},
+      {"a line split and joined again", Keys("Right Enter") + Keys("Backspace"), false},
+      {"a byte deleted and typed again", Keys("Delete") + "type a\nframe\n", false},
+      {"undone, redone, then taken back", "key End\nframe\ntype x\nframe\n" + Undo + Redo + Keys("Backspace"), false},
+      {"Backspace at the start changes nothing", Keys("Backspace"), true},
+      {"Tab at the end only moves", Keys("End Tab"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string program = FreshFolder();
+    std::string recovery = program + "portable/recovery";
+    ASSERT_TRUE(std::filesystem::create_directories(program + "portable"));
+    std::string path = program + "doc.txt";
+    WriteFile(path, "abc");
+    RunResult r = RunScript({"--program-dir", program, path}, "frame\n" + c.Script + "dump\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const Json& d = r.Last();
+    EXPECT_EQ(d["modified"], c.Modified);
+    EXPECT_EQ(d["title"], c.Modified ? "Yoz - *doc.txt" : "Yoz - doc.txt");
+    bool copied = std::filesystem::exists(recovery) && !std::filesystem::is_empty(recovery);
+    EXPECT_EQ(copied, c.Modified) << "a recovery copy at the end";
+  }
+}
+
+// An undo or redo brings back trailing spaces on the Cursor's line as they
+// were: the frame-end trim leaves a restored text alone, so undoing
+// everything gives the loaded bytes, no step to redo is lost, and the title
+// says whether the text is the one saved.
+TEST(Undo, RestoredTrailingSpacesStayAndKeepTheStepsToRedo) {
   struct Stage {
     std::string Keys;
     Text Lines;
@@ -178,19 +216,19 @@ TEST(Undo, TheTrimAfterAnUndoKeepsTheStepsToRedo) {
       {"back at the loaded text",
        "abc ",
        {{"type Hello\n", {"Helloabc"}, true},
-        {Undo + Keys("Right"), {"abc"}, true},  // the file still ends in a space
+        {Undo + Keys("Right"), {"abc "}, false},
         {Redo, {"Helloabc"}, true},
-        {Undo, {"abc"}, true}}},
+        {Undo, {"abc "}, false}}},
       {"back at the saved text",
        "a\nb  ",
        {{"frame\ntype x\nframe\nkey Alt+f\nframe\nkey s\nframe\n", {"xa", "b  "}, false},
-        {Keys("Ctrl+y"), {"b"}, true},
+        {Keys("Ctrl+y"), {"b  "}, true},
         {Undo, {"xa", "b  "}, false},
-        {Keys("Down"), {"xa", "b"}, true},
-        {Redo, {"b"}, true},
-        {Undo, {"xa", "b"}, true},
+        {Keys("Down"), {"xa", "b  "}, false},
+        {Redo, {"b  "}, true},
+        {Undo, {"xa", "b  "}, false},
         {Undo, {"a", "b  "}, true},
-        {Redo + Redo, {"b"}, true}}},
+        {Redo + Redo, {"b  "}, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

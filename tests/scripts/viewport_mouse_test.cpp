@@ -74,30 +74,69 @@ TEST(ViewportMouse, DraggingStopsAtTheLastLineAndAtTheTop) {
   EXPECT_EQ(top["pointer"], View(0, 0));
 }
 
-TEST(ViewportMouse, OneWheelNotchKeepsTheCursorFourLinesFromTheTop) {
-  // A click at pixel row 16*L puts the cursor on line L without scrolling.
+TEST(ViewportMouse, WheelNotchesGlideTheViewAwayFromTheCursorUntilAKeyMovesItOrEdits) {
+  // Three lines (768/256) a notch towards the user; the Cursor stays on line
+  // 1 and off the screen. 11 notches: 33 lines down.
+  const int read = 11 * 768;
   struct Case {
-    int PixelY, TowardsUser, Back;
-  } cases[] = {{19 * 16, 480, 0}, {5 * 16, 256, 0}, {0, 0, 0}};
-  std::string file = NumberedFile(100);
+    const char* Keys;
+    int View;  // the view line once it has settled after the keys
+    const char* Why;
+  } cases[] = {
+      {"Down", 0, "the Cursor moved: the view follows it back"},
+      {"Delete", 0, "an edit where the Cursor stands brings it back"},
+      {"Insert", read, "overtype switched: neither a move nor an edit"},
+      {"Ctrl+Down", read + 256, "while reading a scroll key moves the line read"},
+  };
   for (const Case& c : cases) {
-    RunResult r = RunScript({file}, "pointer 0 " + std::to_string(c.PixelY) +
-                                         "\nframe\nbutton right down\nframe\nbutton right up\nframe\n"
-                                         "wheel -120\nframe\ndump\nwheel 120\nframe\ndump\n");
+    SCOPED_TRACE(c.Why);
+    RunResult r = RunScript({NumberedFile(100)}, "frame\n" + Repeat("wheel -120\n", 11) +
+                                                     "frame\nframe\ndump\nframe 60\ndump\n"
+                                                     "key " + std::string(c.Keys) + "\nframe 60\ndump\n");
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Dumps[0]["view"]["line"], c.TowardsUser) << c.PixelY;
-    EXPECT_EQ(r.Dumps[0]["cursor"]["line"], c.PixelY / 16);
-    EXPECT_EQ(r.Dumps[1]["view"]["line"], c.Back);
+    const Json &gliding = r.Dumps[0], &settled = r.Dumps[1], &after = r.Dumps[2];
+    int glidingLine = gliding["view"]["line"];
+    EXPECT_GT(glidingLine, 0);
+    EXPECT_LT(glidingLine, read);
+    EXPECT_EQ(settled["view"], View(0, read));
+    EXPECT_EQ(settled["cursor"], At(0, 0));
+    EXPECT_EQ(after["view"], View(0, c.View));
   }
+}
+
+TEST(ViewportMouse, TheWheelStopsAtTheTopAndWithTheLastFourLinesShown) {
+  RunResult r = RunScript({NumberedFile(100)}, "wheel 360\nframe 60\ndump\n" + Repeat("wheel -120\n", 50) +
+                                                   "frame 60\ndump\nwheel 120\nframe 60\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Dumps[0]["view"]["line"], 0);
+  EXPECT_EQ(r.Dumps[1]["view"]["line"], 96 * 256);
+  EXPECT_EQ(r.Dumps[2]["view"]["line"], 96 * 256 - 768);  // back from the end, not from past it
+  EXPECT_EQ(r.Dumps[2]["cursor"], At(0, 0));
 }
 
 TEST(ViewportMouse, TheWheelUnderAHeldButtonCarriesTheCursorWithTheView) {
   RunResult r = RunScript({NumberedFile(100)},
                           "pointer 0 304\nframe\nbutton right down\nframe\nwheel -120\nframe\ndump\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Dumps[0]["view"]["line"], 480);
-  EXPECT_EQ(r.Dumps[0]["cursor"]["line"], (480 + 19 * 256) >> 8);
-  EXPECT_EQ(r.Dumps[1]["view"]["line"], 480);  // the pointer is centred there
+  EXPECT_EQ(r.Dumps[0]["view"]["line"], 768);
+  EXPECT_EQ(r.Dumps[0]["cursor"]["line"], (768 + 19 * 256) >> 8);
+  EXPECT_EQ(r.Dumps[1]["view"]["line"], 768);  // the pointer is centred there
+}
+
+// A press is taken where the pointer stands at it, also when the pointer's
+// move and the press arrive in the same turn (as from tablets, remote
+// desktops and virtual machines).
+TEST(ViewportMouse, APressWithItsPointerMoveInTheSameTurnLandsAtTheNewPlace) {
+  // Pixel (94, 107) is column 94*256/9 >> 8 = 10, line 107/16 = 6.
+  for (const char* button : {"left", "right"}) {
+    SCOPED_TRACE(button);
+    RunResult r = RunScript({NumberedFile(100)}, "pointer 700 500\nframe\npointer 94 107\nbutton " +
+                                                     std::string(button) + " down\nframe\ndump\nbutton " +
+                                                     std::string(button) + " up\nframe\ndump\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Dumps[0]["cursor"], At(6, 10));
+    EXPECT_EQ(r.Dumps[1]["cursor"], At(6, 10));
+  }
 }
 
 TEST(ViewportMouse, AnInactiveApplicationShowsThePointerAndNeitherCapturesNorScrolls) {

@@ -3,9 +3,11 @@
 #include <random>
 
 #include "app/modes.h"
+#include "document/file_names.h"
 #include "document/status_message.h"
 #include "editing/cursor.h"
 #include "editing/edits.h"
+#include "screen/gutter.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -35,6 +37,7 @@ int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
 // the modes and display toggles, and now and then another window size.
 TEST_F(ChangedFrames, EveryPresentLeavesTheWindowAsAWholeFrameWouldDrawIt) {
   Headless.KeepScreen = true;
+  snprintf(CurrentFileName, sizeof CurrentFileName, "%s", "/src/box.c");  // coloured
   SetLines({"int main(void) {", "  return 0;", "}", "\xDA\xC4\xC4\xBF box", std::string(120, 'w')});
   std::mt19937 random(29);
   auto pick = [&](int n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
@@ -55,7 +58,11 @@ TEST_F(ChangedFrames, EveryPresentLeavesTheWindowAsAWholeFrameWouldDrawIt) {
       case 10: ClearStatusMessage(); break;
       case 11: Frame.Clock.Milliseconds += pick(300); break;  // the cursor blinks
       case 12: Modes.OvertypeMode ^= 1; break;
-      case 13: Display.ShowLineLength ^= pick(4) == 0; Display.Spooky ^= pick(4) == 0; break;
+      case 13:
+        Display.ShowLineLength ^= pick(4) == 0;
+        Display.Spooky ^= pick(4) == 0;
+        Gutter.Shown ^= pick(4) == 0;  // the number column: unshifted cells beside shifted ones
+        break;
       case 14: Display.ShowFps ^= pick(3) == 0; break;
       case 15:
         if (pick(4) == 0) {

@@ -517,6 +517,63 @@ TEST(ExprBounds, RunawayLoopsAreStopped) {
   EXPECT_TRUE(ExprExecute(nullptr));
 }
 
+// Runs share a budget: what one spends the next no longer has; the check
+// is asked as the work passes each CheckEvery, and stops the run at once.
+TEST(ExprBounds, RunsShareABudgetAndCanBeInterrupted) {
+  ExprMachine* machine = ExprCreateMachine();
+  ASSERT_NE(machine, nullptr);
+  double* a = ExprRegisterVariable(machine, "a");
+  ExprCode* code = ExprCompile(machine, "loop(1048576, a += 1)");
+  ASSERT_NE(code, nullptr);
+  ExprBudget budget;
+  int runs = 0;
+  while (ExprRun(code, &budget) == ExprOutcome::Done) runs++;
+  EXPECT_GT(runs, 8);   // a few million of work each ...
+  EXPECT_LT(runs, 64);  // ... within one run's worth in all
+  EXPECT_GE(budget.Spent, ExprRunWork);
+
+  struct Asked {
+    int Times = 0, StopAt = 3;
+  } asked;
+  ExprBudget interrupted;
+  interrupted.CheckEvery = interrupted.NextCheck = 1 << 20;
+  interrupted.Context = &asked;
+  interrupted.Interrupted = [](void* context) {
+    auto* a = static_cast<Asked*>(context);
+    return ++a->Times == a->StopAt;
+  };
+  *a = 0;
+  EXPECT_EQ(ExprRun(code, &interrupted), ExprOutcome::Interrupted);
+  EXPECT_EQ(asked.Times, 3);
+  EXPECT_LT(*a, 1048576);  // stopped inside the loop
+  EXPECT_GT(*a, 0);
+  ExprFreeCode(code);
+  ExprFreeMachine(machine);
+}
+
+// Why a text does not compile: too deep is told apart from the rest.
+TEST(ExprBounds, CompileSaysWhyATextIsRefused) {
+  ExprMachine* machine = ExprCreateMachine();
+  ASSERT_NE(machine, nullptr);
+  const struct {
+    std::string Text;
+    ExprCompileError Error;
+  } cases[] = {
+      {"x = " + Repeat("(", ExprMaxNesting + 1) + "1" + Repeat(")", ExprMaxNesting + 1), ExprCompileError::TooDeep},
+      {"x = price list", ExprCompileError::NotAnExpression},
+      {"x = 2 +", ExprCompileError::NotAnExpression},
+      {"x = " + Repeat("(", 20) + "1" + Repeat(")", 20), ExprCompileError::None},
+  };
+  for (const auto& c : cases) {
+    ExprCompileError error = ExprCompileError::NoMemory;
+    ExprCode* code = ExprCompile(machine, c.Text.c_str(), &error);
+    EXPECT_EQ(error, c.Error) << c.Text.substr(0, 40);
+    EXPECT_EQ(code != nullptr, c.Error == ExprCompileError::None);
+    ExprFreeCode(code);
+  }
+  ExprFreeMachine(machine);
+}
+
 // ---- Random expressions against a direct evaluation of their trees ---------
 
 // A random expression tree, written out with only the parentheses that the

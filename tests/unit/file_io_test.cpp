@@ -73,14 +73,15 @@ TEST_F(FileIo, LoadSplitsLinesAndDropsControlBytes) {
   } cases[] = {
       {"abc", {"abc"}},
       {"abc\r\n", {"abc"}},
-      {"abc\n\n\n\r\n", {"abc"}},          // trailing empty lines go
-      {"abc\n   \n\n", {"abc", "   "}},    // a last line of spaces stays
+      {"abc\n\n\n\r\n", {"abc", "", "", ""}},  // empty lines at the end stay
+      {"abc\n   \n\n", {"abc", "   ", ""}},
       {"a\nb\r\nc\rd", {"a", "b", "c", "d"}},
       {"a\r\nb", {"a", "b"}},               // CR LF is one line end
       {"a\n\rb", {"a", "", "b"}},           // LF CR is two
       {std::string("a\fb\x1b\x00" "c\x7f\xc4", 8), {"abc\x7f\xc4"}},
       {"", {""}},
-      {"\n\n", {""}},
+      {"\n\n", {"", ""}},
+      {"\n", {""}},
       {"x\r", {"x"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Load(c.Bytes), c.Expected) << "bytes: " << c.Bytes;
@@ -99,13 +100,13 @@ TEST_F(FileIo, LineEndsAcrossReadBlocks) {
   EXPECT_EQ(lines[1], "b");
   lines = Load(text + "\t\t\nc");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].size(), block - 1 + 4);
+  EXPECT_EQ(lines[0], text + "\t\t");
 }
 
 // The loader against a plain reading of the rules: at most `capacity` bytes
-// are read and a TAB among them sets the TAB mode; a TAB is two spaces, LF
-// and a CR not followed by LF end lines, other control bytes go; the text
-// stops where the store is full; empty lines at the end go.
+// are read and a TAB among them sets the TAB mode; a TAB stays, LF and a CR
+// not followed by LF end lines, other control bytes go; the text stops
+// where the store is full; the empty line after the last line end goes.
 struct Reference {
   Lines Text{""};
   bool Cut = false;
@@ -118,27 +119,25 @@ Reference ReferenceLoad(const std::string& bytes, size_t capacity) {
   if (bytes.find('\t') < read) r.TabMode = 0;
   for (size_t i = 0; i < read; i++) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
-    size_t need = c == '\t' ? 2 : c >= 0x20 ? 1 : 0;
+    size_t need = c == '\t' || c >= 0x20 ? 1 : 0;
     if (text + need > capacity) {
       r.Cut = true;
       break;
     }
     text += need;
-    if (c == '\t')
-      r.Text.back() += "  ";
-    else if (c >= 0x20)
+    if (c == '\t' || c >= 0x20)
       r.Text.back() += static_cast<char>(c);
     else if (c == '\n' || (c == '\r' && !(i + 1 < read && bytes[i + 1] == '\n')))
       r.Text.emplace_back();
   }
-  while (r.Text.size() > 1 && r.Text.back().empty()) r.Text.pop_back();
+  if (r.Text.size() > 1 && r.Text.back().empty()) r.Text.pop_back();
   return r;
 }
 
 TEST_F(FileIo, RandomBytesLoadAsTheRulesSay) {
-  // The file is read into the store itself: TABs make the text outgrow the
-  // bytes read, in the middle of a large store (the blocks cross) and where
-  // the text reaches the end of a small one, never writing past it.
+  // The file is read into the store itself, in the middle of a large store
+  // (the blocks cross) and where the text reaches the end of a small one,
+  // never writing past it.
   struct Case {
     size_t Store, Shortest, Longest;
     const char* Alphabet;
@@ -172,8 +171,8 @@ TEST_F(FileIo, RandomBytesLoadAsTheRulesSay) {
   }
 }
 
-TEST_F(FileIo, TabsExpandAndSetTheTabMode) {
-  EXPECT_EQ(Load("\tx\ty\n"), (Lines{"  x  y"}));
+TEST_F(FileIo, TabsStayAndSetTheTabMode) {
+  EXPECT_EQ(Load("\tx\ty\n"), (Lines{"\tx\ty"}));
   EXPECT_EQ(SaveFormat.TabMode, 0);
   EXPECT_EQ(Load("no tabs"), (Lines{"no tabs"}));
   EXPECT_EQ(SaveFormat.TabMode, 1);
@@ -181,7 +180,7 @@ TEST_F(FileIo, TabsExpandAndSetTheTabMode) {
   EXPECT_EQ(SaveFormat.TabMode, 1);
 }
 
-TEST_F(FileIo, SaveWritesLineEndsAndTabsByTheModes) {
+TEST_F(FileIo, SaveWritesTheLineEndModeAndTheBytesAsTheyAre) {
   struct Case {
     std::string In;
     uint8_t LineEnd, Tab;
@@ -192,11 +191,10 @@ TEST_F(FileIo, SaveWritesLineEndsAndTabsByTheModes) {
       {"a\nb\n", 1, 1, "a\r\nb\r\n"},
       {"a\r\nb", 0, 1, "a\nb\n"},
       {"", 1, 1, "\r\n"},
-      {"\tx\ty", 0, 0, "\tx  y\n"},          // only leading pairs become TABs
-      {"   x", 0, 0, "\t x\n"},              // three spaces: a TAB and a space
-      {"     ", 0, 0, "\t\t \n"},            // five spaces: two TABs and a space
-      {" x y", 0, 0, " x y\n"},
-      {"    x", 0, 1, "    x\n"},            // SPACE mode writes bytes unchanged
+      {"a\n\n\n", 0, 1, "a\n\n\n"},            // empty last lines stay
+      {"\tx\ty  \n", 0, 0, "\tx\ty  \n"},     // TABs and trailing spaces stay, in either mode
+      {"\tx\ty", 0, 1, "\tx\ty\n"},
+      {"    x", 0, 0, "    x\n"},            // spaces never become TABs
   };
   for (const Case& c : cases) {
     Load(c.In);
@@ -265,12 +263,11 @@ TEST_F(FileIo, SizeLimitWarnsOnlyPastHalfTheStore) {
   EXPECT_EQ(TextLength(), TextCapacity);
 }
 
-TEST_F(FileIo, TabExpansionNeverReachesTheScratchArea) {
+TEST_F(FileIo, AStoreFullOfTabsLoadsWholeAndLeavesTheScratchArea) {
   UseStore(1 << 18);
-  std::string tabs(static_cast<size_t>(TextCapacity) - 10, '\t');
-  Load(tabs);
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"WARNING: File is too big, so it will be truncated. It will not be saved over."}));
-  EXPECT_LE(TextLength(), TextCapacity);
+  std::string tabs(static_cast<size_t>(TextCapacity), '\t');
+  EXPECT_EQ(Load(tabs), (Lines{tabs}));
+  EXPECT_TRUE(MessageTexts().empty());
   for (int32_t i = 0; i < TextCapacity; i++) ASSERT_EQ(ScratchArea[i], 0xEE) << "scratch byte " << i;
 }
 

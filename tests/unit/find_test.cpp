@@ -218,7 +218,7 @@ TEST_F(FindTest, ChangeAllAgreesWithTheTwoPassReference) {
     bool fits = wantBytes <= static_cast<size_t>(TextCapacity);
     SCOPED_TRACE(::testing::Message() << "'" << from << "' -> '" << to << "' in " << ::testing::PrintToString(doc));
     Find.Changed = 0;
-    ASSERT_EQ(ChangeAll(), fits);
+    ASSERT_EQ(ChangeEveryOccurrence(), fits);
     ASSERT_EQ(Find.Changed, fits ? count : 0);
     ASSERT_EQ(DocumentLines(), fits ? want : doc);
     ASSERT_EQ(CheckTextStore(), nullptr);
@@ -253,9 +253,44 @@ TEST_F(FindTest, ChangeAllOverANearlyFullBigDocumentAgreesWithTheReference) {
     for (const std::string& line : want) wantBytes += line.size();
     bool fits = wantBytes <= static_cast<size_t>(TextCapacity);
     Find.Changed = 0;
-    ASSERT_EQ(ChangeAll(), fits) << c.From << " -> " << c.To;
+    ASSERT_EQ(ChangeEveryOccurrence(), fits) << c.From << " -> " << c.To;
     ASSERT_EQ(Find.Changed, fits ? count : 0) << c.From << " -> " << c.To;
     ASSERT_TRUE(DocumentLines() == (fits ? want : doc)) << c.From << " -> " << c.To;
+    ASSERT_EQ(CheckTextStore(), nullptr);
+  }
+}
+
+// Chosen occurrences (some of those in each line, none overlapping) against
+// the same lines rebuilt as strings, for texts shorter, as long and longer.
+TEST_F(FindTest, ReplacingChosenOccurrencesAgreesWithAPlainRebuild) {
+  for (int round = 0; round < 2000; round++) {
+    Text doc = Document("ab ", 8, Below(2) ? 12 : 150);
+    std::string from = Word("ab", 3), to = Word("xy", 5);
+    if (from.empty()) from = "a";
+    SetDocumentLines(doc);
+    std::vector<int32_t> offsets;
+    Text want = doc;
+    int32_t start = 0;
+    for (std::string& line : want) {
+      std::string out;
+      size_t c = 0;
+      while (c < line.size()) {
+        if (SameAt(line, c, from, false) && Below(2)) {
+          offsets.push_back(start + static_cast<int32_t>(c));
+          out += to;
+          c += from.size();
+        } else {
+          out += line[c++];
+        }
+      }
+      start += static_cast<int32_t>(line.size());
+      line = out;
+    }
+    SCOPED_TRACE(::testing::Message() << "'" << from << "' -> '" << to << "' in " << ::testing::PrintToString(doc));
+    ByteRun text = {reinterpret_cast<const uint8_t*>(to.data()), static_cast<int32_t>(to.size())};
+    ASSERT_TRUE(ReplaceOccurrencesAt(offsets.data(), static_cast<int64_t>(offsets.size()),
+                                     static_cast<int32_t>(from.size()), text));
+    ASSERT_EQ(DocumentLines(), want);
     ASSERT_EQ(CheckTextStore(), nullptr);
   }
 }
@@ -273,8 +308,8 @@ TEST_F(FindTest, OverlapsPairUpAsTheLengthsSay) {
     SetDocumentLines({c.Line, "", c.Line});
     SetSearch(c.From);
     snprintf(ChangeText, SearchTextBytes, "%s", c.To);
-    Find.ExactMatch = true;  // Change all folds and takes parts of words anyway
-    ASSERT_TRUE(ChangeAll());
+    Find.ExactMatch = true;  // the whole-document pass folds and takes parts of words anyway
+    ASSERT_TRUE(ChangeEveryOccurrence());
     EXPECT_EQ(DocumentLines(), (Text{c.Want, "", c.Want})) << c.From << " -> " << c.To;
   }
 }
@@ -287,13 +322,13 @@ TEST_F(FindTest, ChangeAllThatWouldNotFitChangesNothing) {
   SetDocumentLines(doc);
   SetSearch("foo");
   snprintf(ChangeText, SearchTextBytes, "foobarbaz");
-  EXPECT_FALSE(ChangeAll());
+  EXPECT_FALSE(ChangeEveryOccurrence());
   EXPECT_EQ(DocumentLines(), doc);
   ASSERT_EQ(Headless.Messages.size(), 1u);
   EXPECT_EQ(Headless.Messages[0].first, "Yoz");
   // Shrinking needs no room.
   snprintf(ChangeText, SearchTextBytes, "f");
-  EXPECT_TRUE(ChangeAll());
+  EXPECT_TRUE(ChangeEveryOccurrence());
   EXPECT_EQ(DocumentLine(0).substr(0, 8), "f f f f ");
 }
 

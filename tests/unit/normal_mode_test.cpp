@@ -137,8 +137,7 @@ TEST_F(NormalModeTest, EnterIsRefusedWhenTheLineTableIsFull) {
 }
 
 // Long random key streams: after every frame the store keeps its
-// invariants, the Cursor stands on an existing line and its line has no
-// trailing spaces.
+// invariants and the Cursor stands on an existing line.
 TEST_F(NormalModeTest, RandomKeyStreamsKeepTheStoreSound) {
   struct Binding {
     int Code;
@@ -182,8 +181,6 @@ TEST_F(NormalModeTest, RandomKeyStreamsKeepTheStoreSound) {
     ASSERT_GE(Cursor.Line, 0);
     ASSERT_LT(Cursor.Line, LineCount);
     ASSERT_GE(Cursor.Column, 0);
-    int32_t length = LineLength(Cursor.Line);
-    ASSERT_TRUE(length == 0 || LineBytes(Cursor.Line)[length - 1] != ' ') << "frame " << frame;
     mostLines = std::max(mostLines, LineCount);
     refusals = Headless.Messages.size();
   }

@@ -50,7 +50,9 @@ TEST_F(PasteEditTest, InsertColumnMatchesRowByRowInsertion) {
       if (line.size() < static_cast<size_t>(column)) line.resize(static_cast<size_t>(column), ' ');
       line.insert(static_cast<size_t>(column), rows.substr(static_cast<size_t>(i * width), static_cast<size_t>(width)));
     }
-    ASSERT_TRUE(InsertColumn(top, column, reinterpret_cast<const uint8_t*>(rows.data()), count, width));
+    std::vector<int32_t> starts;
+    for (int i = 0; i <= count; i++) starts.push_back(i * width);
+    ASSERT_TRUE(InsertColumn(top, column, reinterpret_cast<const uint8_t*>(rows.data()), starts.data(), count));
     ASSERT_EQ(Get(), model) << "round " << round;
   }
 }
@@ -66,7 +68,7 @@ TEST_F(PasteEditTest, CutColumnsMatchesLineByLineRemoval) {
       size_t b = std::min(text.size(), static_cast<size_t>(right) + 1);
       text.erase(a, b - a);
     }
-    CutColumns(top, bottom, left, right);
+    ASSERT_TRUE(CutColumns(top, bottom, left, right));
     ASSERT_EQ(Get(), model) << "round " << round;
   }
 }

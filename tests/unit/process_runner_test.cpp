@@ -115,17 +115,33 @@ TEST(ProcessRunner, AStoppedToolEndsWithEverythingItStarted) {
   }
 }
 
-TEST(ProcessRunner, AToolThatClosesItsPipesAndRunsOnIsNotWaitedFor) {
-  // Its exit code is not known then; the wait ends half a second after the
-  // pipes did, as on Windows.
-  std::string child = Script("printf done; exec >&- 2>&-; sleep 3");
+bool CountTurns() {
+  ++Turns;
+  return true;
+}
+
+TEST(ProcessRunner, AToolThatClosesItsPipesAndRunsOnIsWaitedForWithTheTurnsGoingOn) {
+  // Its exit code, which comes after the pipes have ended, judges the build.
+  std::string folder = FreshFolder();
+  std::string child = Script("printf done; exec >&- 2>&-; sleep 1.5; exit 1");
   char out[16], err[8];
   ToolExit exit;
   Turns = 0;
-  ASSERT_EQ(RunAndCapture(child.c_str(), Plain, out, sizeof out, err, sizeof err, &exit, StopOnThirdTurn), 0);
+  ASSERT_EQ(RunAndCapture(child.c_str(), Plain, out, sizeof out, err, sizeof err, &exit, CountTurns), 0);
   EXPECT_STREQ(out, "done");
+  EXPECT_TRUE(exit.Known);
+  EXPECT_EQ(exit.Code, 1);
+  EXPECT_GT(Turns, 0);  // the wait turns went on after the pipes had ended
+
+  // A stop while it runs on ends it.
+  std::string sleeper = Script("echo $$ >'" + folder + "child'; exec >&- 2>&-; sleep 1000");
+  Turns = 0;
+  ASSERT_EQ(RunAndCapture(sleeper.c_str(), Plain, out, sizeof out, err, sizeof err, &exit, StopOnThirdTurn), 0);
+  EXPECT_TRUE(exit.Stopped);
   EXPECT_FALSE(exit.Known);
-  EXPECT_FALSE(exit.Stopped);
+  int pid = std::stoi(ReadFile(folder + "child"));
+  for (int i = 0; i < 100 && !Gone(pid); i++) usleep(10000);
+  EXPECT_TRUE(Gone(pid));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "document/history.h"
 #include "editing/cursor.h"
 #include "screen/colouring.h"
+#include "screen/gutter.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -104,6 +105,42 @@ TEST_F(RenderColours, EditsAtTheTopRecolourALineFarBelow) {
   ASSERT_TRUE(RedoStep(&caret, &hasCaret));
   Draw(200, 48);
   ExpectRow(0, "int x;", "CCCCCC");
+}
+
+TEST_F(RenderColours, TheNumberColumnIsRightAlignedDimAndBrightOnTheCursorsLine) {
+  Name("/src/a.c");
+  std::vector<std::string> lines(12, "x");
+  lines[0] = "int a;";
+  SetLines(lines);
+  Gutter.Shown = 1;
+  Cursor = {10, 0};
+  Draw(200, 16 * 13);
+  struct Row {
+    int32_t row;
+    const char* cells;  // the column's three cells
+    uint8_t attribute;
+  } rows[] = {{0, " 1 ", 0x08}, {8, " 9 ", 0x08}, {9, "10 ", 0x08}, {10, "11 ", 0x07}, {11, "12 ", 0x08}};
+  for (const Row& r : rows)
+    for (int32_t i = 0; i < 2; i++)
+      EXPECT_TRUE(ShowsCell(9 * i, 16 * r.row, static_cast<uint8_t>(r.cells[i]), r.cells[i] == ' ' ? 0x07 : r.attribute))
+          << r.row << " cell " << i;
+  // The text starts after the column.
+  EXPECT_TRUE(ShowsCell(27, 0, 'i', 0x0F));
+  EXPECT_TRUE(ShowsCell(54, 0, ' ', 0x07));
+  // Past the document's end the column is blank.
+  EXPECT_TRUE(ShowsCell(9, 16 * 12, ' ', 0x07));
+  // Half a cell sideways moves the text, not the numbers.
+  ViewOrigin = {128, 0};
+  Draw(200, 16 * 13);
+  EXPECT_TRUE(ShowsCell(9, 0, '1', 0x08));
+  uint32_t shifted[9 * 16], unshifted[9 * 16];
+  for (int32_t y = 0; y < 16; y++)
+    for (int32_t x = 0; x < 9; x++) shifted[y * 9 + x] = Pixel(27 + 9 - 4 + x, y);  // 4 pixels: half a cell
+  ViewOrigin = {0, 0};
+  Draw(200, 16 * 13);
+  for (int32_t y = 0; y < 16; y++)
+    for (int32_t x = 0; x < 9; x++) unshifted[y * 9 + x] = Pixel(27 + 9 + x, y);
+  EXPECT_EQ(memcmp(shifted, unshifted, sizeof shifted), 0) << "the n of int moved by the fraction";
 }
 
 }  // namespace

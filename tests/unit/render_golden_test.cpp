@@ -17,6 +17,7 @@
 #include "editing/cursor.h"
 #include "document/text_format.h"
 #include "editing/line_draw.h"
+#include "document/file_names.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -112,7 +113,9 @@ TEST_F(Golden, AllGlyphsInASixteenBySixteenGrid) {
   std::vector<std::string> lines;
   for (int row = 0; row < 16; row++) {
     std::string line;
-    for (int column = 0; column < 16; column++) line += static_cast<char>(16 * row + column);
+    // Byte 9 is a TAB in the text, which shows as the blanks up to its
+    // tab stop: its cell shows a space instead.
+    for (int column = 0; column < 16; column++) line += 16 * row + column == '\t' ? ' ' : static_cast<char>(16 * row + column);
     lines.push_back(line);
   }
   SetLines(lines);
@@ -159,6 +162,35 @@ TEST_F(Golden, TheThreeHighlightShapes) {
     SetLines(SourceLines);
     Highlight = {c.Anchor, c.End, HighlightFixed, c.ColumnBlock};
     Draw(270, 112);
+    ExpectGolden(c.Name);
+  }
+}
+
+// TABs show as the blanks up to the next stop of 8: leading TABs, TABs
+// that align comments after code, a TAB of one cell before a stop, and a
+// span and a column block drawn over TAB cells.
+TEST_F(Golden, TabIndentedText) {
+  const std::vector<std::string> tabbed = {
+      "#define ONE\t1",
+      "struct s {",
+      "\tint\ta;\t/* first */",
+      "\tchar\t*name;\t/* second */",
+      "};",
+      "1234567\tx\t\ty",
+      "\tif (a) {",
+      "\t\treturn b;",
+      "\t}",
+  };
+  const struct {
+    const char* Name;
+    TextPosition Anchor, End;
+    int32_t ColumnBlock;
+  } cases[] = {{"tabs", {0, 0}, {0, 0}, -1}, {"tabs_span", {2, 8}, {2, 20}, 0}, {"tabs_column", {2, 4}, {7, 12}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetLines(tabbed);
+    if (c.ColumnBlock >= 0) Highlight = {c.Anchor, c.End, HighlightFixed, c.ColumnBlock};
+    Draw(300, 160);
     ExpectGolden(c.Name);
   }
 }
@@ -231,3 +263,32 @@ TEST_F(Golden, AUtf8Screen) {
 }
 
 }  // namespace
+
+// Coloured source files: a C file with its in-line makefile in `#if 0`, a
+// Python file and a makefile.
+TEST_F(Golden, ColouredSourceFiles) {
+  struct Case {
+    const char* golden;
+    const char* path;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"coloured_c", "/src/hello.c",
+       {"#if 0", "hello.exe: hello.c", "  cl /O2 hello.c", "#endif", "#include <stdio.h>", "",
+        "/* Squares, added up. */", "int main(void) {", "  int total = 0x10;  // start",
+        "  for (int i = 1; i <= 10; i++) total += i * i;", "  printf(\"%d\\n\", total);", "  return 0;", "}"}},
+      {"coloured_python", "/src/sums.py",
+       {"#!/usr/bin/env python3", "\"\"\"Squares,", "added up.\"\"\"", "import sys", "", "def total(n):",
+        "    return sum(i * i for i in range(1, n + 1))  # 1..n", "", "if __name__ == '__main__':",
+        "    print(total(int(sys.argv[1]) if len(sys.argv) > 1 else 10), 3.5e2)"}},
+      {"coloured_makefile", "/src/Makefile",
+       {"# Builds hello.", "CC := gcc", "CFLAGS = -O2 -Wall", "", "hello: hello.o util.o",
+        "  $(CC) $(CFLAGS) -o $@ $^", "", "ifeq ($(DEBUG),1)", "CFLAGS += -g", "endif", "", ".PHONY: clean",
+        "clean:", "  rm -f hello *.o"}},
+  };
+  for (const Case& c : cases) {
+    snprintf(CurrentFileName, sizeof CurrentFileName, "%s", c.path);
+    SetLines(c.lines);
+    Draw(60 * 9, 15 * 16);
+    ExpectGolden(c.golden);
+  }
+}

@@ -275,15 +275,16 @@ TEST_F(Render, StatusMessageStandsAtTheLeftUntilAKeyOrFiveSeconds) {
   Draw(300, 100);
   std::string message = "Not found: abc";
   for (size_t i = 0; i < message.size(); i++)
-    EXPECT_TRUE(ShowsCell(9 * static_cast<int32_t>(i), 84, static_cast<uint8_t>(message[i]), 0x08)) << i;
+    EXPECT_TRUE(ShowsCell(9 * static_cast<int32_t>(i), 84, static_cast<uint8_t>(message[i]), 0x07)) << i;
+  EXPECT_TRUE(ShowsCell(156, 84, '1', 0x08));  // the position keeps its own colour
   EXPECT_EQ(WholeStatusLine(300), message + std::string(3, ' ') + status);
 
   ShowStatusMessage(std::string(100, 'm'));  // replaces the first, cut to the room left
   EXPECT_EQ(WholeStatusLine(300), std::string(16, 'm') + " " + status);
   EXPECT_EQ(WholeStatusLine(150), status);  // no room at all
   Draw(300, 100);
-  EXPECT_TRUE(ShowsCell(9 * 15, 84, 'm', 0x08));
-  EXPECT_FALSE(ShowsCell(9 * 16, 84, 'm', 0x08));
+  EXPECT_TRUE(ShowsCell(9 * 15, 84, 'm', 0x07));
+  EXPECT_FALSE(ShowsCell(9 * 16, 84, 'm', 0x07));
 
   AgeStatusMessage(1000);  // dated by its first frame
   AgeStatusMessage(5999);

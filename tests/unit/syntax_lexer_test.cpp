@@ -173,7 +173,7 @@ TEST(SyntaxLanguages, DetectsByNameExtensionOrFirstLine) {
     const char* firstLine;
     const char* language;  // nullptr: none
   } cases[] = {
-      {"src/a.c", "", "C/C++"},         {"C:\\x\\b.hpp", "", "C/C++"},     {"a.inl", "", "C/C++"},
+      {"src/a.c", "", "C"},         {"C:\\x\\b.hpp", "", "C"},     {"a.inl", "", "C"},
       {"A.java", "", "Java"},           {"p.cs", "", "C#"},                {"w.cjs", "", "JavaScript/TypeScript"},
       {"m.go", "", "Go"},               {"lib.rs", "", "Rust"},            {"t.py", "", "Python"},
       {"x/Makefile", "", "Makefile"},   {"GNUmakefile", "", "Makefile"},   {"rules.mak", "", "Makefile"},
@@ -182,7 +182,7 @@ TEST(SyntaxLanguages, DetectsByNameExtensionOrFirstLine) {
       {"run", "#! /usr/bin/bash -e", "Shell"}, {"run", "#!/usr/bin/env dash", "Shell"},
       {"tool", "#!/usr/bin/env python3", "Python"}, {"run", "#!/bin/zsh", nullptr},
       {"notes.txt", "", nullptr},       {"Makefile.txt", "", nullptr},     {"", "", nullptr},
-      {"makefile.c", "#!/bin/sh", "C/C++"},
+      {"makefile.c", "#!/bin/sh", "C"},
   };
   for (const Case& c : cases) {
     int32_t language = DetectLanguage(c.path, c.firstLine);

@@ -10,9 +10,11 @@
 
 #include "app/frame.h"
 #include "dialogs/file_menu.h"
+#include "document/cell_layout.h"
 #include "document/history.h"
 #include "document/text_store.h"
 #include "document/title.h"
+#include "editing/cursor.h"
 #include "input/us_keys.h"
 #include "harness.h"
 #include "input/input.h"
@@ -94,7 +96,8 @@ class UndoStorm : public ::testing::Test {
     for (char c : text) Press(c == ' ' ? "Space" : std::string(1, c));
   }
 
-  // Change all of one letter to nothing or to a short text.
+  // Change all of one letter to nothing or to a short text, at the first
+  // question or after one No.
   void ChangeAll() {
     const char* from[] = {"a", "b", "x"};
     const char* to[] = {"", "q", "qr", "b"};
@@ -104,6 +107,7 @@ class UndoStorm : public ::testing::Test {
     Press("Enter");
     Type(to[Pick(4)]);
     Press("Enter");
+    if (Pick(2)) Press("n");  // then A changes only the rest of the walk
     Press("a");
     Press("Esc");
   }
@@ -161,8 +165,8 @@ TEST_F(UndoStorm, UndoAllTheWayBackAndRedoAllTheWayForward) {
 
 // Files with trailing spaces, edited with undo and redo and moves between
 // them: an undo or redo can bring trailing spaces back onto the Cursor's
-// line, and the frame-end trim that follows must not cost the steps to
-// redo. Each run then undoes everything and redoes everything.
+// line, and they must stay without costing the steps to redo. Each run then
+// undoes everything and redoes everything.
 TEST_F(UndoStorm, TrailingSpacesNeverCostTheStepsToRedo) {
   const char* const keys[] = {"a", "b", "Space", "Enter", "Backspace", "Delete", "Ctrl+y", "Tab", "Up", "Down",
                               "Left", "Right", "Home", "End", "Ctrl+z", "Ctrl+z", "Ctrl+Shift+z"};
@@ -182,11 +186,47 @@ TEST_F(UndoStorm, TrailingSpacesNeverCostTheStepsToRedo) {
     std::vector<std::string> final = DocumentLines();
     int steps = UndoStepCount();
     for (int i = 0; i < 1000 && UndoStepCount() > 0; i++) Press("Ctrl+z");
-    // Back at the loaded text unless a trim became part of it; the title
-    // says which.
-    EXPECT_EQ(Modified != 0, DocumentLines() != pristine) << Joined(DocumentLines());
+    // Back at the loaded text exactly: a trim is part of the step of the
+    // key that changed the line, and a restored text is never trimmed.
+    EXPECT_TRUE(DocumentLines() == pristine) << Joined(DocumentLines()) << "not\n" << Joined(pristine);
+    EXPECT_EQ(Modified, 0);
     for (int i = 0; i < 1000 && UndoStepCount() < steps; i++) Press("Ctrl+Shift+z");
     EXPECT_EQ(UndoStepCount(), steps) << "every step could be redone";
+    EXPECT_TRUE(DocumentLines() == final) << Joined(DocumentLines()) << "not\n" << Joined(final);
+    EditorShutdown();
+  }
+  for (const auto& [caption, text] : Headless.Messages) ADD_FAILURE() << "message: " << text;
+}
+
+// TAB-indented files edited with every key that acts on cells, in TAB and
+// SPACE mode: after every key the Cursor stands at the start of a character
+// (or beyond the end), and undoing everything gives the loaded bytes back,
+// redoing everything the final ones.
+TEST_F(UndoStorm, TabsKeepTheCursorOnCharactersAndUndoAllTheWayBack) {
+  const char* const keys[] = {"a", "Space", "Enter", "Backspace", "Delete", "Tab", "Shift+Tab", "Alt+]", "Alt+[",
+                              "Up", "Down", "Left", "Right", "Home", "End", "Ctrl+Left", "Ctrl+Right", "Insert",
+                              "F10", "Shift+Right", "Shift+Down", "Ctrl+y", "Ctrl+Insert", "Shift+Insert",
+                              "Ctrl+z", "Ctrl+Shift+z"};
+  const char* const words[] = {"\tint\tx;", "a\tb", "\t\t", "  \ty", "1234567\tz", "plain", ""};
+  for (int run = 0; run < 60; run++) {
+    SCOPED_TRACE(run);
+    std::string text;
+    for (int line = Pick(6) + 2; line > 0; line--) text += std::string(words[Pick(7)]) + "\n";
+    StartEditor(text, 320, 96);
+    if (HasFatalFailure()) return;
+    std::vector<std::string> pristine = DocumentLines();
+    for (int edit = 0; edit < 150; edit++) {
+      const char* key = keys[Pick(static_cast<int>(std::size(keys)))];
+      Press(key);
+      if (HasFatalFailure()) return;
+      ASSERT_EQ(Cursor.Column, SnapToCharacter(Cursor.Line, Cursor.Column)) << "after " << key << " on line " << Cursor.Line << " in\n"
+                                                                             << Joined(DocumentLines());
+    }
+    std::vector<std::string> final = DocumentLines();
+    int steps = UndoStepCount();
+    for (int i = 0; i < 1000 && UndoStepCount() > 0; i++) Press("Ctrl+z");
+    EXPECT_TRUE(DocumentLines() == pristine) << Joined(DocumentLines()) << "not\n" << Joined(pristine);
+    for (int i = 0; i < 1000 && UndoStepCount() < steps; i++) Press("Ctrl+Shift+z");
     EXPECT_TRUE(DocumentLines() == final) << Joined(DocumentLines()) << "not\n" << Joined(final);
     EditorShutdown();
   }

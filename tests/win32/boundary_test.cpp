@@ -127,12 +127,27 @@ TEST(WidePath, ChoosesTheCallAndThePrefix) {
   EXPECT_FALSE(WidePath(huge.c_str()).Wide);
 }
 
-// Saves `bytes` through the platform's save, as the editor does.
-bool SaveBytes(const std::string& path, const std::string& bytes) {
+// Saves `bytes` through the platform's save, as the editor does; `reason`:
+// why it failed, as the platform says.
+bool SaveBytes(const std::string& path, const std::string& bytes, std::string* reason = nullptr) {
   SaveSession save;
-  if (!PlatformBeginSave(path.c_str(), static_cast<int64_t>(bytes.size()), &save)) return false;
-  bool written = fwrite(bytes.data(), 1, bytes.size(), save.File) == bytes.size();
-  return PlatformEndSave(&save, written);
+  bool saved = PlatformBeginSave(path.c_str(), static_cast<int64_t>(bytes.size()), &save);
+  if (saved) {
+    bool written = fwrite(bytes.data(), 1, bytes.size(), save.File) == bytes.size();
+    saved = PlatformEndSave(&save, written);
+  }
+  if (reason) *reason = save.Reason;
+  return saved;
+}
+
+// The identity of the file at `path`: its volume and index.
+std::pair<DWORD, uint64_t> FileId(const std::wstring& path) {
+  HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  BY_HANDLE_FILE_INFORMATION info{};
+  EXPECT_TRUE(GetFileInformationByHandle(handle, &info));
+  CloseHandle(handle);
+  return {info.dwVolumeSerialNumber, (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 std::vector<std::wstring> FolderNames(const std::wstring& folder) {
@@ -248,25 +263,54 @@ TEST(Saving, ReplaceKeepsTheOldFilesAttributesAndTouchesNothingBeside) {
   EXPECT_EQ(ReadFileW(fresh), "first");
 }
 
+// Where ReplaceFile does not work the new text is copied over the old file,
+// which stays the same file (its ACL and streams with it).
+TEST(Saving, WithoutReplaceFileTheFileIsRewrittenInPlace) {
+  std::wstring folder = FreshFolderW();
+  std::wstring target = folder + L"kept.c";
+  WriteFileW(target, "old text, the longer one");
+  SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+  auto before = FileId(target);
+  SaveReplaceFails = true;
+  bool saved = SaveBytes(Utf8(target), "new");
+  SaveReplaceFails = false;
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(ReadFileW(target), "new");
+  EXPECT_EQ(FileId(target), before);
+  EXPECT_TRUE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(FolderNames(folder), (std::vector<std::wstring>{L"kept.c"}));
+}
+
 // Every refused save leaves the old bytes and nothing beside them.
 TEST(Saving, RefusedSavesLeaveTheOldFile) {
   std::wstring folder = FreshFolderW();
   std::wstring target = folder + L"locked.c";
   WriteFileW(target, "old bytes");
+  // Each says why, in the system's words without the final full stop.
+  auto expectReason = [](const std::string& reason, const char* what) {
+    EXPECT_FALSE(reason.empty()) << what;
+    EXPECT_TRUE(reason.empty() || (reason.back() != '.' && reason.back() != '\n')) << what << ": " << reason;
+  };
+  std::string reason;
   // Read-only.
   SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
-  EXPECT_FALSE(SaveBytes(Utf8(target), "new"));
+  EXPECT_FALSE(SaveBytes(Utf8(target), "new", &reason));
+  expectReason(reason, "read-only");
   SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
   // Held open by another without sharing.
   HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(SaveBytes(Utf8(target), "new"));
+  EXPECT_FALSE(SaveBytes(Utf8(target), "new", &reason));
+  expectReason(reason, "held open");
   CloseHandle(held);
   // A full disk, by a rename and in place (a second name).
   SaveReserveLimit = 4;
-  EXPECT_FALSE(SaveBytes(Utf8(target), "new bytes, longer"));
+  EXPECT_FALSE(SaveBytes(Utf8(target), "new bytes, longer", &reason));
+  expectReason(reason, "full disk");
+  std::string full = reason;
   ASSERT_TRUE(CreateHardLinkW((folder + L"second.c").c_str(), target.c_str(), nullptr));
-  EXPECT_FALSE(SaveBytes(Utf8(target), "new bytes, longer"));
+  EXPECT_FALSE(SaveBytes(Utf8(target), "new bytes, longer", &reason));
+  EXPECT_EQ(reason, full);
   SaveReserveLimit = -1;
   EXPECT_EQ(ReadFileW(target), "old bytes");
   EXPECT_EQ(FolderNames(folder), (std::vector<std::wstring>{L"locked.c", L"second.c"}));

@@ -136,6 +136,26 @@ TEST_F(ProcessRunner, HandsBackTheExitCodeAndGivesTheNullDeviceAsInput) {
   EXPECT_EQ(exit.Code, 0);
 }
 
+int TurnsTaken = 0;
+bool CountTurn() {
+  ++TurnsTaken;
+  return true;
+}
+
+TEST_F(ProcessRunner, AToolThatClosesItsPipesAndRunsOnIsWaitedForUntilItEnds) {
+  // Its exit code, which comes after the pipes have ended, is handed back;
+  // the wait turns go on meanwhile.
+  Arguments arguments({"child", "out:done", "close", "sleep:1500", "exit:1"});
+  std::vector<char> out(64), err(8);
+  ToolExit exit;
+  TurnsTaken = 0;
+  ASSERT_EQ(RunAndCapture(child.c_str(), arguments.data(), out.data(), 64, err.data(), 8, &exit, CountTurn), 0);
+  EXPECT_STREQ(out.data(), "done");
+  EXPECT_TRUE(exit.Known);
+  EXPECT_EQ(exit.Code, 1);
+  EXPECT_GT(TurnsTaken, 0);
+}
+
 // Whether the process `id` has ended (or waits up to 5 s for it to).
 bool Ended(const std::string& id) {
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(id)));

@@ -56,6 +56,14 @@ echo "  unit tests: $ok passed, $bad failed"
 passed=$((passed + ok))
 failed=$((failed + bad))
 
+echo "== layers by the symbols of the Windows objects"
+nm=$(sed -n 's/^CMAKE_NM:FILEPATH=//p' "$build/CMakeCache.txt")
+if python3 tests/layers/check_layers.py "$root" --objects "$build" --nm "${nm:-nm}"; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+fi
+
 echo "== end-to-end tests of yoz.exe"
 export YOZ_EXE=$build/yoz.exe
 for script in tests/e2e/*.sh; do

@@ -74,18 +74,9 @@ static bool ReadSome(Capture& capture) {
 
 using WaitClock = std::chrono::steady_clock;
 // A tool that ends within the first wait is never seen waiting; after it,
-// the wait turn comes every 50 ms. After the pipes have ended, the tool has
-// half a second to end before it is left to run on.
+// the wait turn comes every 50 ms.
 constexpr auto FirstTurnAfter = std::chrono::milliseconds(1000);
 constexpr auto TurnEvery = std::chrono::milliseconds(50);
-constexpr auto EndAfterPipes = std::chrono::milliseconds(512);
-
-// Children that closed their pipes and ran on: reaped once they end.
-static std::vector<pid_t> RunningOn;
-
-static void ReapRunningOn() {
-  std::erase_if(RunningOn, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
-}
 
 // Calls the wait turn when it is due. False when it asks for a stop.
 struct TurnTimer {
@@ -129,10 +120,10 @@ static bool DrainBoth(Capture& output, Capture& errors, TurnTimer& timer) {
 // The exit code of a child that has ended, as a shell would give it.
 static int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
-// After the pipes have ended: waits up to half a second for the child to
-// end, with the wait turns going on. False when a turn asked for a stop.
+// After the pipes have ended: waits for the child to end, however long it
+// runs on (its exit code judges the build), with the wait turns going on.
+// False when a turn asked for a stop.
 static bool AwaitEnd(pid_t child, TurnTimer& timer, ToolExit& exit) {
-  auto giveUp = WaitClock::now() + EndAfterPipes;
   for (;;) {
     int status = 0;
     pid_t ended = waitpid(child, &status, WNOHANG);
@@ -142,10 +133,6 @@ static bool AwaitEnd(pid_t child, TurnTimer& timer, ToolExit& exit) {
       return true;
     }
     if (ended < 0 && errno != EINTR) return true;  // not ours to wait for any more
-    if (WaitClock::now() >= giveUp) {
-      RunningOn.push_back(child);
-      return true;
-    }
     if (!timer.Go()) return false;
     usleep(2000);
   }
@@ -194,7 +181,6 @@ int RunAndCapture(const char* application, const char* const* argumentList, char
   ToolExit& result = exit ? *exit : ignored;
   result = {};
   if (outputCapacity < 1 || errorCapacity < 1) return -1;
-  ReapRunningOn();
   int outPipe[2], errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0) return -1;
   if (pipe2(errPipe, O_CLOEXEC) != 0) {

@@ -87,6 +87,18 @@ static uint32_t ButtonFlags(uint8_t button, bool down) {
   }
 }
 
+// A press is taken where its event says the pointer was, unless the
+// pointer is held still for a glide (relative mode: the event's position is
+// the spot it is held at).
+static void OnButton(const SDL_MouseButtonEvent& button, bool down) {
+  if (down && !SDL_GetRelativeMouseMode()) {
+    int x = 0, y = 0;
+    DesignPointFromWindow(button.x, button.y, &x, &y);
+    InputPointerAt(x, y);
+  }
+  InputRawMouse(true, 0, 0, ButtonFlags(button.button, down));
+}
+
 static void OnMotion(const SDL_MouseMotionEvent& motion) {
   int dx = ScaleMotion(motion.xrel, Shell.Scale, &Shell.MotionRestX);
   int dy = ScaleMotion(motion.yrel, Shell.Scale, &Shell.MotionRestY);
@@ -123,9 +135,7 @@ void TranslateEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT: OnText(event.text.text); break;
     case SDL_MOUSEMOTION: OnMotion(event.motion); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      InputRawMouse(true, 0, 0, ButtonFlags(event.button.button, event.type == SDL_MOUSEBUTTONDOWN));
-      break;
+    case SDL_MOUSEBUTTONUP: OnButton(event.button, event.type == SDL_MOUSEBUTTONDOWN); break;
     case SDL_MOUSEWHEEL: OnWheel(event.wheel); break;
     case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
   }

@@ -32,9 +32,13 @@ void PlatformGetPointer(int* x, int* y) {
     py = globalY - windowY;
     if (px >= 0 && py >= 0 && px < width && py < height) px = py = -1;
   }
+  DesignPointFromWindow(px, py, x, y);
+}
+
+void DesignPointFromWindow(int windowX, int windowY, int* x, int* y) {
   double ratio = Shell.Window ? PixelsPerWindowUnit() : 1.0;
-  *x = DesignFromDevice(static_cast<int>(px * ratio), Shell.Scale);
-  *y = DesignFromDevice(static_cast<int>(py * ratio), Shell.Scale);
+  *x = DesignFromDevice(static_cast<int>(windowX * ratio), Shell.Scale);
+  *y = DesignFromDevice(static_cast<int>(windowY * ratio), Shell.Scale);
 }
 
 void PlatformSetPointer(int x, int y) {

@@ -73,6 +73,9 @@ void ReleasePresent();
 
 // ---- Events ----------------------------------------------------------------
 
+// The editor's pixel under window position (windowX, windowY).
+void DesignPointFromWindow(int windowX, int windowY, int* x, int* y);
+
 // Translates one SDL event into the input values.
 void TranslateEvent(const SDL_Event& event);
 // Records the window's normal rectangle when it is neither maximised nor

@@ -80,6 +80,8 @@ inline std::unique_ptr<wchar_t[]> NewWidePathBuffer() {
 // Saves longer than this many bytes fail as on a full disk (-1: no limit);
 // for the tests.
 extern int64_t SaveReserveLimit;
+// Saves behave as on a system whose ReplaceFile does not work; for the tests.
+extern bool SaveReplaceFails;
 
 // ---- Calls through the convention ----------------------------------------
 

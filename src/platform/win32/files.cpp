@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -92,6 +94,31 @@ int64_t PlatformFileSize(const char* path) {
 enum SaveMethod { SaveNew = 1, SaveReplace, SaveInPlace };
 
 int64_t SaveReserveLimit = -1;
+bool SaveReplaceFails = false;
+
+// Keeps the system's words for the first thing that failed in a save
+// (without the final full stop); false, so that a failure can return it.
+static bool Failed(SaveSession* save, DWORD error) {
+  if (save->Reason[0] || error == 0) return false;
+  wchar_t text[sizeof save->Reason];
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                           sizeof save->Reason, nullptr);
+  while (n > 0 && wcschr(L"\r\n .", text[n - 1])) n--;
+  int bytes = n ? WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), save->Reason,
+                                      sizeof save->Reason - 1, nullptr, nullptr)
+                : 0;
+  if (bytes > 0)
+    save->Reason[bytes] = 0;
+  else
+    snprintf(save->Reason, sizeof save->Reason, "Windows error %lu", static_cast<unsigned long>(error));
+  return false;
+}
+
+// The same for what the C library's stream calls left in errno.
+static bool FailedStream(SaveSession* save) {
+  if (!save->Reason[0] && errno != 0) snprintf(save->Reason, sizeof save->Reason, "%s", strerror(errno));
+  return false;
+}
 
 static bool SetLength(HANDLE handle, int64_t length) {
   LARGE_INTEGER at;
@@ -106,9 +133,9 @@ static bool Rewind(HANDLE handle) {
 
 // Reserves `length` bytes for `handle` (a full disk shows here, before a
 // byte is written); the tests' limit stands in for a full disk.
-static bool Reserve(HANDLE handle, int64_t length) {
-  if (SaveReserveLimit >= 0 && length > SaveReserveLimit) return false;
-  return SetLength(handle, length) && Rewind(handle);
+static bool Reserve(SaveSession* save, HANDLE handle, int64_t length) {
+  if (SaveReserveLimit >= 0 && length > SaveReserveLimit) return Failed(save, ERROR_DISK_FULL);
+  return (SetLength(handle, length) && Rewind(handle)) || Failed(save, GetLastError());
 }
 
 // Creates a fresh file named `prefix` and an unpredictable suffix; never
@@ -156,8 +183,8 @@ static bool KeepOldBytes(SaveSession* save, HANDLE handle);
 // target's place with ReplaceFile (attributes, ACL and owner kept).
 static bool BeginReplace(SaveSession* save) {
   HANDLE handle = CreateFresh(std::string(save->Target) + ".yoz-", save->Temporary);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  if (!Reserve(handle, save->Length) || !(save->File = StreamFor(handle, "wb"))) {
+  if (handle == INVALID_HANDLE_VALUE) return Failed(save, GetLastError());
+  if (!Reserve(save, handle, save->Length) || !(save->File = StreamFor(handle, "wb"))) {
     if (!save->File) CloseHandle(handle);
     RemoveFile(save->Temporary);
     return false;
@@ -173,7 +200,7 @@ static bool BeginInPlace(SaveSession* save, HANDLE handle) {
     CloseHandle(handle);
     return false;
   }
-  bool reserved = save->Length <= save->OldLength || Reserve(handle, save->Length);
+  bool reserved = save->Length <= save->OldLength || Reserve(save, handle, save->Length);
   if (!reserved) SetLength(handle, save->OldLength);
   if (!reserved || !Rewind(handle)) {
     CloseHandle(handle);
@@ -196,9 +223,9 @@ static bool KeepOldBytes(SaveSession* save, HANDLE handle) {
     DWORD n = GetTempPathA(sizeof folder, folder);
     if (n == 0 || n >= sizeof folder) return false;
     backup = CreateFresh(std::string(folder) + "yoz-old-", save->Backup);
-    if (backup == INVALID_HANDLE_VALUE) return false;
+    if (backup == INVALID_HANDLE_VALUE) return Failed(save, GetLastError());
   }
-  bool kept = CopyBytes(handle, backup, save->OldLength) && FlushFileBuffers(backup);
+  bool kept = (CopyBytes(handle, backup, save->OldLength) && FlushFileBuffers(backup)) || Failed(save, GetLastError());
   CloseHandle(backup);
   if (!kept) RemoveFile(save->Backup);
   return kept;
@@ -213,10 +240,10 @@ bool PlatformBeginSave(const char* path, int64_t length, SaveSession* save) {
   DWORD attributes = AttributesOf(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     HANDLE handle = OpenHandle(path, GENERIC_WRITE, 0, CREATE_NEW);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == INVALID_HANDLE_VALUE) return Failed(save, GetLastError());
     if (!IsDiskFile(handle)) {
       CloseHandle(handle);
-      return false;
+      return Failed(save, ERROR_INVALID_NAME);
     }
     if (!(save->File = StreamFor(handle, "wb"))) {
       RemoveFile(save->Target);
@@ -227,15 +254,16 @@ bool PlatformBeginSave(const char* path, int64_t length, SaveSession* save) {
   }
   // A read-only file is refused by its attribute too: a system that maps it
   // to the owner's write bit lets an administrator write it anyway.
-  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Failed(save, ERROR_ACCESS_DENIED);
+  if (attributes & FILE_ATTRIBUTE_READONLY) return Failed(save, ERROR_FILE_READ_ONLY);
   // Write access as the system decides it (a read-only file, or one held
   // open without sharing, fails here), without cutting the file.
   HANDLE handle = OpenHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
-  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (handle == INVALID_HANDLE_VALUE) return Failed(save, GetLastError());
   BY_HANDLE_FILE_INFORMATION info;
   if (!IsDiskFile(handle) || !GetFileInformationByHandle(handle, &info)) {
     CloseHandle(handle);
-    return false;
+    return Failed(save, ERROR_INVALID_NAME);
   }
   save->OldLength = (static_cast<int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   // A link, or a file with several names, is rewritten where it is.
@@ -244,25 +272,75 @@ bool PlatformBeginSave(const char* path, int64_t length, SaveSession* save) {
     CloseHandle(handle);
     if (BeginReplace(save)) return true;
     handle = OpenHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == INVALID_HANDLE_VALUE) return Failed(save, GetLastError());
   }
   return BeginInPlace(save, handle);
 }
 
-static bool Replace(const char* source, const char* target) {
-  constexpr DWORD MoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+// Puts the kept old bytes back over the file through `handle`.
+static bool PutOldBytesBack(SaveSession* save, HANDLE handle) {
+  HANDLE backup = OpenHandle(save->Backup, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  if (backup == INVALID_HANDLE_VALUE) return false;
+  bool restored =
+      CopyBytes(backup, handle, save->OldLength) && SetLength(handle, save->OldLength) && FlushFileBuffers(handle);
+  CloseHandle(backup);
+  return restored;
+}
+
+// Where ReplaceFile does not work, the new text is copied over the file
+// where it stands, so that its ACL, attributes and alternate data streams
+// stay with it; its old bytes are kept aside until that is done.
+static bool CopyOverInPlace(SaveSession* save) {
+  HANDLE from = OpenHandle(save->Temporary, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  if (from == INVALID_HANDLE_VALUE) return Failed(save, GetLastError());
+  HANDLE to = OpenHandle(save->Target, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+  LARGE_INTEGER old{};
+  if (to == INVALID_HANDLE_VALUE || !GetFileSizeEx(to, &old)) {
+    Failed(save, GetLastError());
+    if (to != INVALID_HANDLE_VALUE) CloseHandle(to);
+    CloseHandle(from);
+    return false;
+  }
+  save->OldLength = old.QuadPart;
+  bool ok = KeepOldBytes(save, to);
+  if (ok) {
+    ok = (CopyBytes(from, to, save->Length) && SetLength(to, save->Length) && FlushFileBuffers(to)) ||
+         Failed(save, GetLastError());
+    if (ok || PutOldBytesBack(save, to))
+      RemoveFile(save->Backup);
+    else
+      save->OldTextLeftInBackup = true;
+  }
+  CloseHandle(to);
+  CloseHandle(from);
+  return ok;
+}
+
+// ReplaceFile keeps the old file's ACL, owner and alternate data streams on
+// the new one; its attributes are put back too, as not every system's
+// ReplaceFile keeps them.
+static bool Replace(SaveSession* save) {
+  const char* source = save->Temporary;
+  const char* target = save->Target;
   bool wanted = NeedsWidePath(source) || NeedsWidePath(target);
   WidePath wideSource(source, wanted), wideTarget(target, wanted);
   bool wide = wideSource.Wide && wideTarget.Wide;
   DWORD attributes = AttributesOf(target);
-  bool replaced = wide ? ReplaceFileW(wideTarget.Chars, wideSource.Chars, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                      nullptr, nullptr)
-                       : ReplaceFileA(target, source, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-  // Not every system's ReplaceFile works or keeps the attributes: a move,
-  // and the attributes put back.
+  bool replaced = !SaveReplaceFails && (wide ? ReplaceFileW(wideTarget.Chars, wideSource.Chars, nullptr,
+                                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                                             : ReplaceFileA(target, source, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                                            nullptr, nullptr));
+  if (!replaced && AttributesOf(target) != INVALID_FILE_ATTRIBUTES) {
+    bool copied = CopyOverInPlace(save);
+    if (copied) RemoveFile(save->Temporary);
+    return copied;
+  }
+  // A ReplaceFile that failed half way may have moved the old file aside:
+  // the new one takes the name.
+  constexpr DWORD MoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
   if (!replaced && !(wide ? MoveFileExW(wideSource.Chars, wideTarget.Chars, MoveFlags)
                           : MoveFileExA(source, target, MoveFlags)))
-    return false;
+    return Failed(save, GetLastError());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (wide)
       SetFileAttributesW(wideTarget.Chars, attributes);
@@ -274,16 +352,9 @@ static bool Replace(const char* source, const char* target) {
 
 static bool EndInPlace(SaveSession* save, bool written) {
   HANDLE handle = reinterpret_cast<HANDLE>(save->Handle);
-  bool ok = written && fflush(save->File) == 0 && SetLength(handle, save->Length) && FlushFileBuffers(handle);
-  bool restored = ok;
-  if (!ok) {
-    HANDLE backup = OpenHandle(save->Backup, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
-    if (backup != INVALID_HANDLE_VALUE) {
-      restored = CopyBytes(backup, handle, save->OldLength) && SetLength(handle, save->OldLength) &&
-                 FlushFileBuffers(handle);
-      CloseHandle(backup);
-    }
-  }
+  bool ok = (written && fflush(save->File) == 0) || FailedStream(save);
+  ok = ok && ((SetLength(handle, save->Length) && FlushFileBuffers(handle)) || Failed(save, GetLastError()));
+  bool restored = ok || PutOldBytesBack(save, handle);
   fclose(save->File);
   if (restored) {
     RemoveFile(save->Backup);
@@ -295,13 +366,13 @@ static bool EndInPlace(SaveSession* save, bool written) {
 
 bool PlatformEndSave(SaveSession* save, bool written) {
   if (save->Method == SaveInPlace) return EndInPlace(save, written);
-  bool ok = written && fflush(save->File) == 0 && _commit(_fileno(save->File)) == 0;
-  if (fclose(save->File) != 0) ok = false;
+  bool ok = (written && fflush(save->File) == 0 && _commit(_fileno(save->File)) == 0) || FailedStream(save);
+  if (fclose(save->File) != 0) ok = FailedStream(save);
   if (save->Method == SaveNew) {
     if (!ok) RemoveFile(save->Target);
     return ok;
   }
-  if (ok && Replace(save->Temporary, save->Target)) return true;
+  if (ok && Replace(save)) return true;
   RemoveFile(save->Temporary);
   return false;
 }

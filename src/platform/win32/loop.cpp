@@ -20,15 +20,54 @@ void PlatformTimerResolution(bool raise) {
 // take it before the main loop's does.
 static bool QuitMet = false;
 
+// A key press for the main window is translated here as TranslateMessage
+// would (the same keyboard state and layout, dead keys included), and its
+// characters are taken at once instead of through a posted WM_CHAR: under
+// Wine the post and the message's retrieval were two more trips to the
+// server on every typed key. Input methods' keys and injected characters
+// (VK_PROCESSKEY, VK_PACKET), key releases (which end an Alt+keypad code)
+// and every other message keep the system's translation. False when the
+// message was left to it.
+static bool TranslateKeyPress(const MSG& message) {
+  if (message.hwnd != MainWindow || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN))
+    return false;
+  if (message.wParam == VK_PROCESSKEY || message.wParam == VK_PACKET) return false;
+  BYTE state[256];
+  if (!GetKeyboardState(state)) return false;
+  WCHAR typed[8];
+  UINT scanCode = static_cast<UINT>((message.lParam >> 16) & 0x1FF);
+  int count = ToUnicodeEx(static_cast<UINT>(message.wParam), scanCode, state, typed, 8, 0, GetKeyboardLayout(0));
+  DispatchMessageW(&message);
+  // A dead key (a negative count) waits for the next key, as WM_DEADCHAR
+  // does.
+  for (int i = 0; i < count; i++) TakeCharacterUnit(typed[i]);
+  return true;
+}
+
+// The pump stopped at a typed key with messages possibly still queued (its
+// own release among them): they are taken once its picture has gone out.
+static bool MessagesLeft = false;
+
 bool PlatformPumpMessages() {
   if (QuitMet) return false;
   MSG message;
+  MessagesLeft = false;
   // Taken as wide messages, so that a character message brings its Unicode
   // character; the window procedure gets every other message as before.
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       QuitMet = true;
       return false;
+    }
+    int32_t written = Input.KeyQueue.Write;
+    if (TranslateKeyPress(message)) {
+      // A key event: the turn takes it and shows it before anything else
+      // is asked of the server.
+      if (Input.KeyQueue.Write != written) {
+        MessagesLeft = true;
+        break;
+      }
+      continue;
     }
     TranslateMessage(&message);
     if (message.hwnd == MainWindow && (message.message == WM_CHAR || message.message == WM_SYSCHAR))
@@ -55,6 +94,14 @@ void SendDrawnPixels() {
 }
 
 void PlatformWaitForInput(int milliseconds) {
+  // The messages behind a typed key: the wait would not wake for them, as
+  // they came before the last look at the queue. The drawn rows still go
+  // to the screen first.
+  if (MessagesLeft) {
+    MessagesLeft = false;
+    if (UnsentRows.Top < UnsentRows.Bottom) SendDrawnPixels();
+    return;
+  }
   // The wait of no time after a turn that took keys: its only use is as an
   // idle point, and then only when something is left to send.
   if (milliseconds == 0 && UnsentRows.Top >= UnsentRows.Bottom) return;

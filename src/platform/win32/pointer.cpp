@@ -1,10 +1,12 @@
 // The system pointer: confinement, position and visibility.
+#include "input/input.h"
 #include "platform/display_scale.h"
 #include "platform/front_end.h"
 #include "platform/win32/shell.h"
 
 static RECT SavedClip;
 static bool ClipSaved;
+static bool Frozen;  // confined to one spot while a button is held
 
 // The pointer's client position as last read from the system. It is read
 // again only when something may have moved it since: a mouse message, raw
@@ -22,12 +24,14 @@ void ForgetPointer() { Read.Stale = true; }
 void PlatformSaveClip() { ClipSaved = GetClipCursor(&SavedClip) != 0; }
 
 void PlatformRestoreClip() {
+  Frozen = false;
   ClipCursor(ClipSaved ? &SavedClip : nullptr);
   ForgetPointer();
 }
 
 void PlatformFreezePointer() {
   ForgetPointer();
+  Frozen = true;
   POINT p;
   if (!GetCursorPos(&p)) return;
   RECT spot = {p.x, p.y, p.x + 1, p.y + 1};
@@ -43,6 +47,14 @@ void PlatformGetPointer(int* x, int* y) {
   }
   *x = Read.X;
   *y = Read.Y;
+}
+
+void ReportPointerAt(int x, int y) {
+  if (!Frozen) InputPointerAt(DesignFromDevice(x, DisplayScale), DesignFromDevice(y, DisplayScale));
+}
+
+void ReportPointerAtScreen(POINT at) {
+  if (MainWindow && ScreenToClient(MainWindow, &at)) ReportPointerAt(at.x, at.y);
 }
 
 void PlatformSetPointer(int x, int y) {

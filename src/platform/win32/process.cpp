@@ -261,22 +261,19 @@ static void AbandonReading(PipeReader& reader) {
   reader.Thread = nullptr;
 }
 
-// After the pipes: up to half a second more for the tool itself to end, the
-// wait turns going on. False when a turn asked for a stop.
+// After the pipes: waits for the tool itself to end, however long it runs
+// on (its exit code judges the build), the wait turns going on. False when
+// a turn asked for a stop.
 static bool AwaitEnd(HANDLE process, ToolWaitTurn turn, ToolExit& exit) {
-  constexpr ULONGLONG EndAfterPipes = 512, TurnEvery = 50;
-  ULONGLONG giveUp = GetTickCount64() + EndAfterPipes;
+  constexpr DWORD TurnEvery = 50;
   for (;;) {
-    ULONGLONG now = GetTickCount64();
-    DWORD slice = static_cast<DWORD>(now >= giveUp ? 0 : std::min(giveUp - now, TurnEvery));
     DWORD code;
-    if (MsgWaitForMultipleObjects(1, &process, FALSE, slice, QS_ALLINPUT) == WAIT_OBJECT_0 &&
+    if (MsgWaitForMultipleObjects(1, &process, FALSE, TurnEvery, QS_ALLINPUT) == WAIT_OBJECT_0 &&
         GetExitCodeProcess(process, &code)) {
       exit.Known = true;
       exit.Code = static_cast<int>(code);
       return true;
     }
-    if (GetTickCount64() >= giveUp) return true;
     if (turn && !turn()) return false;
   }
 }

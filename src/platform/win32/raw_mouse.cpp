@@ -57,6 +57,18 @@ static bool PointerOverClientArea() {
   return PtInRect(&client, at) != 0;
 }
 
+// The screen position of an absolute report: across the virtual desktop
+// (every monitor) or the primary monitor.
+static POINT AbsoluteToScreen(const RAWMOUSE& mouse) {
+  bool virtualDesktop = mouse.usFlags & MOUSE_VIRTUAL_DESKTOP;
+  int left = virtualDesktop ? GetSystemMetrics(SM_XVIRTUALSCREEN) : 0;
+  int top = virtualDesktop ? GetSystemMetrics(SM_YVIRTUALSCREEN) : 0;
+  int width = GetSystemMetrics(virtualDesktop ? SM_CXVIRTUALSCREEN : SM_CXSCREEN);
+  int height = GetSystemMetrics(virtualDesktop ? SM_CYVIRTUALSCREEN : SM_CYSCREEN);
+  return {left + static_cast<LONG>(static_cast<int64_t>(mouse.lLastX) * (width - 1) / 65535),
+          top + static_cast<LONG>(static_cast<int64_t>(mouse.lLastY) * (height - 1) / 65535)};
+}
+
 void ReadRawInput(HRAWINPUT input) {
   if (!GetRawInputDataFromModule) return;
   alignas(8) unsigned char buffer[64];
@@ -66,9 +78,17 @@ void ReadRawInput(HRAWINPUT input) {
   if (raw->header.dwType != RIM_TYPEMOUSE) return;
   // Input injected by software carries no device and is ignored.
   // Motion in the editor's pixels; what makes no whole one waits for more.
+  // Absolute reports (tablets, pens, remote desktops, virtual machines)
+  // say where the pointer is, 0-65535 across the screen, not how far it
+  // went.
   static int restX, restY;
-  int dx = ScaleMotion(raw->data.mouse.lLastX, DisplayScale, &restX);
-  int dy = ScaleMotion(raw->data.mouse.lLastY, DisplayScale, &restY);
+  int dx = 0, dy = 0;
+  if (raw->data.mouse.usFlags & MOUSE_MOVE_ABSOLUTE) {
+    if (raw->header.hDevice != nullptr) ReportPointerAtScreen(AbsoluteToScreen(raw->data.mouse));
+  } else {
+    dx = ScaleMotion(raw->data.mouse.lLastX, DisplayScale, &restX);
+    dy = ScaleMotion(raw->data.mouse.lLastY, DisplayScale, &restY);
+  }
   USHORT buttons = raw->data.mouse.usButtonFlags;
   bool presses = buttons & (RI_MOUSE_LEFT_BUTTON_DOWN | RI_MOUSE_RIGHT_BUTTON_DOWN | RI_MOUSE_MIDDLE_BUTTON_DOWN);
   InputRawMouse(raw->header.hDevice != nullptr, dx, dy, buttons, !presses || PointerOverClientArea());

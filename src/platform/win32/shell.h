@@ -70,6 +70,12 @@ int KeyCodeFromLParam(LPARAM lParam);
 // the window moved, another window took the input, ...): the next read of
 // it asks the system where it is.
 void ForgetPointer();
+// Reports where the pointer is, at client device pixel (x, y), to the input
+// layer, unless the editor holds it frozen (a button is held: the spot it
+// is held at says nothing of the virtual pointer's place).
+void ReportPointerAt(int x, int y);
+// The same for a screen position.
+void ReportPointerAtScreen(POINT at);
 
 // ---- Settings --------------------------------------------------------------
 

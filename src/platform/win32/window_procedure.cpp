@@ -92,6 +92,13 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       ForgetPointer();
       InputWheel(static_cast<short>(HIWORD(wParam)));
       break;
+    // A press is taken where the message says the pointer was.
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      ForgetPointer();
+      ReportPointerAt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      break;
     // The pointer may now stand elsewhere in the client area.
     case WM_MOUSEMOVE:
     case WM_NCMOUSEMOVE:

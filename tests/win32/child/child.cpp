@@ -7,6 +7,7 @@
 //   sleep:MS             waits
 //   args:PATH            writes the arguments it got, one a line, to PATH
 //   exit:N               ends with code N
+//   close                closes its standard output and error (and goes on)
 //   read                 reads its standard input to the end, writes "read:N" to standard output
 //   pid:PATH             writes its process id to PATH
 //   start:COMMANDS       starts a copy of itself with COMMANDS (blank-separated), which inherits
@@ -92,6 +93,10 @@ int main() {
     if (verb == L"errfill") Fill(STD_ERROR_HANDLE, 'e', std::stoul(value));
     if (verb == L"sleep") Sleep(std::stoul(value));
     if (verb == L"exit") return std::stoi(value);
+    if (verb == L"close") {
+      CloseHandle(GetStdHandle(STD_OUTPUT_HANDLE));
+      CloseHandle(GetStdHandle(STD_ERROR_HANDLE));
+    }
     if (verb == L"read") {
       char block[4096];
       DWORD got = 0, total = 0;

@@ -1,0 +1,83 @@
+// The colourer on the 100 MiB C-like document in a full-HD window: the first
+// frame at its end with no line-start state known (as after Ctrl+End in a
+// file just opened, or after a change at its top), beside the same frame
+// uncoloured; and a typed key near the end, then its frame, coloured and not.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "app/frame.h"
+#include "bench_main.h"
+#include "c_document.h"
+#include "document/edit.h"
+#include "document/file_names.h"
+#include "document/text_store.h"
+#include "editing/cursor.h"
+#include "input/input.h"
+#include "platform/headless/headless.h"
+#include "screen/render.h"
+#include "screen/viewport.h"
+#include "syntax/line_states.h"
+
+namespace {
+
+std::vector<uint8_t> Block(256u << 20);
+
+void ShowTheEnd(const char* name) {
+  snprintf(CurrentFileName, sizeof CurrentFileName, "%s", name);
+  Input.ClientWidth = 1920;
+  Input.ClientHeight = 1080;
+  Cursor = {LineCount - 1, 0};
+  ViewOrigin = {0, (LineCount - 40) << 8};
+  DrawAndPresentFrame();
+}
+
+// The frame at the end with every state forgotten.
+void FirstFrameAtTheEnd(benchmark::State& state, const char* name) {
+  ShowTheEnd(name);
+  for (auto _ : state) {
+    ForgetStatesFrom(0);
+    ForgetDrawnFrame();
+    DrawAndPresentFrame();
+    benchmark::ClobberMemory();
+  }
+}
+void ColouredFirstFrameAtTheEnd(benchmark::State& state) { FirstFrameAtTheEnd(state, "big.c"); }
+void UncolouredFirstFrameAtTheEnd(benchmark::State& state) { FirstFrameAtTheEnd(state, "big.txt"); }
+
+// A byte typed into a line near the end and taken out again, each with its
+// frame: the states above it stay known.
+void KeyAndFrame(benchmark::State& state, const char* name) {
+  ShowTheEnd(name);
+  const uint8_t x = 'x';
+  int32_t line = LineCount - 20;
+  for (auto _ : state) {
+    if (!ReplaceInLine(line, 4, 0, {&x, 1})) abort();
+    DrawAndPresentFrame();
+    ReplaceInLine(line, 4, 1, {nullptr, 0});
+    DrawAndPresentFrame();
+    benchmark::ClobberMemory();
+  }
+}
+void ColouredKeyAndFrame(benchmark::State& state) { KeyAndFrame(state, "big.c"); }
+void UncolouredKeyAndFrame(benchmark::State& state) { KeyAndFrame(state, "big.txt"); }
+
+}  // namespace
+
+BENCHMARK(UncolouredFirstFrameAtTheEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+BENCHMARK(ColouredFirstFrameAtTheEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+BENCHMARK(UncolouredKeyAndFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
+BENCHMARK(ColouredKeyAndFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
+
+static void Prepare() {
+  DeleteFramebuffer();
+  AttachStore(Block.data(), static_cast<uint32_t>(Block.size()));
+  BuildFontTables();
+  MakeStandardDocument();
+}
+
+const BenchProgram ThisBenchmark = {
+    Prepare,
+    {{"ColouredKeyAndFrame", "UncolouredKeyAndFrame", 1.1}},
+};
