@@ -372,9 +372,10 @@ static bool FillUtf8Row(int32_t row, uint16_t* cells, uint32_t* codes, int32_t c
   const uint8_t* cp437 = Cp437Glyphs();
   int64_t end = left + count, cell = 0;
   bool before = false, any = false;  // before: a character stands before, for a mark to draw over
-  // Slots are never ASCII characters: the ASCII runs need not be added.
+  // Slots are never printable ASCII: the ASCII runs need not be added.
   GlyphSet used;
-  for (int b = 0x20; b < 0x80; b++) used.Add(static_cast<uint8_t>(b));
+  used.Bits[0] = ~uint64_t{0} << 32;
+  used.Bits[1] = ~uint64_t{0};
   std::vector<int32_t>& unifont = UnifontCells();
   unifont.clear();
   auto shade = [&](int32_t byte) {
@@ -401,8 +402,18 @@ static bool FillUtf8Row(int32_t row, uint16_t* cells, uint32_t* codes, int32_t c
       while (runEnd < length && bytes[runEnd] < 0x80) controls |= bytes[runEnd++] < 0x20;
       int64_t from = std::max(cell, left), to = std::min(cell + (runEnd - i), end);
       if (from < to && !colours && !Display.Spooky) {
-        WidenBytes(cells + (from - left), bytes + i + (from - cell), to - from, attribute);
-        std::fill(codes + (from - left), codes + (to - left), 0u);
+        const uint8_t* run = bytes + i + (from - cell);
+        uint16_t* out = cells + (from - left);
+        uint32_t* outCodes = codes + (from - left);
+        if (to - from >= 16) {
+          WidenBytes(out, run, to - from, attribute);
+          std::fill(outCodes, outCodes + (to - from), 0u);
+        } else {
+          for (int64_t k = 0; k < to - from; k++) {
+            out[k] = static_cast<uint16_t>(attribute | run[k]);
+            outCodes[k] = 0;
+          }
+        }
         for (int64_t c = from; controls && c < to; c++) used.Add(bytes[i + (c - cell)]);
       } else {
         for (int64_t c = from; c < to; c++) {
