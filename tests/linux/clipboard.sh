@@ -5,7 +5,7 @@
 # what the window shows, in UTF-8 with LF line ends.
 . "$(dirname "$0")/lib.bash"
 
-settings
+settings encoding=cp437  # an 8-bit document (plain ASCII is UTF-8 otherwise)
 printf 'x\r\ny\r\n' >"$WORK/c.txt"
 yoz_start c.txt
 yoz_wait_title "Yoz - c.txt"
