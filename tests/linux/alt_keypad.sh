@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Alt with the keypad's digits types the character of that code, as the
 # keypad's scan codes reach the editor: Alt+1 3 0 on the keypad is CP437
-# 130 (é), the same byte the headless driver gets from the same keys.
+# 130 (é), the same byte the headless driver gets from the same keys (in an
+# 8-bit document; a UTF-8 one takes the character as UTF-8, the bytes
+# C3 A9).
 . "$(dirname "$0")/lib.bash"
 
-settings
+settings encoding=cp437
 printf 'ab\r\n' >"$WORK/k.txt"
 yoz_start k.txt
 yoz_wait_title "Yoz - k.txt"

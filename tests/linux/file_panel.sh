@@ -61,8 +61,8 @@ sleep 0.5
 yoz_type "made.txt"
 yoz_key Return
 yoz_wait_title "Yoz - made.txt"
-# (written with CRLF line ends, the editor's default)
-cmp -s "$WORK/sub/made.txt" <(printf 'deep text\r\n') || fail "made.txt holds $(od -c "$WORK/sub/made.txt")"
+# (written with deep.txt's own line ends)
+cmp -s "$WORK/sub/made.txt" <(printf 'deep text\n') || fail "made.txt holds $(od -c "$WORK/sub/made.txt")"
 
 yoz_key alt+f
 sleep 0.5

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program ended by a signal (as a session's end does) with a modified
 # document runs the editor's shutdown: a recovery copy of the text (as a
-# save writes it: CR LF, the default line end) is kept
+# save writes it: with the file's own line ends, LF) is kept
 # in the settings folder and the placement is written.
 . "$(dirname "$0")/lib.bash"
 
@@ -18,7 +18,7 @@ yoz_wait_exit || status=$?
 cmp -s "$WORK/b.txt" <(printf 'one\n') || fail "the file itself was changed"
 copies=("$XDG_CONFIG_HOME"/Yoz/recovery/*-b.txt)
 [ ${#copies[@]} -eq 1 ] && [ -f "${copies[0]}" ] || fail "no recovery copy: $(ls -R "$XDG_CONFIG_HOME")"
-cmp -s "${copies[0]}" <(printf 'zzone\r\n') || {
+cmp -s "${copies[0]}" <(printf 'zzone\n') || {
   od -c "${copies[0]}"
   fail "the recovery copy is not the edited text"
 }
