@@ -754,21 +754,36 @@ void FormatStatusLine(char* out, int capacity) {
            SaveFormat.TabMode ? "SPACE" : "TAB", TextFormat.Encoding == TextEncoding::Utf8 ? " UTF-8" : "");
 }
 
+// The message as its cells show it: a UTF-8 text (a file's name, a UTF-8
+// document's words) a character a cell in its CP437 form ('?' where CP437
+// has none), any other text a byte a cell.
+static std::string ShownMessage() {
+  std::string_view message = StatusMessage();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(message.data());
+  auto length = static_cast<int64_t>(message.size());
+  if (!HasNonAscii(bytes, length) || !IsValidUtf8(bytes, length)) return std::string(message);
+  std::string shown(message.size(), ' ');
+  size_t unmapped = 0;
+  shown.resize(Utf8ToCp437(bytes, message.size(), reinterpret_cast<uint8_t*>(shown.data()), &unmapped));
+  return shown;
+}
+
 // The cells of the message that fit at the left of a status line `width`
 // pixels wide whose text is `statusLength` characters: one blank cell stays
 // before the status text, which is never covered.
-static int32_t MessageCells(int32_t width, int32_t statusLength) {
+static int32_t MessageCells(const std::string& message, int32_t width, int32_t statusLength) {
   int32_t room = (width - CellWidth * statusLength) / CellWidth - 1;
-  return std::clamp(static_cast<int32_t>(StatusMessage().size()), 0, std::max(room, 0));
+  return std::clamp(static_cast<int32_t>(message.size()), 0, std::max(room, 0));
 }
 
 std::string WholeStatusLine(int32_t width) {
   char text[StatusTextBytes];
   FormatStatusLine(text, sizeof text);
   int32_t length = static_cast<int32_t>(strlen(text));
-  int32_t cells = MessageCells(width, length);
+  std::string message = ShownMessage();
+  int32_t cells = MessageCells(message, width, length);
   if (cells == 0) return text;
-  std::string line(StatusMessage().substr(0, static_cast<size_t>(cells)));
+  std::string line(message.substr(0, static_cast<size_t>(cells)));
   line.append(static_cast<size_t>((width - CellWidth * length) / CellWidth - cells), ' ');
   return line + text;
 }
@@ -783,8 +798,8 @@ static void DrawStatusLine(const Canvas& canvas) {
   int32_t x = canvas.Width - CellWidth * length, y = canvas.Height - CellHeight;
   for (int32_t i = 0; i < length; i++)
     DrawCell(canvas, x + CellWidth * i, y, static_cast<uint8_t>(text[i]), StatusColour);
-  std::string_view message = StatusMessage();
-  int32_t cells = MessageCells(canvas.Width, length);
+  std::string message = ShownMessage();
+  int32_t cells = MessageCells(message, canvas.Width, length);
   for (int32_t i = 0; i < cells; i++)
     DrawCell(canvas, CellWidth * i, y, static_cast<uint8_t>(message[static_cast<size_t>(i)]), MessageColour);
 }

@@ -170,3 +170,17 @@ TEST(Encoding, TheGridShowsTheRowsAsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A message naming a file shows its UTF-8 name a character a cell, in its
+// CP437 form ('?' for a character CP437 lacks), not a byte a cell.
+TEST(Encoding, TheStatusLineShowsAUtf8NameAsCharacters) {
+  std::string path = FreshFolder() + "na\xc3\xafve \xc2\xa9.txt";
+  WriteFile(path, "x\n");
+  RunResult r = RunScript({path}, "type y\nkey Ctrl+s\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Bytes(r.Last()["status"]).substr(0, 26), "Saved na\x8bve ?.txt, 1 line ");
+}
+
+}  // namespace
