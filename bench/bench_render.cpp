@@ -1,6 +1,6 @@
 // Frames of a full-HD window of dense text with a highlight and the
 // quick-help panel open, beside a plain fill of the same framebuffer: the
-// whole frame drawn anew (of plain, coloured and TAB-indented text), a frame whose every row changed (the view moved a
+// whole frame drawn anew (of plain, coloured, TAB-indented and UTF-8 text), a frame whose every row changed (the view moved a
 // line), and the frame after a key changed one cell, beside the whole one; and
 // the present of that frame on a display at scale 2 (3840 x 2160 device
 // pixels) beside a plain copy of the scaled result.
@@ -16,8 +16,8 @@
 #include "app/key_table.h"
 #include "input/input.h"
 #include "document/edit.h"
-#include "document/text_format.h"
 #include "document/file_names.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
 #include "editing/cursor.h"
 #include "platform/display_scale.h"
@@ -33,19 +33,20 @@ namespace {
 
 std::vector<uint8_t> Block(16u << 20);
 
-// The characters of a UTF-8 line: accented letters and arrows CP437 has,
-// Cyrillic, the euro sign and CJK (two cells each) from Unifont.
-const char* const Utf8Pattern[] = {"f", "\u00fc", "r", " ", "(", "\u00ed", "n", "t", " ", "\u0416", "=", "0", ";",
-                                   " ", "\u2192", " ", "\u20ac", "5", " ", "\u4e2d", "\u6587", " ", "t", "\u00f6",
-                                   "t", "a", "l", "+", "+", ")", " ", "\u2551", " "};
-
+// The characters of a dense UTF-8 line: accented letters and arrows CP437
+// has, Cyrillic, the euro sign and CJK (two cells each) from Unifont.
+const char* const DensePattern[] = {"f", "\u00fc", "r", " ", "(", "\u00ed", "n", "t", " ", "\u0416", "=", "0", ";",
+                                    " ", "\u2192", " ", "\u20ac", "5", " ", "\u4e2d", "\u6587", " ", "t", "\u00f6",
+                                    "t", "a", "l", "+", "+", ")", " ", "\u2551", " "};
 
 // 200 lines of 250 printable bytes each: every cell of the window is text,
 // coloured when `name` names a language. With `tabbed`, each line begins
 // with one to three TABs and has a TAB that aligns its second half, as
-// TAB-indented source does. With `utf8`, a UTF-8 document whose lines of
-// 250 cells mix in characters beyond ASCII.
-void SetUp(const char* name = "", bool tabbed = false, bool utf8 = false) {
+// TAB-indented source does. With `utf8`, a UTF-8 document whose lines hold
+// accented, Greek and Cyrillic letters among the ASCII ones; with `dense`,
+// lines of 250 cells a third of whose characters are beyond ASCII, CJK
+// among them.
+void SetUp(const char* name = "", bool tabbed = false, bool utf8 = false, bool dense = false) {
   DeleteFramebuffer();
   ResetHeadless();
   ResetAllState();
@@ -53,28 +54,26 @@ void SetUp(const char* name = "", bool tabbed = false, bool utf8 = false) {
   BuildFontTables();
   const char* pattern = "for (int index = 0; index < total; index++) total -= Helper(index, \"text\"); ";
   size_t patternLength = strlen(pattern);
-  static std::vector<std::string> text;
-  text.assign(200, "");
+  static std::vector<std::string> text(200);
   std::vector<ByteRun> lines;
   for (int32_t line = 0; line < 200; line++) {
     text[line].clear();
-    if (utf8) {
-      for (int cells = 0, i = 0; cells < 250; i++) {
-        const char* c = Utf8Pattern[(line * 7 + i) % (sizeof Utf8Pattern / sizeof Utf8Pattern[0])];
-        text[line] += c;
-        cells += static_cast<uint8_t>(c[0]) == 0xE4 || static_cast<uint8_t>(c[0]) == 0xE6 ? 2 : 1;
-      }
-    } else {
-      if (tabbed) text[line].append(static_cast<size_t>(1 + line % 3), '\t');
-      for (int i = 0; text[line].size() < 250; i++) {
-        text[line] += pattern[(line * 7 + i) % patternLength];
-        if (tabbed && i == 40) text[line] += '\t';
-      }
+    if (tabbed) text[line].append(static_cast<size_t>(1 + line % 3), '\t');
+    const char* letters[] = {"\xC3\xA9", "\xCE\xBB", "\xD0\x96", "\xC3\xBC"};
+    for (int cells = 0, i = 0; dense && cells < 250; i++) {
+      const char* c = DensePattern[(line * 7 + i) % (sizeof DensePattern / sizeof DensePattern[0])];
+      text[line] += c;
+      cells += static_cast<uint8_t>(c[0]) == 0xE4 || static_cast<uint8_t>(c[0]) == 0xE6 ? 2 : 1;
+    }
+    for (int i = 0; !dense && text[line].size() < 250; i++) {
+      text[line] += pattern[(line * 7 + i) % patternLength];
+      if (tabbed && i == 40) text[line] += '\t';
+      if (utf8 && i % 6 == 0 && text[line].size() < 247) text[line] += letters[(line + i) % 4];
     }
     lines.push_back({reinterpret_cast<const uint8_t*>(text[line].data()), static_cast<int32_t>(text[line].size())});
   }
   SetDocumentText(lines.data(), 200);
-  TextFormat.Encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+  TextFormat.Encoding = utf8 || dense ? TextEncoding::Utf8 : TextEncoding::Cp437;
   snprintf(CurrentFileName, sizeof CurrentFileName, "%s", name);
   Highlight = {{10, 5}, {30, 60}, HighlightFixed, 1};
   ViewOrigin = {3 * 256 + 77, 2 * 256 + 140};
@@ -110,18 +109,6 @@ void DrawFrameFullHd(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
 
-// The whole frame of a UTF-8 document.
-void DrawUtf8FrameFullHd(benchmark::State& state) {
-  SetUp("", false, true);
-  for (auto _ : state) {
-    ForgetDrawnFrame();
-    DrawChanged();
-    benchmark::DoNotOptimize(Framebuffer.Pixels);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
-}
-
 // The same frame of a C file, coloured.
 void DrawColouredFrameFullHd(benchmark::State& state) {
   SetUp("bench.c");
@@ -137,6 +124,31 @@ void DrawColouredFrameFullHd(benchmark::State& state) {
 // The same frame of TAB-indented text: every row goes through the layout.
 void DrawTabIndentedFrameFullHd(benchmark::State& state) {
   SetUp("", true);
+  for (auto _ : state) {
+    ForgetDrawnFrame();
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+// The same frame of a UTF-8 document with letters beyond ASCII on every row.
+void DrawUtf8FrameFullHd(benchmark::State& state) {
+  SetUp("", false, true);
+  for (auto _ : state) {
+    ForgetDrawnFrame();
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+// The same frame of a dense UTF-8 document: a third of its characters
+// beyond ASCII, CJK and others from Unifont among them.
+void DrawDenseUtf8FrameFullHd(benchmark::State& state) {
+  SetUp("", false, true, true);
   for (auto _ : state) {
     ForgetDrawnFrame();
     DrawChanged();
@@ -235,9 +247,10 @@ BENCHMARK(PlainCopy4k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScaledPresentAt2FullHd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainFillFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
-BENCHMARK(DrawUtf8FrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawTabIndentedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawUtf8FrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawDenseUtf8FrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameNarrowCellsFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
@@ -247,7 +260,8 @@ const BenchProgram ThisBenchmark = {[] {},
                                     {{"DrawFrameFullHd", "PlainFillFullHd", 1.5},
                                      {"DrawScrolledFrameFullHd", "PlainFillFullHd", 1.5},
                                      {"DrawOneCellChangedFullHd", "DrawFrameFullHd", 0.1},
-                                     {"DrawUtf8FrameFullHd", "DrawFrameFullHd", 1.3},
                                      {"DrawColouredFrameFullHd", "DrawFrameFullHd", 1.15},
                                      {"DrawTabIndentedFrameFullHd", "DrawFrameFullHd", 1.1},
+                                     {"DrawUtf8FrameFullHd", "DrawFrameFullHd", 1.3},
+                                     {"DrawDenseUtf8FrameFullHd", "DrawFrameFullHd", 1.3},
                                      {"DrawColouredScrolledFrameFullHd", "DrawScrolledFrameFullHd", 1.15}}};

@@ -8,6 +8,7 @@
 
 namespace {
 struct SavedTextValues {
+  bool Tried = false;  // the saved text was seen: it has a fingerprint unless too large
   bool Known = false;  // the fingerprint below was taken
   int32_t Length = 0, Lines = 0;
   uint64_t Hash = 0;
@@ -16,6 +17,11 @@ struct SavedTextValues {
 }  // namespace
 
 static SavedTextValues SavedText;
+
+// The largest text that gets a fingerprint: comparing takes about a
+// millisecond for 4 MiB, and a key in overtype mode compares after every
+// step. A larger text stays modified from its first change until saved.
+constexpr int32_t LargestFingerprinted = 16 << 20;
 
 // Four independent lanes of multiply and shift, eight bytes a step each, so
 // that a 100 MiB text takes a few milliseconds; a changed word always
@@ -47,7 +53,9 @@ static uint64_t HashNow() {
 }
 
 void KeepSavedFingerprint() {
-  if (!SavedText.Known) SavedText = {true, TextLength(), LineCount, HashNow(), true};
+  if (SavedText.Tried) return;
+  SavedText.Tried = true;
+  if (TextLength() <= LargestFingerprinted) SavedText = {true, true, TextLength(), LineCount, HashNow(), true};
 }
 
 void ForgetSavedFingerprint() { SavedText = {}; }

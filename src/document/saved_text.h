@@ -5,7 +5,8 @@
 #pragma once
 
 // The text, not modified, is about to change: it is the saved text, and its
-// fingerprint is taken unless it already was since it was saved.
+// fingerprint is taken unless it already was since it was saved (or the
+// text is too large to be compared at every step: then it has none).
 void KeepSavedFingerprint();
 // The text is the saved one from now on (a load, a save, New, an undo back
 // to it): its fingerprint is taken again before its next change.

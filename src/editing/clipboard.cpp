@@ -110,8 +110,8 @@ void CopyToClipboardKey(uint32_t) {
 // ---- Ctrl+V ----------------------------------------------------------------
 
 // A clipboard text as the document will hold it: CR LF, CR and LF each end
-// a line (other programs end lines either way), TAB becomes two spaces,
-// every other byte stays. A text that ends in a line end is whole lines:
+// a line (other programs end lines either way), every other byte stays (a
+// TAB too: the layout shows it up to its tab stop). A text that ends in a line end is whole lines:
 // that last line end makes no empty line after them.
 struct ClipboardText {
   const uint8_t* Bytes;
@@ -125,10 +125,10 @@ struct ClipboardText {
 // is all the measure needs; counted without a branch per byte, sixteen byte
 // counters at a time.
 static ClipboardText Measure(const uint8_t* bytes, size_t length) {
-  int64_t crs = 0, lfs = 0, tabs = 0, pairs = 0;
+  int64_t crs = 0, lfs = 0, pairs = 0;
   size_t i = 0;
 #ifdef YOZ_VECTOR_SSE2
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t');
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
   const __m128i zero = _mm_setzero_si128();
   // Adds up a vector of byte counters.
   auto sum = [&](__m128i counters) {
@@ -139,29 +139,26 @@ static ClipboardText Measure(const uint8_t* bytes, size_t length) {
   // byte early.
   while (i + 17 <= length) {
     // A byte counter holds at most 255 before it is added up.
-    __m128i crCount = zero, lfCount = zero, tabCount = zero, pairCount = zero;
+    __m128i crCount = zero, lfCount = zero, pairCount = zero;
     for (int block = 0; block < 255 && i + 17 <= length; block++, i += 16) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
       __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
       __m128i isCr = _mm_cmpeq_epi8(v, cr);
       crCount = _mm_sub_epi8(crCount, isCr);
       lfCount = _mm_sub_epi8(lfCount, _mm_cmpeq_epi8(v, lf));
-      tabCount = _mm_sub_epi8(tabCount, _mm_cmpeq_epi8(v, tab));
       pairCount = _mm_sub_epi8(pairCount, _mm_and_si128(isCr, _mm_cmpeq_epi8(next, lf)));
     }
     crs += sum(crCount);
     lfs += sum(lfCount);
-    tabs += sum(tabCount);
     pairs += sum(pairCount);
   }
 #endif
   for (; i < length; i++) {
     crs += bytes[i] == '\r';
     lfs += bytes[i] == '\n';
-    tabs += bytes[i] == '\t';
     pairs += bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n';
   }
-  return {bytes, length, 1 + crs + lfs - pairs, static_cast<int64_t>(length) - crs - lfs + tabs, false};
+  return {bytes, length, 1 + crs + lfs - pairs, static_cast<int64_t>(length) - crs - lfs, false};
 }
 
 // Whole lines when the text ends in a line end: measured without it.
@@ -173,16 +170,13 @@ static ClipboardText MeasureClipboard(const uint8_t* bytes, size_t length) {
   return text;
 }
 
-// Takes the control byte at `at`: a TAB becomes two spaces, a CR or an LF
-// begins a new line (recorded in `starts` when given) unless the LF is the
-// second half of CR LF, any other byte stays.
+// Takes the control byte at `at`: a CR or an LF begins a new line
+// (recorded in `starts` when given) unless the LF is the second half of CR
+// LF, any other byte stays.
 static inline void TakeControl(const ClipboardText& text, const uint8_t* at, uint8_t*& out, uint8_t* begin,
                                int32_t*& starts) {
   uint8_t b = *at;
-  if (b == '\t') {
-    *out++ = ' ';
-    *out++ = ' ';
-  } else if (b == '\r' || b == '\n') {
+  if (b == '\r' || b == '\n') {
     bool secondHalf = b == '\n' && at > text.Bytes && at[-1] == '\r';
     if (starts && !secondHalf) *starts++ = static_cast<int32_t>(out - begin);
   } else {

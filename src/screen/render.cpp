@@ -110,8 +110,9 @@ struct RendererValues {
   int64_t SlotRowsCapacity;
 
   DrawnFrameValues Drawn;
-  int LastBuilt;     // the grid of the last frame drawn
-  int32_t LastRows;  // its rows (v.Rows + 1)
+  int LastBuilt;       // the grid of the last frame drawn
+  int32_t LastRows;    // its rows (v.Rows + 1)
+  int32_t LastGutter;  // its line-number cells
 };
 static RendererValues R;
 
@@ -173,7 +174,8 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
     if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
   int64_t columns = width / CellWidth + 3;
   return EnsureEntries(R.RowColours, R.RowColoursCapacity, columns * LaidBytesPerCell) &&
-         EnsureEntries(R.CellCodes, R.CellCodesCapacity, columns) && EnsureEntries(R.CellBytes, R.CellBytesCapacity, columns) &&
+         EnsureEntries(R.CellCodes, R.CellCodesCapacity, columns + 1) &&
+         EnsureEntries(R.CellBytes, R.CellBytesCapacity, columns + 1) &&
          EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
          EnsureEntries(R.DirtyColumns, R.DirtyColumnsCapacity, rows) &&
          EnsureEntries(R.DirtyPixelRowsBefore, R.DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
@@ -487,21 +489,26 @@ static bool FillLaidRow(int32_t row, uint16_t* cells, uint32_t* codes, int32_t c
     FillCells(cells + first, count - first, BlankCell);
     return false;
   }
-  FillCellCodes(bytes, length, static_cast<int32_t>(from), static_cast<int32_t>(count - first), R.CellCodes,
-                R.CellBytes);
+  // One cell more on the left: a wide character whose second cell is the
+  // row's first.
+  int32_t extra = from > 0 ? 1 : 0;
+  FillCellCodes(bytes, length, static_cast<int32_t>(from) - extra, static_cast<int32_t>(count - first) + extra,
+                R.CellCodes, R.CellBytes);
   const uint8_t* cp437 = Cp437Glyphs();
   bool any = false;
+  uint32_t before = extra ? R.CellCodes[0] : 0;  // the code of the cell before
   for (int64_t i = first; i < count; i++) {
-    int32_t byte = R.CellBytes[i - first];
+    int32_t byte = R.CellBytes[i - first + extra];
+    uint32_t code = R.CellCodes[i - first + extra];
     if (byte < 0) {
       cells[i] = BlankCell;
+      before = code;
       continue;
     }
-    uint32_t code = R.CellCodes[i - first];
     uint8_t glyph = ' ';
     if (code == 0) {
-      // The second cell of a wide character (blank when its first is not shown).
-      if (i > first && codes[i - 1] && !(codes[i - 1] & RightHalf)) codes[i] = codes[i - 1] | RightHalf;
+      // The second cell of a wide character: its Unifont half.
+      if (before && !(before < 0x10000 && cp437[before])) codes[i] = before | RightHalf;
     } else if (code < 0x10000 && cp437[code]) {
       glyph = cp437[code];
     } else {
@@ -512,6 +519,7 @@ static bool FillLaidRow(int32_t row, uint16_t* cells, uint32_t* codes, int32_t c
     if (colours && byte >= coloured.First && byte < coloured.First + coloured.Count)
       shade = static_cast<uint16_t>(colours[byte - coloured.First] << 8);
     cells[i] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(glyph) : glyph));
+    before = code;
   }
   if (any) {
     GlyphSet used;
@@ -982,6 +990,7 @@ static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, Fra
   BuildGrid(v);
   R.LastBuilt = R.Building;
   R.LastRows = v.Rows + 1;
+  R.LastGutter = v.Gutter;
   if (Display.ShowFps) Display.FpsAverage += (static_cast<float>(time.Duration) - Display.FpsAverage) * 0.02f;
 
   if (!remember) {
@@ -1057,6 +1066,11 @@ std::vector<ShownRow> ShownTextRows(int32_t columns) {
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+uint16_t DrawnTextCell(int32_t row, int32_t column) {
+  if (!R.GridCells || row < 0 || row >= R.LastRows || column < 0 || column >= R.GridColumns - R.LastGutter) return 0;
+  return R.Grids[R.LastBuilt][int64_t{row} * R.GridColumns + R.LastGutter + column];
 }
 
 void ResetRenderState() {

@@ -67,6 +67,10 @@ constexpr int StatusTextBytes = 80;
 // the status text alone while there is no message.
 std::string WholeStatusLine(int32_t width);
 
+// The glyph (low byte) and attribute (high byte) of text cell `column` of
+// text row `row` in the grid last built; 0 outside it.
+uint16_t DrawnTextCell(int32_t row, int32_t column);
+
 void ResetRenderState();
 
 // The text rows of the frame drawn last, `columns` cells each, as drawn:

@@ -33,7 +33,7 @@ clipboard_is 'beta' || fail "Ctrl+C of a span"
 yoz_key Home Home shift+Down ctrl+c
 clipboard_is $'alpha beta\nsecond\n' || fail "Ctrl+C of a line block"
 
-# From outside: a TAB becomes two spaces, CR LF ends a line, and text that
+# From outside: a TAB stays a TAB, CR LF ends a line, and text that
 # ends in a line end goes in as exactly its lines.
 printf 'x\ty\r\nz\r\n' | xclip -selection clipboard -i
 sleep 0.5
@@ -41,7 +41,7 @@ yoz_key Down ctrl+Home ctrl+v
 yoz_wait_title "Yoz - *clip.txt"
 yoz_menu s
 yoz_wait_title "Yoz - clip.txt"
-expect_bytes "$file" 'x  y\r\nz\r\nalpha beta\r\nsecond\r\nthird\r\n'
+expect_bytes "$file" 'x\ty\r\nz\r\nalpha beta\r\nsecond\r\nthird\r\n'
 
 yoz_close || fail "exit status $?"
 echo "copy and paste through the system clipboard as expected"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Typed text and the system clipboard in Unicode, through xclip both ways:
-# a typed é is CP437 0x82; box drawing and accents paste as their CP437
+# Typed text and the system clipboard in Unicode, through xclip both ways,
+# in a CP437 document (encoding=cp437 in the settings): a typed é is 0x82; box drawing and accents paste as their CP437
 # bytes and a character without a CP437 form as '?'; what is copied out is
 # what the window shows, in UTF-8 with LF line ends.
 . "$(dirname "$0")/lib.bash"
 
-settings encoding=cp437  # an 8-bit document (plain ASCII is UTF-8 otherwise)
+settings encoding=cp437
 printf 'x\r\ny\r\n' >"$WORK/c.txt"
 yoz_start c.txt
 yoz_wait_title "Yoz - c.txt"

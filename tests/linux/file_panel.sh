@@ -61,7 +61,7 @@ sleep 0.5
 yoz_type "made.txt"
 yoz_key Return
 yoz_wait_title "Yoz - made.txt"
-# (written with deep.txt's own line ends)
+# (written with the line ends deep.txt was loaded with: LF)
 cmp -s "$WORK/sub/made.txt" <(printf 'deep text\n') || fail "made.txt holds $(od -c "$WORK/sub/made.txt")"
 
 yoz_key alt+f

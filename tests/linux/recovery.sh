@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program ended by a signal (as a session's end does) with a modified
 # document runs the editor's shutdown: a recovery copy of the text (as a
-# save writes it: with the file's own line ends, LF) is kept
-# in the settings folder and the placement is written.
+# save writes it: with the file's own LF line ends) is kept in the settings
+# folder and the placement is written.
 . "$(dirname "$0")/lib.bash"
 
 settings

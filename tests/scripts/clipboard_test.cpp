@@ -92,8 +92,8 @@ TEST(Clipboard, CtrlVTurnsCarriageReturnsIntoLinesAndKeepsTheCursor) {
        {"x", "y", "z", "w", "abcd"}, 0, 2, "x\ny\r\nz\rw"},
       {"LF only, as other Linux programs copy", {"ab"}, "clipboard x\\ny\\n\nkey Ctrl+v", {"x", "y", "ab"}, 0, 0,
        "x\ny\n"},
-      {"a tab becomes two spaces, control bytes stay", {"abcd"}, "clipboard \\tx\\x01\\x1b\nkey Right Ctrl+v",
-       {"a  x\x01\x1b" "bcd"}, 0, 1, "\tx\x01\x1b"},
+      {"a tab and control bytes stay", {"abcd"}, "clipboard \\tx\\x01\\x1b\nkey Right Ctrl+v",
+       {"a\tx\x01\x1b" "bcd"}, 0, 1, "\tx\x01\x1b"},
       {"beyond the line's end the line is filled first", {"ab"}, "clipboard x\nkey End Right Right Ctrl+v",
        {"ab  x"}, 0, 4, "x"},
       {"a lone CR ends a line; text after the last CR is a line", {"ab"}, "clipboard x\\ry\nkey Right Ctrl+v",
@@ -114,7 +114,7 @@ TEST(Clipboard, ALongPasteCountsEveryLineEndAndTab) {
     std::string number = std::to_string(i);
     text += "\t" + number + (i % 2 ? "\r\n" : "\r");
     escaped += "\\t" + number + (i % 2 ? "\\r\\n" : "\\r");
-    lines.push_back("  " + number);
+    lines.push_back("\t" + number);
   }
   lines.push_back("end");  // the text ends in a line end: no empty line before this one
   RunResult r = RunScript({}, "type end\nkey Home\nclipboard " + escaped + "\nkey Ctrl+v\nframe\ndump\n");

@@ -198,6 +198,17 @@ TEST(Undo, ModifiedFollowsTheTextBackToTheSavedOne) {
   }
 }
 
+// A text of more than 16 MiB is not compared after every step: taken back
+// or not, an edit leaves it modified until it is saved.
+TEST(Undo, ALargeTextStaysModifiedOnceEdited) {
+  std::string path = FreshFolder() + "big.txt";
+  WriteFile(path, Repeat(std::string(63, 'a') + "\n", 17 << 14));
+  RunResult r = RunScript({path}, "frame\nkey End\nframe\ntype x\nframe\n" + Keys("Backspace") + "dump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Last()["modified"], true);
+  EXPECT_EQ(r.Last()["line_count"], 17 << 14);
+}
+
 // An undo or redo brings back trailing spaces on the Cursor's line as they
 // were: the frame-end trim leaves a restored text alone, so undoing
 // everything gives the loaded bytes, no step to redo is lost, and the title

@@ -2,14 +2,21 @@
 // the ninth column, the status text, spooky letters, line-length bands, the
 // cursor's blink and shapes, the overlay text and the panel geometry.
 #include <climits>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "document/cell_layout.h"
 #include "document/file_io.h"
 #include "document/status_message.h"
+#include "document/text_format.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
-#include "document/text_format.h"
 #include "document/utf8.h"
+#include "platform/cp437_unicode.h"
 #include "screen/fonts.h"
+#include "screen/render.h"
 #include "screen/unifont.h"
 #include "screen_fixture.h"
 
@@ -502,6 +509,51 @@ TEST_F(Render, FpsCounterSmoothsTheFrameDurationOnlyWhileShown) {
   EXPECT_EQ(Count(White, 0, 0, 200, 56), 0);
   for (int i = 0; i < 400; i++) Draw(200, 64);
   EXPECT_NEAR(1.0f / Display.FpsAverage, 100.0f, 0.1f);
+}
+
+// Every row drawn shows what the line's layout says its cells show, for
+// random lines of TABs, wide characters, marks and invalid bytes in either
+// encoding, at several tab widths and horizontal scrolls.
+TEST_F(Render, DrawnCellsAreTheLayoutsCells) {
+  const char* const pieces[] = {"a", "Z", " ", "\t", "\t\t", "\xC3\xA9", "\xCE\xBB", "\xE6\x97\xA5", "\xCC\x81",
+                                "\xF0\x9F\x98\x80", "\xFF", "\xC3", "\xE2\x94\x80", "\xB3"};
+  srand(4242);
+  for (int round = 0; round < 40; round++) {
+    std::vector<std::string> lines;
+    for (int line = 0; line < 8; line++) {
+      std::string text;
+      for (int n = rand() % 30; n > 0; n--) text += pieces[rand() % std::size(pieces)];
+      lines.push_back(text);
+    }
+    SetLines(lines);
+    TextFormat.Encoding = round % 2 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+    TextFormat.TabWidth = 1 + round % 9;
+    int32_t left = round % 3 == 0 ? 0 : round % 13;
+    ViewOrigin = {left * 256, 0};
+    Draw(400, 200);
+    for (int32_t row = 0; row < 8; row++) {
+      const std::string& text = lines[static_cast<size_t>(row)];
+      std::vector<uint32_t> codes(40);
+      FillCellCodes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()), left, 40,
+                    codes.data());
+      std::vector<ShownRow> shown = ShownTextRows(40);
+      for (int32_t column = 0; column < 40; column++) {
+        uint32_t code = codes[static_cast<size_t>(column)];
+        // A character CP437 lacks (the second cell of a wide one too) comes
+        // from Unifont: the cell shows the character itself.
+        bool cp437 = TextFormat.Encoding == TextEncoding::Cp437 || (code != 0 && (UnicodeToCp437(code) != '?' || code == '?'));
+        if (!cp437) {
+          ASSERT_EQ(shown[static_cast<size_t>(row)].Codes[static_cast<size_t>(column)], code)
+              << "round " << round << ", line " << row << ", cell " << left + column;
+          continue;
+        }
+        uint8_t expected = TextFormat.Encoding == TextEncoding::Cp437 ? static_cast<uint8_t>(code) : UnicodeToCp437(code);
+        ASSERT_EQ(DrawnTextCell(row, column) & 0xFF, expected)
+            << "round " << round << ", line " << row << ", cell " << left + column;
+      }
+    }
+  }
+  ResetTextFormat();
 }
 
 }  // namespace
