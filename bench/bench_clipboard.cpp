@@ -113,6 +113,7 @@ BENCHMARK(CopyToClipboard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 static void Prepare() {
   AttachStore(Block.data(), static_cast<uint32_t>(Block.size()));
+  ResetInternalBuffer();
   MakeStandardDocument();
   MakePastedText();
 }

@@ -53,18 +53,23 @@ struct ResourceValues {
 };
 static ResourceValues Resources;
 
-constexpr uint32_t LargestStore = 0x10000000, SmallestStore = 0x40000, StoreStep = 0x10000;
+// The block holds the text and the ScratchArea, each half of it: a text of
+// up to 2 GiB less one step, so that every offset fits 32 bits.
+constexpr uint64_t LargestStore = 0xFFFF0000, SmallestStore = 0x40000, StoreStep = 0x10000;
 
-// Reserves the document block: 256 MiB, or the largest 64 KiB step below
-// that the system grants, down to 256 KiB. The line table asks for large
-// pages as the block does, loading a large file fills both; its first 2 MiB
-// stay in small pages, so that a small file does not hold a large one.
+// Reserves the document block with its tables beside it: the largest
+// 64 KiB step up to LargestStore that the system grants, down to 256 KiB.
+// Only what is used is committed. The line table asks for large pages as
+// the block does, loading a large file fills both; its first 2 MiB stay in
+// small pages, so that a small file does not hold a large one.
 static bool ReserveStore() {
-  for (uint32_t size = LargestStore; size >= SmallestStore; size -= StoreStep) {
-    Resources.StoreBlock = static_cast<uint8_t*>(PlatformAllocateBlock(size));
+  for (uint64_t size = LargestStore; size >= SmallestStore; size -= StoreStep) {
+    uint64_t tables = StoreTableBytes(size);
+    Resources.StoreBlock = static_cast<uint8_t*>(PlatformReserveBlock(size, tables));
     if (Resources.StoreBlock) {
-      AttachStore(Resources.StoreBlock, size);
+      AttachStore(Resources.StoreBlock, size, reinterpret_cast<int32_t*>(Resources.StoreBlock + size));
       AdviseLargeLineTable();
+      ResetInternalBuffer();  // its row starts live beside the new block
       return true;
     }
   }
@@ -151,6 +156,9 @@ int EditorStartUp(int argumentCount, char** arguments) {
   ResetTextFormat();
   ReadTextFormatSettings();
   BuildFontTables();
+  // The display settings that last from run to run (Alt+C, Alt+N).
+  Colouring.On = PlatformReadSetting("syntax", 1) != 0;
+  Gutter.Shown = PlatformReadSetting("numbers", 0) != 0;
   // What the load says (a folder, a file too big) is then shown in the
   // window, drawn, by a front end without system message boxes.
   EnableOwnDialogs(ModalFrame);

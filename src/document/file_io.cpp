@@ -160,6 +160,12 @@ static bool ReadDocument(FILE* file, LoadProgress& load) {
     size_t want = std::min(ReadBlockBytes, static_cast<size_t>(TextCapacity - read));
     bool inStore = want <= static_cast<size_t>(TextCapacity - load.Write);
     uint8_t* at = inStore ? TextStore + load.Write : Staging;
+    // A store the system cannot back any further is as full as a small one.
+    if (inStore && !PlatformCommitBlock(at, want)) {
+      load.Full = true;
+      if (load.Tabs == 0 && TabAmong(file, BlockBytes{Staging, Staging}, TextCapacity - read)) load.Tabs = 1;
+      return true;
+    }
     size_t got = fread(at, 1, want, file);
     read += static_cast<int64_t>(got);
     int32_t before = load.Input;

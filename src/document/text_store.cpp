@@ -2,21 +2,52 @@
 
 #include "platform/services.h"
 
+namespace {
+constexpr int32_t BuiltInTableSize = LeastMaxLineCount + 1 + LineTablePadding;
+// The tables of a block attached without its own (a test's, a benchmark's).
+int32_t BuiltInLineTable[BuiltInTableSize];
+int32_t BuiltInScratchOffsets[BuiltInTableSize];
+}  // namespace
+
 uint8_t* TextStore;
 uint8_t* ScratchArea;
 int32_t TextCapacity;
-int32_t LineTable[LineTableSize];
+int32_t MaxLineCount = LeastMaxLineCount;
+int32_t LineTableSize = BuiltInTableSize;
+int32_t* LineTable = BuiltInLineTable;
+int32_t* ScratchOffsets = BuiltInScratchOffsets;
 int32_t LineCount = 1;
 
-void AttachStore(uint8_t* block, uint32_t size) {
+int32_t LineRoomFor(int64_t textCapacity) {
+  return static_cast<int32_t>(std::max<int64_t>(LeastMaxLineCount, textCapacity / LineRoomBytes));
+}
+
+uint64_t StoreTableBytes(uint64_t blockBytes) {
+  uint64_t entries = static_cast<uint64_t>(LineRoomFor(static_cast<int64_t>(blockBytes / 2))) + 1 + LineTablePadding;
+  return 2 * entries * sizeof(int32_t);
+}
+
+void AttachStore(uint8_t* block, uint64_t size, int32_t* tables) {
   TextStore = block;
   TextCapacity = static_cast<int32_t>(size / 2);
   ScratchArea = block ? block + size / 2 : nullptr;
+  if (tables) {
+    MaxLineCount = LineRoomFor(TextCapacity);
+    LineTableSize = MaxLineCount + 1 + LineTablePadding;
+    LineTable = tables;
+    ScratchOffsets = tables + LineTableSize;
+  } else {
+    MaxLineCount = LeastMaxLineCount;
+    LineTableSize = BuiltInTableSize;
+    LineTable = BuiltInLineTable;
+    ScratchOffsets = BuiltInScratchOffsets;
+  }
 }
 
 void AdviseLargeLineTable() {
   constexpr int32_t SmallPageLines = 1 << 19;
-  PlatformAdviseLargePages(LineTable + SmallPageLines, sizeof LineTable - sizeof LineTable[0] * SmallPageLines);
+  PlatformAdviseLargePages(LineTable + SmallPageLines,
+                           sizeof(int32_t) * static_cast<size_t>(LineTableSize - SmallPageLines));
 }
 
 void ResetDocument() {

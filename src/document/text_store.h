@@ -1,22 +1,37 @@
 // The document: one run of bytes without line terminators (TextStore) and
 // a table of line starts (LineTable). The ScratchArea is the second half
-// of the same block.
+// of the same block; the line table and the copy buffer's row starts
+// (ScratchOffsets) lie beside it, in the same reservation.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
-constexpr int32_t LineTableSize = 0x400000;
-constexpr int32_t MaxLineCount = LineTableSize - 1;
+// The fewest lines a store holds room for, whatever its size; a larger
+// store holds one line per LineRoomBytes bytes of text.
+constexpr int32_t LeastMaxLineCount = 0x3FFFFF;
+constexpr int64_t LineRoomBytes = 16;
+// Entries past the last line's end entry, so that eight-entry steps may
+// read and write a little past it.
+constexpr int32_t LineTablePadding = 16;
 
-extern uint8_t* TextStore;     // first half of the block
-extern uint8_t* ScratchArea;   // second half of the block
-extern int32_t TextCapacity;   // StoreSize / 2: bytes each half holds
-extern int32_t LineTable[LineTableSize];
+extern uint8_t* TextStore;      // first half of the block
+extern uint8_t* ScratchArea;    // second half of the block
+extern int32_t TextCapacity;    // block / 2: bytes each half holds
+extern int32_t MaxLineCount;    // lines the LineTable holds room for
+extern int32_t LineTableSize;   // its entries: MaxLineCount + 1 + LineTablePadding
+extern int32_t* LineTable;
+extern int32_t* ScratchOffsets; // LineTableSize entries, for the copy buffer's rows
 extern int32_t LineCount;
 
-// Points TextStore and ScratchArea at the two halves of a block.
-void AttachStore(uint8_t* block, uint32_t size);
+// The lines a store whose text holds `textCapacity` bytes has room for.
+int32_t LineRoomFor(int64_t textCapacity);
+// The bytes the two tables of a block of `blockBytes` take.
+uint64_t StoreTableBytes(uint64_t blockBytes);
+// Points TextStore and ScratchArea at the two halves of a block, and the
+// tables at `tables` (StoreTableBytes(size) bytes). Without tables, the
+// built-in ones serve: room for LeastMaxLineCount lines, whatever the size.
+void AttachStore(uint8_t* block, uint64_t size, int32_t* tables = nullptr);
 // Asks for large pages for the line table as for the block; its first
 // 2 MiB stay in small pages, so that a small file does not hold a large one.
 void AdviseLargeLineTable();

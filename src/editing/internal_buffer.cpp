@@ -9,22 +9,19 @@
 #include "document/text_change.h"
 #include "document/text_store.h"
 
-// A copy has at most one row per document line, so its offsets always fit.
-static_assert(MaxLineCount + 1 <= InternalOffsetsSize);
-
-// Zero-initialised, so the table costs the program file nothing.
-static int32_t RowOffsets[InternalOffsetsSize + 1];
-InternalBufferValues InternalBuffer = {-1, 0, RowOffsets};
+// The row starts live in the store's ScratchOffsets, which has room for one
+// more entry than the document has lines: a copy has at most one row per
+// line, so its offsets always fit.
+InternalBufferValues InternalBuffer = {-1, 0, nullptr};
 
 void ResetInternalBuffer() {
-  InternalBuffer.Rows = -1;
-  InternalBuffer.Column = 0;
-  InternalBuffer.Offsets[0] = 0;
+  InternalBuffer = {-1, 0, ScratchOffsets};
+  ScratchOffsets[0] = 0;
 }
 
 void EmptyInternalBuffer() {
-  InternalBuffer = {1, 0, RowOffsets};
-  RowOffsets[0] = RowOffsets[1] = 0;
+  InternalBuffer = {1, 0, ScratchOffsets};
+  ScratchOffsets[0] = ScratchOffsets[1] = 0;
 }
 
 // ---- Copy ------------------------------------------------------------------
@@ -44,10 +41,10 @@ static bool ScratchAreaHolds(int64_t bytes, const char* outcome) {
 static void CopyColumnBlock(const HighlightShape& shape) {
   int32_t at = 0;
   for (int32_t line = shape.Top; line <= shape.Bottom; line++) {
-    RowOffsets[line - shape.Top] = at;
+    ScratchOffsets[line - shape.Top] = at;
     at += static_cast<int32_t>(ColumnRow(shape, line, ScratchArea + at));
   }
-  RowOffsets[shape.Bottom - shape.Top + 1] = at;
+  ScratchOffsets[shape.Bottom - shape.Top + 1] = at;
 }
 
 // The lines are one run in the document already: one copy, and the line
@@ -55,7 +52,7 @@ static void CopyColumnBlock(const HighlightShape& shape) {
 static void CopyLineBlock(const HighlightShape& shape) {
   int32_t first = LineStart(shape.Top), rows = shape.Bottom - shape.Top + 1;
   memcpy(ScratchArea, LineBytes(shape.Top), static_cast<size_t>(LineStart(shape.Bottom + 1) - first));
-  for (int32_t i = 0; i <= rows; i++) RowOffsets[i] = LineStart(shape.Top + i) - first;
+  for (int32_t i = 0; i <= rows; i++) ScratchOffsets[i] = LineStart(shape.Top + i) - first;
 }
 
 bool CopyShapeToInternal(const HighlightShape& shape, const char* outcome) {
@@ -67,13 +64,13 @@ bool CopyShapeToInternal(const HighlightShape& shape, const char* outcome) {
     case ShapeKind::Span: {
       HighlightRow row = HighlightedRow(shape, shape.Top);
       if (row.Length) memcpy(ScratchArea, row.Bytes, static_cast<size_t>(row.Length));
-      RowOffsets[0] = 0;
-      RowOffsets[1] = row.Length;
+      ScratchOffsets[0] = 0;
+      ScratchOffsets[1] = row.Length;
       rows = 1;
       break;
     }
   }
-  InternalBuffer = {rows, shape.Kind == ShapeKind::ColumnBlock ? 1 : 0, RowOffsets};
+  InternalBuffer = {rows, shape.Kind == ShapeKind::ColumnBlock ? 1 : 0, ScratchOffsets};
   return true;
 }
 
@@ -81,8 +78,8 @@ bool CopyShapeToInternal(const HighlightShape& shape, const char* outcome) {
 
 static void WriteRows(uint8_t* text, int32_t* starts, const void*) {
   int32_t rows = InternalBuffer.Rows;
-  memcpy(text, ScratchArea, static_cast<size_t>(RowOffsets[rows]));
-  memcpy(starts, RowOffsets, static_cast<size_t>(rows) * sizeof(int32_t));
+  memcpy(text, ScratchArea, static_cast<size_t>(ScratchOffsets[rows]));
+  memcpy(starts, ScratchOffsets, static_cast<size_t>(rows) * sizeof(int32_t));
 }
 
 bool PasteInternal() {
@@ -91,11 +88,11 @@ bool PasteInternal() {
     CountAsEdit();
     return true;
   }
-  if (InternalBuffer.Column) return InsertColumn(line, c, ScratchArea, RowOffsets, rows);
+  if (InternalBuffer.Column) return InsertColumn(line, c, ScratchArea, ScratchOffsets, rows);
   if (rows == 1) {
-    uint8_t* gap = OpenInLine(line, LineByteOfCell(line, c), RowOffsets[1]);
-    if (gap && RowOffsets[1]) memcpy(gap, ScratchArea, static_cast<size_t>(RowOffsets[1]));
+    uint8_t* gap = OpenInLine(line, LineByteOfCell(line, c), ScratchOffsets[1]);
+    if (gap && ScratchOffsets[1]) memcpy(gap, ScratchArea, static_cast<size_t>(ScratchOffsets[1]));
     return gap != nullptr;
   }
-  return InsertLineRun(line, RowOffsets[rows], rows, WriteRows, nullptr);
+  return InsertLineRun(line, ScratchOffsets[rows], rows, WriteRows, nullptr);
 }

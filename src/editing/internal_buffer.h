@@ -7,11 +7,10 @@
 
 #include "editing/highlight_text.h"
 
-constexpr int32_t InternalOffsetsSize = 0x400000;
 struct InternalBufferValues {
   int32_t Rows;      // -1 until something is copied
   int32_t Column;    // 1 for a column block: every row is Offsets[1] wide
-  int32_t* Offsets;  // Rows + 1 of them: row i is [Offsets[i], Offsets[i + 1])
+  int32_t* Offsets;  // ScratchOffsets: Rows + 1 of them: row i is [Offsets[i], Offsets[i + 1])
 };
 extern InternalBufferValues InternalBuffer;
 

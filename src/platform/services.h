@@ -45,8 +45,15 @@ void PlatformRestoreThreadPriority();
 
 // ---- Memory --------------------------------------------------------------
 
-// One memory block for the document; nullptr when it cannot be had.
-void* PlatformAllocateBlock(size_t bytes);
+// One reservation for the document: its block of `blockBytes` and the
+// `besideBytes` after it (the block's tables), zero-filled and committed as
+// they are used; nullptr when it cannot be had. The headless driver's
+// --store limits the block.
+void* PlatformReserveBlock(size_t blockBytes, size_t besideBytes);
+// Commits [start, start + bytes) of the reservation ahead of a write that
+// does not fault pages in itself (a read from a file straight into it);
+// false when the system cannot back it. Elsewhere, a first write commits.
+bool PlatformCommitBlock(void* start, size_t bytes);
 void PlatformFreeBlock(void* block);
 // Asks for large pages over [start, start + bytes), memory held for the whole
 // run (the line table), so that filling it takes one page fault per large

@@ -288,7 +288,8 @@ TEST_F(SaveSafety, APartialLoadIsNotSavedOver) {
     Strings Args, Messages;
   } cases[] = {
       {File("big.c", big), big, {"--store", "262144"}, {"WARNING: File is too big, so it will be truncated. It will not be saved over."}},
-      {File("many.c", many), many, {}, {"File has too many lines!"}},
+      // A store of 16 MiB: its line table has room for 4,194,303 lines.
+      {File("many.c", many), many, {"--store", "16777216"}, {"File has too many lines!"}},
       {fifo, "", {}, {}},
   };
   for (Case& c : cases) {

@@ -184,10 +184,12 @@ int64_t PlatformCounterFrequency() { return 1000000; }
 void PlatformRestoreThreadPriority() { Headless.ThreadIdle = false; }
 
 
-void* PlatformAllocateBlock(size_t bytes) {
-  if (bytes > Headless.StoreLimit) return nullptr;
-  return PosixAllocateBlock(bytes);
+void* PlatformReserveBlock(size_t blockBytes, size_t besideBytes) {
+  if (blockBytes > Headless.StoreLimit || besideBytes > SIZE_MAX - blockBytes) return nullptr;
+  return PosixAllocateBlock(blockBytes + besideBytes);
 }
+
+bool PlatformCommitBlock(void*, size_t) { return true; }
 
 void PlatformFreeBlock(void* block) { PosixFreeBlock(block); }
 void PlatformAdviseLargePages(void* start, size_t bytes) { PosixAdviseHugePages(start, bytes); }
@@ -275,6 +277,16 @@ bool PlatformProgramFolder(char* out, size_t capacity) {
 bool PlatformSettingsFolder(char* out, size_t capacity) {
   return PosixSettingsFolder(Headless.ProgramFolder.c_str(), out, capacity);
 }
+
+// yoz.ini in the settings folder, as the Linux program keeps it.
+static std::string SettingsFile() {
+  char folder[4096];
+  return PlatformSettingsFolder(folder, sizeof folder) && folder[0] ? std::string(folder) + "yoz.ini" : std::string();
+}
+
+int PlatformReadSetting(const char* key, int fallback) { return ReadSettingNumber(SettingsFile(), key, fallback); }
+
+void PlatformWriteSetting(const char* key, int value) { WriteSettingNumbers(SettingsFile(), {{key, value}}); }
 
 // ---- File dialogs --------------------------------------------------------
 

@@ -27,7 +27,12 @@ void PlatformLowerThreadPriority() {}
 void PlatformRestoreThreadPriority() {}
 
 
-void* PlatformAllocateBlock(size_t bytes) { return PosixAllocateBlock(bytes); }
+void* PlatformReserveBlock(size_t blockBytes, size_t besideBytes) {
+  if (besideBytes > SIZE_MAX - blockBytes) return nullptr;
+  return PosixAllocateBlock(blockBytes + besideBytes);
+}
+// The mapping is committed page by page as it is touched, by reads too.
+bool PlatformCommitBlock(void*, size_t) { return true; }
 void PlatformFreeBlock(void* block) { PosixFreeBlock(block); }
 void PlatformAdviseLargePages(void* start, size_t bytes) { PosixAdviseHugePages(start, bytes); }
 

@@ -1,6 +1,9 @@
 // Main loop services: messages, the input wait, the clocks, the timer
 // resolution, the thread priority and the document block.
 #include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
 // after windows.h
 #include <timeapi.h>
 
@@ -133,12 +136,59 @@ LocalTime PlatformLocalTime() {
 
 void PlatformRestoreThreadPriority() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL); }
 
-void* PlatformAllocateBlock(size_t bytes) {
-  return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+// The document's reservation is committed in steps as it is used: a write
+// to a page not committed yet faults, and the handler below commits the
+// step around it and lets the write run again. Reads from a file into it
+// commit first (PlatformCommitBlock): the system call would fail instead.
+namespace {
+constexpr uintptr_t CommitStep = uintptr_t{2} << 20;
+struct ReservationValues {
+  uintptr_t Base = 0, End = 0;
+  PVOID Handler = nullptr;
+};
+ReservationValues Reservation;
+
+bool CommitSteps(uintptr_t from, uintptr_t to) {
+  uintptr_t first = std::max(from & ~(CommitStep - 1), Reservation.Base);
+  uintptr_t end = std::min((to + CommitStep - 1) & ~(CommitStep - 1), Reservation.End);
+  return end <= first || VirtualAlloc(reinterpret_cast<void*>(first), end - first, MEM_COMMIT, PAGE_READWRITE);
+}
+
+LONG CALLBACK CommitOnFirstWrite(EXCEPTION_POINTERS* exception) {
+  const EXCEPTION_RECORD* record = exception->ExceptionRecord;
+  if (record->ExceptionCode != EXCEPTION_ACCESS_VIOLATION || record->NumberParameters < 2)
+    return EXCEPTION_CONTINUE_SEARCH;
+  uintptr_t at = record->ExceptionInformation[1];
+  if (at < Reservation.Base || at >= Reservation.End) return EXCEPTION_CONTINUE_SEARCH;
+  return CommitSteps(at, at + 1) ? EXCEPTION_CONTINUE_EXECUTION : EXCEPTION_CONTINUE_SEARCH;
+}
+}  // namespace
+
+void* PlatformReserveBlock(size_t blockBytes, size_t besideBytes) {
+  if (Reservation.Base || besideBytes > SIZE_MAX - blockBytes) return nullptr;
+  size_t bytes = blockBytes + besideBytes;
+  void* base = VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_READWRITE);
+  if (!base) return nullptr;
+  if (!Reservation.Handler) Reservation.Handler = AddVectoredExceptionHandler(1, CommitOnFirstWrite);
+  if (!Reservation.Handler) {
+    VirtualFree(base, 0, MEM_RELEASE);
+    return nullptr;
+  }
+  Reservation.Base = reinterpret_cast<uintptr_t>(base);
+  Reservation.End = Reservation.Base + bytes;
+  return base;
+}
+
+bool PlatformCommitBlock(void* start, size_t bytes) {
+  uintptr_t from = reinterpret_cast<uintptr_t>(start);
+  if (from < Reservation.Base || from >= Reservation.End) return true;  // not the reservation's
+  return CommitSteps(from, from + bytes);
 }
 
 void PlatformFreeBlock(void* block) {
-  if (block) VirtualFree(block, 0, MEM_RELEASE);
+  if (!block) return;
+  VirtualFree(block, 0, MEM_RELEASE);
+  if (reinterpret_cast<uintptr_t>(block) == Reservation.Base) Reservation.Base = Reservation.End = 0;
 }
 
 // Large pages on Windows need a privilege a user's program does not hold.
