@@ -203,12 +203,16 @@ bool EndHistoryStep(const CaretState& after) {
 // Copies lines first .. first + count - 1 into a new block; false when
 // there is no memory for it.
 static bool CopyLines(int32_t first, int32_t count, LineBlock* block) {
-  int64_t bytes = int64_t{LineTable[first + count]} - LineTable[first];
+  int64_t bytes = int64_t{LineStart(first + count)} - LineStart(first);
   uint8_t* data = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes + int64_t{count} * 4 + 1)));
   if (!data) return false;
   int32_t* lengths = reinterpret_cast<int32_t*>(data);
   for (int32_t i = 0; i < count; i++) lengths[i] = LineLength(first + i);
-  memcpy(data + int64_t{count} * 4, TextStore + LineTable[first], static_cast<size_t>(bytes));
+  // The lines before the gap are one run, those after it another.
+  int32_t split = std::clamp(GapLine() + 1, first, first + count);
+  int64_t front = int64_t{LineStart(split)} - LineStart(first);
+  if (front) memcpy(data + int64_t{count} * 4, LineBytes(first), static_cast<size_t>(front));
+  if (bytes > front) memcpy(data + int64_t{count} * 4 + front, LineBytes(split), static_cast<size_t>(bytes - front));
   *block = {data, count, bytes};
   return true;
 }
@@ -246,7 +250,7 @@ void RecordChange(int32_t first, int32_t count) {
   change.LinesAtRecord = LineCount;
   change.ResultText = TextLength();
   change.ResultLines = LineCount;
-  int64_t size = int64_t{LineTable[first + count]} - LineTable[first] + int64_t{count} * 4 + ChangeOverhead;
+  int64_t size = int64_t{LineStart(first + count)} - LineStart(first) + int64_t{count} * 4 + ChangeOverhead;
   Step& step = h.Steps.back();
   if (step.Bytes + size > HistoryLimit() || !CopyLines(first, count, &change.Kept)) return GiveUpHistory();
   step.Changes.push_back(change);
@@ -403,6 +407,7 @@ static bool SwapStep(Step& step, bool reverse) {
   }
   History.Bytes -= step.Bytes;
   step.Bytes = 0;
+  FlattenStore();
   for (int32_t k = 0; k < n; k++) {
     Change& change = step.Changes[static_cast<size_t>(reverse ? n - 1 - k : k)];
     int32_t textBefore = TextLength(), linesBefore = LineCount;
