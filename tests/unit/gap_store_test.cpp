@@ -84,28 +84,35 @@ TEST_F(GapStoreTest, RandomEditsUndoAndRedoMatchAPlainListOfLines) {
   // The texts of the kept steps: undo goes back one, redo forward again.
   std::vector<Lines> done = {lines}, undone;
   CaretState caret;
-  for (int n = 0; n < 3000; n++) {
-    int32_t line = Below(LineCount);
+  for (int n = 0; n < 5000; n++) {
+    // The first and the last line often: the edges of the gap's moves.
+    int32_t line = Below(3) ? Below(LineCount) : Below(2) ? 0 : LineCount - 1;
     int32_t length = LineLength(line);
     std::string& text = lines[static_cast<size_t>(line)];
     int kind = Below(10);
     std::string step = "step " + std::to_string(n) + " kind " + std::to_string(kind) + " at line " + std::to_string(line);
-    if (kind == 8 && UndoStepCount() > 0) {  // the history may have let its oldest steps go
-      bool hasCaret;
-      ASSERT_TRUE(UndoStep(&caret, &hasCaret)) << step;
-      undone.push_back(done.back());
-      done.pop_back();
-      lines = done.back();
-      ExpectSame(lines, step + " (undo)");
+    // A few undos or redos in a row (the history may have let its oldest
+    // steps go).
+    if (kind == 8 && UndoStepCount() > 0) {
+      for (int k = 1 + Below(3); k > 0 && UndoStepCount() > 0; k--) {
+        bool hasCaret;
+        ASSERT_TRUE(UndoStep(&caret, &hasCaret)) << step;
+        undone.push_back(done.back());
+        done.pop_back();
+        lines = done.back();
+        ExpectSame(lines, step + " (undo)");
+      }
       continue;
     }
     if (kind == 9 && RedoStepCount() > 0) {
-      bool hasCaret;
-      ASSERT_TRUE(RedoStep(&caret, &hasCaret)) << step;
-      done.push_back(undone.back());
-      undone.pop_back();
-      lines = done.back();
-      ExpectSame(lines, step + " (redo)");
+      for (int k = 1 + Below(3); k > 0 && RedoStepCount() > 0; k--) {
+        bool hasCaret;
+        ASSERT_TRUE(RedoStep(&caret, &hasCaret)) << step;
+        done.push_back(undone.back());
+        undone.pop_back();
+        lines = done.back();
+        ExpectSame(lines, step + " (redo)");
+      }
       continue;
     }
     if (kind >= 8) kind = Below(8);
