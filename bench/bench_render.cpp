@@ -161,6 +161,23 @@ void DrawScrolled(benchmark::State& state, const char* name) {
   state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
 void DrawScrolledFrameFullHd(benchmark::State& state) { DrawScrolled(state, ""); }
+
+// The view a page further down and back (as PgDn and PgUp move it): no row
+// of the last frame is shown again, so every row is coloured anew.
+void DrawPaged(benchmark::State& state, const char* name) {
+  SetUp(name);
+  int32_t step = 100 * 256;
+  for (auto _ : state) {
+    ViewOrigin.Line += step;
+    step = -step;
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+void DrawPagedFrameFullHd(benchmark::State& state) { DrawPaged(state, ""); }
+void DrawColouredPagedFrameFullHd(benchmark::State& state) { DrawPaged(state, "bench.c"); }
 void DrawColouredScrolledFrameFullHd(benchmark::State& state) { DrawScrolled(state, "bench.c"); }
 
 // The turn after a typed key: one cell of the text differs.
@@ -225,6 +242,8 @@ BENCHMARK(DrawColouredFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7
 BENCHMARK(DrawTabIndentedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawUtf8FrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawPagedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawColouredPagedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawFrameNarrowCellsFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawOneCellChangedFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
@@ -236,4 +255,5 @@ const BenchProgram ThisBenchmark = {[] {},
                                      {"DrawColouredFrameFullHd", "DrawFrameFullHd", 1.15},
                                      {"DrawTabIndentedFrameFullHd", "DrawFrameFullHd", 1.1},
                                      {"DrawUtf8FrameFullHd", "DrawFrameFullHd", 1.3},
-                                     {"DrawColouredScrolledFrameFullHd", "DrawScrolledFrameFullHd", 1.15}}};
+                                     {"DrawColouredScrolledFrameFullHd", "DrawScrolledFrameFullHd", 1.15},
+                                     {"DrawColouredPagedFrameFullHd", "DrawPagedFrameFullHd", 1.15}}};

@@ -156,6 +156,9 @@ int EditorStartUp(int argumentCount, char** arguments) {
   ResetTextFormat();
   ReadTextFormatSettings();
   BuildFontTables();
+  // The display settings that last from run to run (Alt+C, Alt+N).
+  Colouring.On = PlatformReadSetting("syntax", 1) != 0;
+  Gutter.Shown = PlatformReadSetting("numbers", 0) != 0;
   // What the load says (a folder, a file too big) is then shown in the
   // window, drawn, by a front end without system message boxes.
   EnableOwnDialogs(ModalFrame);

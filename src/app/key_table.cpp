@@ -146,12 +146,19 @@ static constexpr HelpEntries GatherHelp() {
 }
 static constexpr HelpEntries AllHelp = GatherHelp();
 
-// Each entry in a row the panel has, and no two in one cell (one would hide
-// the other).
+static constexpr int32_t TextLength(const char* text) {
+  int32_t length = 0;
+  while (text[length]) ++length;
+  return length;
+}
+
+// Each entry in a row the panel has, as wide as its column allows, and no
+// two in one cell (one would hide the other).
 static constexpr bool HelpCellsAreDistinct() {
   for (int32_t i = 0; i < AllHelp.Count; i++) {
     const QuickHelpEntry& a = AllHelp.Entries[i];
     if (a.Text && (a.Row >= QuickHelpMaxRows || a.Column > 1)) return false;
+    if (a.Text && TextLength(a.Text) > (a.Column == 0 ? HelpLeftWidth - 1 : HelpRightWidth)) return false;
     for (int32_t j = i + 1; j < AllHelp.Count; j++) {
       const QuickHelpEntry& b = AllHelp.Entries[j];
       if (a.Text && b.Text && a.Row == b.Row && a.Column == b.Column) return false;
@@ -159,7 +166,7 @@ static constexpr bool HelpCellsAreDistinct() {
   }
   return true;
 }
-static_assert(HelpCellsAreDistinct(), "a quick-help entry outside the panel, or two in one cell");
+static_assert(HelpCellsAreDistinct(), "a quick-help entry outside the panel, too wide for its column, or two in one cell");
 
 void ComposeKeysQuickHelp(char* out) { ComposeQuickHelp(out, AllHelp.Entries, AllHelp.Count); }
 

@@ -313,13 +313,16 @@ static std::string NameWritten(const char* cells, const MessagePlace& place) {
 }
 
 // The file a message names as it is on disk: its name before the place,
-// or the name after "from " (gcc's "In file included from a.h:3:"); ""
-// when neither is a file.
+// the name after "from " (gcc's "In file included from a.h:3:") or the
+// makefile after make's "*** [" ("make: *** [Makefile:3: a] Error 1");
+// "" when none is a file.
 static std::string MessageFile(const char* cells, const MessagePlace& place) {
   std::string name = NameWritten(cells, place);
   std::string file = FileNamed(name);
-  size_t from = name.rfind("from ");
-  if (file.empty() && from != std::string::npos) file = FileNamed(name.substr(from + 5));
+  for (const char* lead : {"from ", "*** ["}) {
+    size_t at = name.rfind(lead);
+    if (file.empty() && at != std::string::npos) file = FileNamed(name.substr(at + strlen(lead)));
+  }
   return file;
 }
 

@@ -66,6 +66,12 @@ bool PlatformSettingsFolder(char* out, size_t capacity);
 // settings, such as "encoding"); false, and `out` empty, when the file has
 // no such key or its text does not fit.
 bool PlatformSettingText(const char* key, char* out, size_t capacity);
+// The editor's own settings in yoz.ini (section "yoz", integer keys, such
+// as `syntax` and `numbers`): read, or `fallback` when missing; written at
+// once, every other key of the file kept. A write that fails leaves the
+// file as it was.
+int PlatformReadSetting(const char* key, int fallback);
+void PlatformWriteSetting(const char* key, int value);
 
 // ---- Framebuffer ---------------------------------------------------------
 

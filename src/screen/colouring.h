@@ -1,18 +1,49 @@
 // The colours of the document's text: the language its file is in, whether
-// colouring is on, and the attributes of the cells of a row.
+// colouring is on, and the attributes of the cells of the rows of a view.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "document/file_names.h"
 #include "document/line_changes.h"
 #include "syntax/lexer.h"
+
+// The colours of the rows of a view.
+struct RowColours {
+  int64_t Top = 0;
+  int32_t Rows = 0;
+  // A row's attributes: a cell each from the view's left column, or for a
+  // row laid out through the layout (TABs, UTF-8), a byte each from its
+  // First byte; RowBytes each.
+  std::vector<uint8_t> Cells;
+  std::vector<int64_t> First, Count;  // a laid-out row's bytes that have colours
+  std::vector<LineState> Ends;        // the state after each row's line
+  std::vector<uint8_t> Coloured;      // 0: no colours, 1: a cell each, 2: a byte each
+};
+
+// The colours of the last view coloured, kept for the next frame: a row
+// whose line and the lines above it did not change keeps its colours, also
+// when the view moved up or down.
+struct ViewColoursValues {
+  bool Valid = false;
+  int32_t Language = -1;
+  int64_t Left = 0;
+  int32_t Columns = 0;
+  int32_t TabWidth = 0, Encoding = 0;  // the layout the rows were laid out in
+  RowColours Buffers[2];  // the last frame's and the one being made
+  int Shown = 0;          // the index of the last frame's
+};
 
 struct ColouringValues {
   uint8_t On = 1;  // Alt+C; the `syntax` setting
   // The language of the document, found from its name (and first line).
   int32_t Language = -1;
-  char FileName[260] = "";
-  ChangeReader Changes;  // the document's changes since the last frame
+  char FileName[FileNameBytes] = "";  // the name it was found from
+  ChangeReader Changes;  // the document's changes since FollowDocument last asked
+  // The lowest line changed since the view was last coloured.
+  int32_t ChangedSinceView = 0;
+  ViewColoursValues View;
 };
 extern ColouringValues Colouring;
 
@@ -23,13 +54,20 @@ int32_t ColouringLanguage();
 // none), whether colouring is on or off.
 int32_t DocumentLanguage();
 // Catches up with the document: its name, and the lines changed since the
-// last call. Once a frame, before the rows are coloured.
+// last call.
 void FollowDocument();
-// The state at the start of `line` (a line of the document).
-LineState ColourStateAt(int32_t line);
-// Writes the attributes of the cells [left, left + count) of `line` into
-// cells[0 .. count) (cells past the line's end are left alone) and returns
-// the state at the next line's start.
-LineState ColourLine(int32_t line, LineState state, int64_t left, int64_t count, uint8_t* cells);
+// Colours the view's text: `rows` lines from `top`, the cells [left, left +
+// columns) of each. With `coloured` false nothing is coloured this frame.
+void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t columns);
+// Row `row`'s colours as ColourView made them: Colours nullptr when the row
+// is not coloured; else a cell each from the view's left column (cells past
+// the line's end undefined), or with Laid, a byte each of the line's bytes
+// [First, First + Count).
+struct ViewRow {
+  const uint8_t* Colours;
+  int64_t First, Count;
+  bool Laid;
+};
+ViewRow ViewRowColours(int32_t row);
 
 void ResetColouring();

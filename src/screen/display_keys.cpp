@@ -14,6 +14,7 @@ void ToggleFpsKey(uint32_t) { Display.ShowFps ^= 1; }
 
 void ToggleColoursKey(uint32_t) {
   Colouring.On ^= 1;
+  PlatformWriteSetting("syntax", Colouring.On);
   if (!Colouring.On) return ShowStatusMessage("Colours off");
   FollowDocument();
   int32_t language = ColouringLanguage();

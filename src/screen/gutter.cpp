@@ -2,6 +2,7 @@
 
 #include "document/status_message.h"
 #include "document/text_store.h"
+#include "platform/front_end.h"
 
 GutterValues Gutter;
 
@@ -24,6 +25,7 @@ void FillGutterRow(uint16_t* cells, int64_t line, int64_t cursorLine) {
 
 void ToggleNumbersKey(uint32_t) {
   Gutter.Shown ^= 1;
+  PlatformWriteSetting("numbers", Gutter.Shown);
   ShowStatusMessage(Gutter.Shown ? "Line numbers on" : "Line numbers off");
 }
 

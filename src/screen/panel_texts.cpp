@@ -34,8 +34,6 @@ static void ComposeFramedRows(char* out, int32_t interior, const std::string* ro
 // The quick help (F1)
 // ============================================================================
 
-constexpr int32_t HelpLeftWidth = 40, HelpRightWidth = 58;
-
 // The last row names the folder of the recovery copies, its start cut off
 // when it is too long for the row.
 static std::string RecoveryFolderRow(size_t width) {

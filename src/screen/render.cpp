@@ -77,22 +77,12 @@ struct RendererValues {
   int32_t* DirtyPixelRowsBefore;
   int64_t DirtyRowsCapacity, DirtyColumnsCapacity, DirtyPixelRowsCapacity;
 
-  // The colours of the row being filled, a cell each: the text's attributes
-  // where the document has a language. A row laid out through its layout
-  // (TABs, UTF-8) takes them a byte each, hence the room for more.
-  uint8_t* RowColours;
-  int64_t RowColoursCapacity;
-
   DrawnFrameValues Drawn;
   // The grid built last, and its view's rows and line-number cells.
   const uint16_t* BuiltGrid;
   int32_t BuiltRows, BuiltGutter;
 };
 static RendererValues R;
-
-// The colours a laid-out row keeps for each of its cells' bytes (a UTF-8
-// character takes up to four).
-constexpr int64_t LaidBytesPerCell = 4;
 
 // ============================================================================
 // The grid's memory
@@ -125,9 +115,7 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
   }
   for (OverlayCall*& calls : R.OverlayCalls)
     if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
-  int64_t columns = width / CellWidth + 3;
-  return EnsureEntries(R.RowColours, R.RowColoursCapacity, columns * LaidBytesPerCell) &&
-         EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
+  return EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
          EnsureEntries(R.DirtyColumns, R.DirtyColumnsCapacity, rows) &&
          EnsureEntries(R.DirtyPixelRowsBefore, R.DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
 }
@@ -138,7 +126,6 @@ void ReleaseCellGrid() {
   delete[] R.DirtyRows;
   delete[] R.DirtyColumns;
   delete[] R.DirtyPixelRowsBefore;
-  delete[] R.RowColours;
   R = {};
 }
 
@@ -201,12 +188,6 @@ static uint8_t SpookyShown(uint8_t b) {
 struct ColouredBytes {
   int64_t First, Count;
 };
-static ColouredBytes LaidRowBytes(int32_t line, int64_t left, int32_t count) {
-  int64_t from = std::clamp<int64_t>(left, 0, INT32_MAX), end = std::clamp<int64_t>(left + count, 0, INT32_MAX);
-  int32_t first = std::min(LineByteOfCell(line, static_cast<int32_t>(from)), LineLength(line));
-  int32_t last = std::min(LineByteOfCell(line, static_cast<int32_t>(end)), LineLength(line));
-  return {first, std::min<int64_t>(last - first + 1, R.RowColoursCapacity)};
-}
 
 // The cells of an 8-bit line with TABs from column `left` on: each byte one
 // cell, a TAB the blanks up to its stop. One pass over the bytes, straight
@@ -569,24 +550,15 @@ static void DrawOverlays(const Canvas& canvas, const ViewValues& v, const FrameT
 
 // Builds the frame's cell grid into CellGrid.
 static void BuildGrid(const ViewValues& v) {
-  FollowDocument();
   // The line-length band and Spooky keep their own looks.
-  bool coloured = ColouringLanguage() >= 0 && !Display.ShowLineLength && !Display.Spooky;
-  int64_t firstLine = std::clamp<int64_t>(v.Top, 0, LineCount);
-  LineState state = coloured && firstLine < LineCount ? ColourStateAt(static_cast<int32_t>(firstLine)) : StartState;
+  ColourView(!Display.ShowLineLength && !Display.Spooky, v.Top, v.Left, v.Rows + 1, TextColumns(v));
   for (int32_t j = 0; j <= v.Rows; j++) {
     int64_t line = v.Top + j;
-    bool colourRow = coloured && line >= 0 && line < LineCount;
-    if (colourRow && !IsDirectRun(LineBytes(static_cast<int32_t>(line)), LineLength(static_cast<int32_t>(line)))) {
-      ColouredBytes bytes = LaidRowBytes(static_cast<int32_t>(line), v.Left, TextColumns(v));
-      state = ColourLine(static_cast<int32_t>(line), state, bytes.First, bytes.Count, R.RowColours);
-      if (v.Gutter) FillGutterRow(GridRow(j), line, Cursor.Line);
-      FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, R.RowColours, bytes);
-      continue;
-    }
-    if (colourRow) state = ColourLine(static_cast<int32_t>(line), state, v.Left, TextColumns(v), R.RowColours);
+    ViewRow colours = ViewRowColours(j);
     if (v.Gutter) FillGutterRow(GridRow(j), line, Cursor.Line);
-    FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, colourRow ? R.RowColours : nullptr);
+    // A row laid out through the layout takes its colours a byte each, one
+    // of bytes and cells alike a cell each.
+    FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, colours.Colours, {colours.First, colours.Count});
   }
   FillFirstHint(v);
   MarkHighlight(v);

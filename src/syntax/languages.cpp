@@ -146,6 +146,7 @@ const Language Languages[] = {
     {"JSON", "", ".json", "", "true false null", "", "", "", {CQuote}, 0, nullptr},
 };
 const int32_t LanguageCount = sizeof Languages / sizeof Languages[0];
+static_assert(sizeof Languages / sizeof Languages[0] <= MaxLanguages);
 
 // ============================================================================
 // Detecting and keywords

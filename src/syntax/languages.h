@@ -51,6 +51,8 @@ struct Language {
 
 extern const Language Languages[];
 extern const int32_t LanguageCount;
+// The most rows the table may have (the lexer keeps a table per language).
+constexpr int32_t MaxLanguages = 32;
 
 // The language of a file by its name (a full path, either separator), or
 // failing that by a first line `#!`. -1 when none.

@@ -24,7 +24,7 @@ struct StarterTable {
 };
 
 const StarterTable& StartersOf(int32_t language) {
-  static StarterTable tables[64];
+  static StarterTable tables[MaxLanguages];
   StarterTable& t = tables[language];
   if (t.Made) return t;
   const Language& l = Languages[language];
@@ -201,10 +201,14 @@ LineState Lex(int32_t language, const uint8_t* line, int32_t length, LineState s
   auto token = [&](int64_t a, int64_t b, SyntaxClass c) { paint(a, b, directive ? SyntaxClass::Directive : c); };
   token(i, length, SyntaxClass::Plain);
   const bool* starts = StartersOf(language).Starts;
+  // Past the window only the state is wanted: words and numbers are skipped.
+  bool classify = Classify;
+  const int64_t windowEnd = Classify ? window->To : 0;
   while (i < length) {
+    if (classify && i >= windowEnd) classify = false;
     uint8_t b = line[i];
     if (!starts[b]) {
-      if (!Classify) {
+      if (!classify) {
         i++;
       } else if ((IsDigit(b) || (b == '.' && i + 1 < length && IsDigit(line[i + 1]))) &&
                  (i == 0 || !IsWordByte(line[i - 1]))) {
@@ -235,7 +239,7 @@ LineState Lex(int32_t language, const uint8_t* line, int32_t length, LineState s
       for (const char* c2 = l.LineComments; *c2 && !own; c2++) own = *c2 == static_cast<char>(b);
       for (const Delimiter& d : l.Strings) own = own || (d.Open && d.Open[0] == static_cast<char>(b));
       if (!own) {
-        if (!Classify) {
+        if (!classify) {
           i++;
           continue;
         }

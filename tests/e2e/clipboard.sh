@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # yoz.exe and the system clipboard, read and written from outside with
-# xclip: Ctrl+C of a span and of a line block, then Ctrl+V of text with a
-# TAB and CR LF line ends, the saved file compared byte for byte.
+# xclip: Ctrl+C of a span, of a line block and of a column block, then
+# Ctrl+V of text with a TAB and CR LF line ends, the saved file compared
+# byte for byte.
 . "$(dirname "$0")/lib.bash"
 command -v xclip >/dev/null || fail "xclip is not installed (tools/install-deps.sh)"
 
@@ -32,6 +33,15 @@ clipboard_is 'beta' || fail "Ctrl+C of a span"
 # end (CR LF in the Windows clipboard, which Wine hands to X as LF).
 yoz_key Home Home shift+Down ctrl+c
 clipboard_is $'alpha beta\nsecond\n' || fail "Ctrl+C of a line block"
+
+# A column block (Shift+arrows, then the right button while highlighting):
+# its rows, columns 0 to 3, with a line end between them and none after.
+yoz_client
+yoz_key ctrl+Home shift+Down shift+Right shift+Right shift+Right
+xdotool mousemove $((CLIENT_X + 31)) $((CLIENT_Y + 24)) click 3
+sleep 0.5
+yoz_key ctrl+c
+clipboard_is $'alph\nseco' || fail "Ctrl+C of a column block"
 
 # From outside: a TAB stays a TAB, CR LF ends a line, and text that
 # ends in a line end goes in as exactly its lines.

@@ -46,6 +46,16 @@ yoz_wait_title "Yoz - c.txt"
   fail "the two copied lines did not paste back as exactly two lines"
 }
 
+# A column block (Shift+arrows, then the right button while highlighting)
+# goes out as its rows, the short line filled with blanks, LF between rows.
+yoz_key ctrl+Home shift+Down shift+Right shift+Right
+xdotool mousemove 22 24 click 3
+sleep 0.5
+yoz_key ctrl+c
+sleep 0.5
+copied=$(xclip -selection clipboard -o)
+[ "$copied" = "$(printf '╔═╗\ny  ')" ] || fail "Ctrl+C of a column block copied '$copied'"
+
 yoz_key alt+f
 sleep 0.5
 yoz_key x

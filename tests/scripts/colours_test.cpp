@@ -2,6 +2,8 @@
 // Alt+C and what the status line says.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "harness.h"
 
 namespace {
@@ -44,6 +46,37 @@ TEST(Colours, SavingUnderANewNameColoursInItsLanguage) {
   EXPECT_EQ(run.Dumps[0]["syntax"], "");
   EXPECT_EQ(run.Dumps[1]["file"], folder + "a.py");
   EXPECT_EQ(run.Dumps[1]["syntax"], "Python");
+}
+
+}  // namespace
+
+namespace {
+
+// Alt+C and Alt+N write `syntax` and `numbers` into yoz.ini as they flip
+// (its other lines kept), and the next start begins with them.
+TEST(Colours, ColoursAndNumbersLastFromRunToRun) {
+  std::string program = FreshFolder();
+  mkdir((program + "portable").c_str(), 0777);
+  std::string settings = program + "portable/yoz.ini";
+  WriteFile(settings, "; kept\n[yoz]\nwndw=640\n");
+  WriteFile(program + "a.c", "int x;\n");
+  std::vector<std::string> args = {"--program-dir", program, program + "a.c"};
+  RunResult first = RunScript(args, "frame\ndump\nkey Alt+c\nframe\nkey Alt+n\nframe\n");
+  ASSERT_EQ(first.Status, 0) << first.Err;
+  EXPECT_EQ(first.Dumps[0]["syntax"], "C");
+  EXPECT_EQ(first.Dumps[0]["gutter"], 0);
+  std::string ini = ReadFile(settings);
+  EXPECT_NE(ini.find("; kept\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("wndw=640\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("syntax=0\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("numbers=1\n"), std::string::npos) << ini;
+  RunResult second = RunScript(args, "frame\ndump\nkey Alt+c\nframe\nkey Alt+n\nframe\n");
+  ASSERT_EQ(second.Status, 0) << second.Err;
+  EXPECT_EQ(second.Dumps[0]["syntax"], "");
+  EXPECT_EQ(second.Dumps[0]["gutter"], 2);
+  ini = ReadFile(settings);
+  EXPECT_NE(ini.find("syntax=1\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("numbers=0\n"), std::string::npos) << ini;
 }
 
 }  // namespace

@@ -251,6 +251,9 @@ TEST_F(LinuxTools, AProjectsMakefileBuildsAndItsMessagesOpenTheFilesTheyName) {
   Json messages = r.Last()["build_messages"];
   EXPECT_TRUE(Lists(messages, header, 2, 10)) << messages;
   EXPECT_TRUE(Lists(messages, main, 3, 16)) << messages;
+  // make's own "*** [Makefile:2: prog] Error 1" names the recipe's line in
+  // the Makefile, not a line of the document.
+  EXPECT_TRUE(Lists(messages, dir + "Makefile", 2, 0)) << messages;
 
   // Enter lands in the header at gcc's line and column, F8 steps on to the
   // next message in main.c (past the header's note, when gcc gives one),

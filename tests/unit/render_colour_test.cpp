@@ -1,13 +1,16 @@
 // The colours of a document's text as the renderer draws them, and the
 // looks that stay over them.
 #include <cstring>
+#include <random>
 
 #include "document/edit.h"
 #include "document/file_names.h"
+#include "document/text_format.h"
 #include "document/history.h"
 #include "editing/cursor.h"
 #include "screen/colouring.h"
 #include "screen/gutter.h"
+#include "syntax/line_states.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -141,6 +144,53 @@ TEST_F(RenderColours, TheNumberColumnIsRightAlignedDimAndBrightOnTheCursorsLine)
   for (int32_t y = 0; y < 16; y++)
     for (int32_t x = 0; x < 9; x++) unshifted[y * 9 + x] = Pixel(27 + 9 + x, y);
   EXPECT_EQ(memcmp(shifted, unshifted, sizeof shifted), 0) << "the n of int moved by the fraction";
+}
+
+// Rows laid out through the layout (a TAB, UTF-8 characters) take their
+// colours from their characters' bytes.
+TEST_F(RenderColours, TabbedAndUnicodeRowsTakeTheirBytesColours) {
+  Name("/src/a.c");
+  TextFormat.Encoding = TextEncoding::Utf8;
+  TextFormat.TabWidth = 4;
+  SetLines({"\tint x;", "s = \"\xC3\xA9\"; // \xC3\xA9 int"});
+  Draw(300, 64);
+  EXPECT_TRUE(ShowsCell(0, 0, ' ', 0x07));
+  ExpectRow(0, "    int x;", "....KKK...");
+  // "é" is one cell: the string's cells, then the comment's.
+  EXPECT_TRUE(ShowsCell(9 * 4, 16, '"', 0x0E));
+  EXPECT_TRUE(ShowsCell(9 * 6, 16, '"', 0x0E));
+  EXPECT_TRUE(ShowsCell(9 * 7, 16, ';', 0x07));
+  EXPECT_TRUE(ShowsCell(9 * 9, 16, '/', 0x03));
+  EXPECT_TRUE(ShowsCell(9 * 14, 16, 'i', 0x03));
+}
+
+// The colours kept from frame to frame are those a frame made afresh would
+// have, whatever edits and moves of the view come between.
+TEST_F(RenderColours, KeptRowColoursMatchAFreshColouringAfterEdits) {
+  Name("/src/a.c");
+  std::vector<std::string> lines;
+  for (int i = 0; i < 40; i++) lines.push_back(i % 3 ? "int x = 1; // c" : "s = \"a\";");
+  SetLines(lines);
+  const char* pieces[] = {"/*", "*/", "\"", "#if 0", "#endif", "#else", "x", "int ", "'"};
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+  for (int step = 0; step < 300; step++) {
+    const char* piece = pieces[pick(std::size(pieces))];
+    ByteRun run{reinterpret_cast<const uint8_t*>(piece), static_cast<int32_t>(strlen(piece))};
+    int32_t line = pick(LineCount);
+    switch (pick(5)) {
+      case 0: ASSERT_TRUE(InsertLines(line, &run, 1)); break;
+      case 1: if (LineCount > 1) RemoveLines(line, 1); break;
+      case 2: Cursor = {pick(LineCount), 0}; ViewOrigin = {pick(3) * 256, pick(12) * 256}; break;
+      default: ASSERT_TRUE(ReplaceInLine(line, pick(LineLength(line) + 1), 0, run));
+    }
+    Draw(200, 160);
+    std::vector<uint32_t> kept(Framebuffer.Pixels, Framebuffer.Pixels + Framebuffer.Width * Framebuffer.Height);
+    Colouring.View.Valid = false;
+    ForgetStatesFrom(0);
+    Draw(200, 160);
+    ASSERT_EQ(memcmp(kept.data(), Framebuffer.Pixels, kept.size() * sizeof(uint32_t)), 0) << "step " << step;
+  }
 }
 
 }  // namespace

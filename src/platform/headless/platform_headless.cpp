@@ -278,6 +278,16 @@ bool PlatformSettingsFolder(char* out, size_t capacity) {
   return PosixSettingsFolder(Headless.ProgramFolder.c_str(), out, capacity);
 }
 
+// yoz.ini in the settings folder, as the Linux program keeps it.
+static std::string SettingsFile() {
+  char folder[4096];
+  return PlatformSettingsFolder(folder, sizeof folder) && folder[0] ? std::string(folder) + "yoz.ini" : std::string();
+}
+
+int PlatformReadSetting(const char* key, int fallback) { return ReadSettingNumber(SettingsFile(), key, fallback); }
+
+void PlatformWriteSetting(const char* key, int value) { WriteSettingNumbers(SettingsFile(), {{key, value}}); }
+
 // ---- File dialogs --------------------------------------------------------
 
 // Answers a dialog from the script's `answer` lines; no answer is a cancel.

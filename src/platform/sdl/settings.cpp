@@ -37,3 +37,7 @@ void WriteSettings(bool maximised) {
                                      {"wndh", WindowRect.Height},
                                      {"maxi", maximised ? 1 : 0}});
 }
+
+int PlatformReadSetting(const char* key, int fallback) { return ReadSetting(key, fallback); }
+
+void PlatformWriteSetting(const char* key, int value) { WriteSettingNumbers(SettingsPath, {{key, value}}); }

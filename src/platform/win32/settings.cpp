@@ -134,6 +134,9 @@ void WriteSetting(const char* key, int value) {
   }
 }
 
+int PlatformReadSetting(const char* key, int fallback) { return ReadSetting(key, fallback); }
+void PlatformWriteSetting(const char* key, int value) { WriteSetting(key, value); }
+
 void WriteSettings(bool maximised) {
   WriteSetting("wndx", WindowRect.Left);
   WriteSetting("wndy", WindowRect.Top);
