@@ -206,7 +206,7 @@ void PlatformRestoreThreadPriority() { Headless.ThreadIdle = false; }
 
 void* PlatformReserveBlock(size_t blockBytes, size_t besideBytes) {
   if (blockBytes > Headless.StoreLimit || besideBytes > SIZE_MAX - blockBytes) return nullptr;
-  return PosixAllocateBlock(blockBytes + besideBytes);
+  return PosixAllocateBlock(blockBytes + besideBytes, blockBytes);
 }
 
 bool PlatformCommitBlock(void*, size_t) { return true; }
