@@ -65,7 +65,7 @@ struct FileSwitchUndo {
 
 // ============================================================ Places
 
-static FilePlace CurrentPlace() { return {Cursor.Line, Cursor.Column, ViewOrigin.Line / 256}; }
+static FilePlace CurrentPlace() { return {Cursor.Line, Cursor.Column, static_cast<int32_t>(ViewOrigin.Line / 256)}; }
 
 void KeepCurrentPlace() {
   if (CurrentFileName[0]) KeepPlace(CurrentFileName, CurrentPlace());

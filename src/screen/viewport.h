@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct SubCell {
-  int32_t Column;  // 1/256 of a column
-  int32_t Line;    // 1/256 of a line
+  int64_t Column;  // 1/256 of a column
+  int64_t Line;    // 1/256 of a line
 };
 // Cells of a client area, the partly visible last ones included.
 struct VisibleCells {
