@@ -77,7 +77,7 @@ static void GoToKeptPlace() {
   if (!FindPlace(CurrentFileName, &place)) return;
   PutCursor(place.Line, place.Column);
   int32_t top = place.ViewLine < LineCount ? place.ViewLine : LineCount - 1;
-  PutView({0, top * 256});
+  PutView({0, int64_t{top} * 256});
 }
 
 void KeepPlacesAtExit() {

@@ -33,21 +33,25 @@ struct PointerValues {
 };
 static PointerValues Pointer;
 
-// Columns past these limits are not followed (a line that long is no text
-// a person reads across):
+// Columns past these limits cannot be held in 32-bit sub-cell positions:
 // the view stops following a cursor or a pointer beyond them.
-constexpr int64_t LastFollowedColumn = 0x7FFF00;  // cells
-constexpr int64_t DocPointerColumnLimit = LastFollowedColumn << 8;
+constexpr int32_t LastFollowedColumn = 0x7FFF00;  // cells
+constexpr int32_t DocPointerColumnLimit = LastFollowedColumn << 8;
 
 struct PixelPosition {
   int32_t X, Y;
 };
 
-static int64_t Clamp(int64_t value, int64_t low, int64_t high) { return std::min(std::max(value, low), high); }
+static int32_t Clamp(int64_t value, int64_t low, int64_t high) {
+  return static_cast<int32_t>(std::min(std::max(value, low), high));
+}
+// The same for a view line, which needs more than 32 bits.
+static int64_t ClampLine(int64_t value, int64_t low, int64_t high) { return std::min(std::max(value, low), high); }
 
 // The virtual pointer's pixel position in the client area.
 static PixelPosition VirtualPointerPixel() {
-  return {static_cast<int32_t>((PointerPos.Column * 9) >> 8), static_cast<int32_t>((PointerPos.Line * 16) >> 8)};
+  return {static_cast<int32_t>((static_cast<int64_t>(PointerPos.Column) * 9) >> 8),
+          static_cast<int32_t>((static_cast<int64_t>(PointerPos.Line) * 16) >> 8)};
 }
 
 // Puts PointerPos at client pixel (x, y).
@@ -82,14 +86,14 @@ static void ReleaseCapture() {
 
 // The pointer's column in the text area, from its left edge (negative over
 // the line-number column).
-static int64_t TextPointerColumn() { return PointerPos.Column - (GutterCells() << 8); }
+static int32_t TextPointerColumn() { return PointerPos.Column - (GutterCells() << 8); }
 
 // The Cursor goes to the cell under the pointer, inside the document's
 // lines; it may stand past the end of its line. Over the line-number column
 // it goes to the start of the line.
-static void CursorToPointer(int64_t viewColumn, int64_t viewLine) {
-  int64_t column = TextPointerColumn();
-  PutCursor((viewLine + PointerPos.Line) >> 8, column < 0 ? 0 : (viewColumn + column) >> 8);
+static void CursorToPointer(int32_t viewColumn, int64_t viewLine) {
+  int32_t column = TextPointerColumn();
+  PutCursor(static_cast<int32_t>((viewLine + PointerPos.Line) >> 8), column < 0 ? 0 : (viewColumn + column) >> 8);
 }
 
 // A button is held: the pointer is frozen and raw motion drives the
@@ -100,7 +104,7 @@ static void CursorToPointer(int64_t viewColumn, int64_t viewLine) {
 // reports while the button is held (a tablet's pen) put the virtual
 // pointer where they say.
 static PixelPosition TrackVirtualPointer() {
-  int64_t moveX = 0, moveY = 0;
+  int32_t moveX = 0, moveY = 0;
   if (!Pointer.Captured) {
     if (Input.PointerReported)
       PointerToPixel(Input.PointerX, Input.PointerY);
@@ -117,9 +121,9 @@ static PixelPosition TrackVirtualPointer() {
     moveX = Clamp(static_cast<int64_t>(Input.MouseDeltaX) * 32, -1024, 1024);
     moveY = Clamp(static_cast<int64_t>(Input.MouseDeltaY) * 32, -1024, 1024);
   }
-  PointerPos.Column = std::max<int64_t>(0, std::min(PointerPos.Column + moveX, DocPointerColumnLimit - ViewOrigin.Column));
-  DocPointer.Column = std::max<int64_t>(0, ViewOrigin.Column + TextPointerColumn());
-  PointerPos.Line = std::min(std::max<int64_t>(0, PointerPos.Line + moveY), LineCount * 256 - ViewOrigin.Line - 1);
+  PointerPos.Column = std::max(0, std::min(PointerPos.Column + moveX, DocPointerColumnLimit - ViewOrigin.Column));
+  DocPointer.Column = std::max(0, ViewOrigin.Column + TextPointerColumn());
+  PointerPos.Line = ClampLine(PointerPos.Line + moveY, 0, int64_t{LineCount} * 256 - ViewOrigin.Line - 1);
   DocPointer.Line = ViewOrigin.Line + PointerPos.Line;
   CursorToPointer(ViewOrigin.Column, ViewOrigin.Line);
   return VirtualPointerPixel();
@@ -151,18 +155,19 @@ static int64_t EaseStep(int64_t from, int64_t target) {
 // which keeps its document position.
 static void EaseTowardsPointer() {
   SubCell old = ViewOrigin;
-  int64_t x = ViewOrigin.Column, y = ViewOrigin.Line, end = LineCount * 256;
-  x = std::max<int64_t>(0, x + EaseStep(x, DocPointer.Column - Visible.Columns * 128));
-  PointerPos.Column = std::max<int64_t>(0, PointerPos.Column + old.Column - x);
-  y = std::min(std::max<int64_t>(0, y + EaseStep(y, DocPointer.Line - Visible.Rows * 128)), end);
-  PointerPos.Line = std::min(std::max<int64_t>(0, PointerPos.Line + old.Line - y), end - y - 1);
+  int32_t x = ViewOrigin.Column;
+  int64_t y = ViewOrigin.Line, end = int64_t{LineCount} * 256;
+  x = static_cast<int32_t>(std::max<int64_t>(0, x + EaseStep(x, DocPointer.Column - Visible.Columns * 128)));
+  PointerPos.Column = std::max(0, PointerPos.Column + old.Column - x);
+  y = ClampLine(y + EaseStep(y, DocPointer.Line - Visible.Rows * 128), 0, end);
+  PointerPos.Line = ClampLine(PointerPos.Line + old.Line - y, 0, end - y - 1);
   ViewOrigin = {x, y};
 }
 
 // Moves one coordinate of the view so that `cell` lies at least four cells
 // after its start and at most `visible` - 4 cells after it, covering about
 // a quarter of the distance plus 1/16 of a cell each turn.
-static int64_t KeepInsideMargins(int64_t origin, int64_t cell, int64_t visible) {
+static int64_t KeepInsideMargins(int64_t origin, int64_t cell, int32_t visible) {
   int64_t d = origin + 1024 - cell * 256;
   if (d > 0) origin = std::max<int64_t>(0, origin - 16 * ((d >> 6) + 1));
   d = (cell + 4) * 256 - visible * 256 - origin;
@@ -172,7 +177,8 @@ static int64_t KeepInsideMargins(int64_t origin, int64_t cell, int64_t visible) 
 
 // Without a button the view keeps the Cursor inside margins of four cells.
 static void FollowCursor() {
-  ViewOrigin.Column = KeepInsideMargins(ViewOrigin.Column, std::min<int64_t>(Cursor.Column, LastFollowedColumn), Visible.Columns);
+  ViewOrigin.Column = static_cast<int32_t>(
+      KeepInsideMargins(ViewOrigin.Column, std::min(Cursor.Column, LastFollowedColumn), Visible.Columns));
   ViewOrigin.Line = KeepInsideMargins(ViewOrigin.Line, Cursor.Line, Visible.Rows);
 }
 
@@ -184,7 +190,7 @@ static bool PictureMoved(SubCell before, SubCell after) {
 }
 
 // The wheel's scroll in 1/256 lines: three lines a notch of 120.
-static int64_t WheelScroll(int64_t delta) { return static_cast<int64_t>(delta) * 32 / 5; }
+static int64_t WheelScroll(int32_t delta) { return static_cast<int64_t>(delta) * 32 / 5; }
 
 // Reading: the wheel took the view away from the Cursor. The view glides
 // to the line the wheel asked for and stays there, wherever the Cursor is,
@@ -195,7 +201,7 @@ struct ReadingValues {
   int64_t Target = 0;  // the view line asked for, in 1/256 lines
   TextPosition CursorThen;
   uint64_t ChangesThen = 0;
-  int64_t LinesThen = 0;
+  int32_t LinesThen = 0;
 };
 static ReadingValues Reading;
 
@@ -211,7 +217,7 @@ static bool StillReading() {
 static int64_t LastReadingLine() { return std::max<int64_t>(0, (static_cast<int64_t>(LineCount) - 4) * 256); }
 
 static void ReadTowards(int64_t target) {
-  Reading.Target = Clamp(target, 0, LastReadingLine());
+  Reading.Target = ClampLine(target, 0, LastReadingLine());
   Reading.Active = true;
   Reading.CursorThen = Cursor;
   Reading.ChangesThen = DocumentChangeCount();
@@ -241,7 +247,7 @@ static void ApplyWheel(bool buttonHeld) {
   int64_t line = Cursor.Line;
   y = std::max(y, (line - Visible.Rows + 4) * 256);
   y = std::min(y, (line - 4) * 256);
-  ViewOrigin.Line = Clamp(y, 0, static_cast<int64_t>(LineCount) * 256);
+  ViewOrigin.Line = ClampLine(y, 0, static_cast<int64_t>(LineCount) * 256);
   CursorToPointer(ViewOrigin.Column, ViewOrigin.Line);
 }
 
@@ -284,7 +290,7 @@ void ScrollUpKey(uint32_t) {
   if (StillReading()) return ReadTowards((Reading.Target - 1) & ~255);
   int64_t top = ViewOrigin.Line >> 8;
   if (Cursor.Line >= top + Visible.Rows - 4) return;
-  int64_t line = (ViewOrigin.Line - 1) & ~255;
+  int64_t line = (ViewOrigin.Line - 1) & ~int64_t{255};
   ViewOrigin.Line = line > 0 ? line : 0;
 }
 
@@ -293,14 +299,14 @@ void ScrollDownKey(uint32_t) {
   int64_t top = ViewOrigin.Line >> 8;
   if (Cursor.Line <= top + 4) return;
   int64_t next = (ViewOrigin.Line | 255) + 1;
-  int64_t limit = (LineCount - 4) * 256;
+  int64_t limit = (int64_t{LineCount} - 4) * 256;
   int64_t line = std::min(next, limit);
   ViewOrigin.Line = line > 0 ? line : 0;
 }
 
 void PutView(SubCell origin) {
   Reading.Active = false;
-  ViewOrigin = {std::max<int64_t>(0, origin.Column), std::max<int64_t>(0, origin.Line)};
+  ViewOrigin = {std::max(0, origin.Column), std::max<int64_t>(0, origin.Line)};
 }
 
 void RestoreView(SubCell origin, SubCell docPointer) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct SubCell {
-  int64_t Column;  // 1/256 of a column
-  int64_t Line;    // 1/256 of a line
+  int32_t Column;  // 1/256 of a column
+  int64_t Line;    // 1/256 of a line: a document may hold more lines than 2^23
 };
 // Cells of a client area, the partly visible last ones included.
 struct VisibleCells {
