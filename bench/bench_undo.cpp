@@ -68,7 +68,7 @@ void WithChangeAllDocument(benchmark::State& state, Run run, bool kept = true) {
 void ChangeAllAsAStep() {
   CaretState caret;
   BeginHistoryStep(caret, false);
-  ChangeAll();
+  ChangeEveryOccurrence();
   EndHistoryStep(caret);
 }
 

@@ -294,6 +294,7 @@ std::string DumpState() {
   j.Member("caret", Panel.Caret);
   j.Member("search", SearchText);
   j.Member("change", ChangeText);
+  SyncHeadlessClipboard();
   j.Key("clipboard");
   if (Headless.HasClipboard)
     j.String(Headless.Clipboard);

@@ -52,6 +52,9 @@ struct HeadlessValues {
   bool ClipboardIsUnicode = false;  // put as Unicode: the 8-bit text is made from it
   std::string Clipboard;
   std::string UnicodeClipboard;
+  // The form not put is made when it is first read, so that a copy costs
+  // what a system clipboard's does (SyncHeadlessClipboard).
+  bool OtherFormDue = false;
   std::deque<std::string> Answers;  // "" stands for cancel
   std::deque<bool> QuestionAnswers;  // true: Yes
   std::vector<std::pair<std::string, std::string>> Messages;
@@ -75,3 +78,5 @@ extern HeadlessValues Headless;
 void ResetHeadless();
 // Puts `text` on the clipboard: UTF-8 text as Unicode, else 8-bit text.
 void SetHeadlessClipboard(const std::string& text, bool unicode);
+// Makes the clipboard's other form (8-bit or Unicode) from the one put.
+void SyncHeadlessClipboard();

@@ -247,13 +247,21 @@ void PlatformShowPointer(bool show) {
 void SetHeadlessClipboard(const std::string& text, bool unicode) {
   Headless.HasClipboard = true;
   Headless.ClipboardIsUnicode = unicode;
+  (unicode ? Headless.UnicodeClipboard : Headless.Clipboard) = text;
+  Headless.OtherFormDue = true;
+}
+
+void SyncHeadlessClipboard() {
+  if (!Headless.OtherFormDue) return;
+  Headless.OtherFormDue = false;
+  bool unicode = Headless.ClipboardIsUnicode;
+  const std::string& text = unicode ? Headless.UnicodeClipboard : Headless.Clipboard;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   std::string& other = unicode ? Headless.Clipboard : Headless.UnicodeClipboard;
   other.resize(text.size() * 3);
   auto* out = reinterpret_cast<uint8_t*>(other.data());
   size_t unmapped = 0;
   other.resize(unicode ? Utf8ToCp437(bytes, text.size(), out, &unmapped) : Cp437ToUtf8(bytes, text.size(), out));
-  (unicode ? Headless.UnicodeClipboard : Headless.Clipboard) = text;
 }
 
 bool PlatformClipboardSet(const uint8_t* bytes, size_t length, ClipboardEncoding kind) {
@@ -261,10 +269,16 @@ bool PlatformClipboardSet(const uint8_t* bytes, size_t length, ClipboardEncoding
   return true;
 }
 
+// The text is written where the clipboard keeps it: its room stays from one
+// copy to the next, as a system clipboard's memory is the system's affair.
 bool PlatformClipboardWrite(size_t length, ClipboardWriter write, const void* context, ClipboardEncoding kind) {
-  std::string text(length, '\0');
+  bool unicode = kind == ClipboardEncoding::Utf8;
+  std::string& text = unicode ? Headless.UnicodeClipboard : Headless.Clipboard;
+  text.resize(length);
   write(reinterpret_cast<uint8_t*>(text.data()), context);
-  SetHeadlessClipboard(text, kind == ClipboardEncoding::Utf8);
+  Headless.HasClipboard = true;
+  Headless.ClipboardIsUnicode = unicode;
+  Headless.OtherFormDue = true;
   return true;
 }
 
@@ -272,6 +286,7 @@ static std::string Pasted;  // a Unicode text taken as CP437
 
 const uint8_t* PlatformClipboardGet(size_t* length, ClipboardEncoding kind, size_t* unmapped) {
   if (!Headless.HasClipboard) return nullptr;
+  SyncHeadlessClipboard();
   // The system's text ends at its first zero byte.
   const std::string& text = kind == ClipboardEncoding::Utf8 ? Headless.UnicodeClipboard : Headless.Clipboard;
   *length = strnlen(text.c_str(), text.size());
