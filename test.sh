@@ -47,6 +47,12 @@ timeout 300 build/fuzz/yoz_syntax_fuzz -max_total_time=30 -max_len=2000 -timeout
   build/fuzz/syntax_corpus 2>build/fuzz/syntax_fuzz.log ||
   { tail -n 40 build/fuzz/syntax_fuzz.log; exit 1; }
 tail -n 1 build/fuzz/syntax_fuzz.log
+echo "== fuzzing the UTF-8 reading with libFuzzer (30 s)"
+mkdir -p build/fuzz/utf8_corpus
+timeout 300 build/fuzz/yoz_utf8_fuzz -max_total_time=30 -max_len=4000 -timeout=10 \
+  build/fuzz/utf8_corpus 2>build/fuzz/utf8_fuzz.log ||
+  { tail -n 40 build/fuzz/utf8_fuzz.log; exit 1; }
+tail -n 1 build/fuzz/utf8_fuzz.log
 echo "== fuzzing the cell layout with libFuzzer (20 s)"
 mkdir -p build/fuzz/layout_corpus
 timeout 300 build/fuzz/yoz_layout_fuzz -max_total_time=20 -max_len=600 -timeout=10 \

@@ -47,6 +47,7 @@ int32_t PastedBytes() { return InternalBuffer.Offsets[PastedLines]; }
 
 // The least that putting the pasted lines at line 0 must do.
 void Floor(benchmark::State& state) {
+  FlattenStore();
   int32_t bytes = PastedBytes();
   for (auto _ : state) {
     memmove(TextStore + bytes, TextStore, static_cast<size_t>(TextLength()));
@@ -82,6 +83,7 @@ void PasteInternal(benchmark::State& state) { PasteAtTop<PasteInternalKey>(state
 
 // One copy of the whole text, the least a copy to the clipboard must do.
 void CopyFloor(benchmark::State& state) {
+  FlattenStore();
   std::vector<uint8_t> target(static_cast<size_t>(TextLength()) + 2 * static_cast<size_t>(LineCount) + 1);
   for (auto _ : state) {
     memcpy(target.data(), TextStore, static_cast<size_t>(TextLength()));

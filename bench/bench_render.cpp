@@ -33,12 +33,20 @@ namespace {
 
 std::vector<uint8_t> Block(16u << 20);
 
+// The characters of a dense UTF-8 line: accented letters and arrows CP437
+// has, Cyrillic, the euro sign and CJK (two cells each) from Unifont.
+const char* const DensePattern[] = {"f", "\u00fc", "r", " ", "(", "\u00ed", "n", "t", " ", "\u0416", "=", "0", ";",
+                                    " ", "\u2192", " ", "\u20ac", "5", " ", "\u4e2d", "\u6587", " ", "t", "\u00f6",
+                                    "t", "a", "l", "+", "+", ")", " ", "\u2551", " "};
+
 // 200 lines of 250 printable bytes each: every cell of the window is text,
 // coloured when `name` names a language. With `tabbed`, each line begins
 // with one to three TABs and has a TAB that aligns its second half, as
 // TAB-indented source does. With `utf8`, a UTF-8 document whose lines hold
-// accented, Greek and Cyrillic letters among the ASCII ones.
-void SetUp(const char* name = "", bool tabbed = false, bool utf8 = false) {
+// accented, Greek and Cyrillic letters among the ASCII ones; with `dense`,
+// lines of 250 cells a third of whose characters are beyond ASCII, CJK
+// among them.
+void SetUp(const char* name = "", bool tabbed = false, bool utf8 = false, bool dense = false) {
   DeleteFramebuffer();
   ResetHeadless();
   ResetAllState();
@@ -52,7 +60,12 @@ void SetUp(const char* name = "", bool tabbed = false, bool utf8 = false) {
     text[line].clear();
     if (tabbed) text[line].append(static_cast<size_t>(1 + line % 3), '\t');
     const char* letters[] = {"\xC3\xA9", "\xCE\xBB", "\xD0\x96", "\xC3\xBC"};
-    for (int i = 0; text[line].size() < 250; i++) {
+    for (int cells = 0, i = 0; dense && cells < 250; i++) {
+      const char* c = DensePattern[(line * 7 + i) % (sizeof DensePattern / sizeof DensePattern[0])];
+      text[line] += c;
+      cells += static_cast<uint8_t>(c[0]) == 0xE4 || static_cast<uint8_t>(c[0]) == 0xE6 ? 2 : 1;
+    }
+    for (int i = 0; !dense && text[line].size() < 250; i++) {
       text[line] += pattern[(line * 7 + i) % patternLength];
       if (tabbed && i == 40) text[line] += '\t';
       if (utf8 && i % 6 == 0 && text[line].size() < 247) text[line] += letters[(line + i) % 4];
@@ -60,7 +73,7 @@ void SetUp(const char* name = "", bool tabbed = false, bool utf8 = false) {
     lines.push_back({reinterpret_cast<const uint8_t*>(text[line].data()), static_cast<int32_t>(text[line].size())});
   }
   SetDocumentText(lines.data(), 200);
-  TextFormat.Encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+  TextFormat.Encoding = utf8 || dense ? TextEncoding::Utf8 : TextEncoding::Cp437;
   snprintf(CurrentFileName, sizeof CurrentFileName, "%s", name);
   Highlight = {{10, 5}, {30, 60}, HighlightFixed, 1};
   ViewOrigin = {3 * 256 + 77, 2 * 256 + 140};
@@ -123,6 +136,19 @@ void DrawTabIndentedFrameFullHd(benchmark::State& state) {
 // The same frame of a UTF-8 document with letters beyond ASCII on every row.
 void DrawUtf8FrameFullHd(benchmark::State& state) {
   SetUp("", false, true);
+  for (auto _ : state) {
+    ForgetDrawnFrame();
+    DrawChanged();
+    benchmark::DoNotOptimize(Framebuffer.Pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+// The same frame of a dense UTF-8 document: a third of its characters
+// beyond ASCII, CJK and others from Unifont among them.
+void DrawDenseUtf8FrameFullHd(benchmark::State& state) {
+  SetUp("", false, true, true);
   for (auto _ : state) {
     ForgetDrawnFrame();
     DrawChanged();
@@ -241,6 +267,7 @@ BENCHMARK(DrawFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawTabIndentedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawUtf8FrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(DrawDenseUtf8FrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredScrolledFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawPagedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(DrawColouredPagedFrameFullHd)->Unit(benchmark::kMicrosecond)->Repetitions(7);
@@ -255,5 +282,6 @@ const BenchProgram ThisBenchmark = {[] {},
                                      {"DrawColouredFrameFullHd", "DrawFrameFullHd", 1.15},
                                      {"DrawTabIndentedFrameFullHd", "DrawFrameFullHd", 1.1},
                                      {"DrawUtf8FrameFullHd", "DrawFrameFullHd", 1.3},
+                                     {"DrawDenseUtf8FrameFullHd", "DrawFrameFullHd", 1.3},
                                      {"DrawColouredScrolledFrameFullHd", "DrawScrolledFrameFullHd", 1.15},
                                      {"DrawColouredPagedFrameFullHd", "DrawPagedFrameFullHd", 1.15}}};

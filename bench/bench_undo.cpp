@@ -26,6 +26,7 @@ namespace {
 std::vector<uint8_t> Block(256u << 20);
 
 void Floor(benchmark::State& state) {
+  FlattenStore();
   for (auto _ : state) {
     InsertOneByteFloor();
     benchmark::ClobberMemory();

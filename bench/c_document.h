@@ -25,9 +25,9 @@ inline void MakeCLikeDocument(const char* const* lines, int count, int64_t size)
   if (!SetDocumentText(runs.data(), static_cast<int32_t>(runs.size()))) abort();
 }
 
-// About 2.5 million lines of C-like text, 100 MiB without line ends: the
-// document of the typing, undo and clipboard benchmarks.
-inline void MakeStandardDocument() {
+// About 2.5 million lines of C-like text, 100 MiB without line ends (or
+// `size` bytes): the document of the typing, undo and clipboard benchmarks.
+inline void MakeStandardDocument(int64_t size = 100 << 20) {
   static const char* const Lines[] = {
       "static int ComputeTotal(int value, int other, const char* name, struct Table* table)",
       "{",
@@ -39,7 +39,7 @@ inline void MakeStandardDocument() {
       "    return total + (int)strlen(name);",
       "}",
       ""};
-  MakeCLikeDocument(Lines, 10, 100 << 20);
+  MakeCLikeDocument(Lines, 10, size);
 }
 
 // The document of the find and Change all benchmarks, `size` bytes of C-like

@@ -74,6 +74,10 @@ if(YOZ_FUZZ)
   add_executable(yoz_syntax_fuzz tests/fuzz/syntax_fuzz.cpp)
   target_compile_options(yoz_syntax_fuzz PRIVATE -fsanitize=fuzzer)
   target_link_libraries(yoz_syntax_fuzz PRIVATE yoz_core -fsanitize=fuzzer)
+  # The UTF-8 reading: random bytes.
+  add_executable(yoz_utf8_fuzz tests/fuzz/utf8_fuzz.cpp)
+  target_compile_options(yoz_utf8_fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(yoz_utf8_fuzz PRIVATE yoz_core -fsanitize=fuzzer)
   # The cell layout's and the UTF-8 decoder's.
   add_executable(yoz_layout_fuzz tests/fuzz/layout_fuzz.cpp)
   target_compile_options(yoz_layout_fuzz PRIVATE -fsanitize=fuzzer)
@@ -90,6 +94,10 @@ add_test(NAME FontLineGlyphsFollowTheLineTable
 # Every include and every use of another folder's symbols points down the
 # layers (the objects of this build are read), and no two files include each
 # other; the check itself is tried on small trees with one fault each.
+# Random edits in UTF-8 documents against a small model of the text.
+add_test(NAME Utf8EditsFollowTheModel
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/model/utf8_edits.py $<TARGET_FILE:yoz-headless> 100)
+
 add_test(NAME IncludesFollowTheLayers
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/layers/check_layers.py ${CMAKE_SOURCE_DIR}
           --objects ${CMAKE_BINARY_DIR})

@@ -294,8 +294,11 @@ static void MoveSelection(int32_t by) {
   FilePanel.Selected = std::clamp(to, -1, count - 1);
 }
 
+// The typed character: the system's Unicode one when it gave one (a name
+// keeps every character), else the one its CP437 byte shows.
 static void TypeIntoName(uint8_t c) {
-  FilePanel.Name.insert(FilePanel.Caret++, 1, Cp437ToUnicode[c]);
+  char32_t code = TakenCharacter() ? TakenCharacter() : Cp437ToUnicode[c];
+  FilePanel.Name.insert(FilePanel.Caret++, 1, code);
   FilePanel.Selected = -1;
 }
 
@@ -333,7 +336,7 @@ static bool FilePanelKey(uint32_t event) {
   } else if (code == Key::Delete) {
     if (p.Caret < p.Name.size()) p.Name.erase(p.Caret, 1);
     p.Selected = -1;
-  } else if (c >= 32 && !(event & (CtrlMask | AltMask))) {
+  } else if ((c >= 32 || TakenCharacter() >= 32) && !(event & (CtrlMask | AltMask))) {
     TypeIntoName(c);
   }
   if (p.Done) return false;

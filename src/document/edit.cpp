@@ -56,7 +56,7 @@ bool ReplaceInLine(int32_t line, int32_t column, int32_t removeCount, ByteRun te
     OpenGap(column, line, text.Length - removed);
   else
     CloseGap(column, line, removed - text.Length);
-  if (text.Length) memcpy(TextStore + LineStart(line) + column, text.Bytes, static_cast<size_t>(text.Length));
+  if (text.Length) memcpy(TextStore + (LineBytes(line) - TextStore) + column, text.Bytes, static_cast<size_t>(text.Length));
   return true;
 }
 
@@ -69,6 +69,7 @@ bool InsertLines(int32_t before, const ByteRun* lines, int32_t count) {
   for (int32_t i = 0; i < count; i++) total += lines[i].Length;
   if (!RoomForEdit(total, count)) return false;
   BeginChange(before, 0);
+  FlattenStore();
   int32_t at = LineTable[before], end = TextLength(), bytes = static_cast<int32_t>(total);
   memmove(TextStore + at + bytes, TextStore + at, static_cast<size_t>(end - at));
   memmove(LineTable + before + count, LineTable + before, static_cast<size_t>(LineCount + 1 - before) * sizeof(int32_t));
@@ -86,6 +87,7 @@ void RemoveLines(int32_t first, int32_t count) {
   count = std::min(count, LineCount - first);
   if (count <= 0) return CountAsEdit();
   BeginChange(first, count);
+  FlattenStore();
   if (count == LineCount) {
     ResetDocument();
     return;
@@ -128,6 +130,7 @@ bool IndentLines(int32_t top, int32_t bottom, int32_t spaces, uint8_t fill) {
   }
   if (!RoomForEdit(int64_t{spaces} * count, 0)) return false;
   BeginChange(top, count);
+  FlattenStore();
   // The tail moves once; then each line, from the bottom up, moves into
   // place with its spaces in front.
   int32_t grow = spaces * count, from = LineTable[bottom + 1];
@@ -146,6 +149,7 @@ bool IndentLines(int32_t top, int32_t bottom, int32_t spaces, uint8_t fill) {
 void CutLineStarts(int32_t top, int32_t bottom, LineStartCut cut) {
   if (bottom < top) return CountAsEdit();
   BeginChange(top, bottom - top + 1);
+  FlattenStore();
   // Each line moves down once, from the top, and the tail follows once.
   int32_t removed = 0;
   for (int32_t line = top; line <= bottom; line++) {
@@ -168,7 +172,7 @@ uint8_t* OpenInLine(int32_t line, int32_t column, int64_t count) {
   else CountAsEdit();
   OpenGap(length, line, static_cast<int32_t>(pad));
   OpenGap(column, line, static_cast<int32_t>(count));
-  return TextStore + LineStart(line) + column;
+  return TextStore + (LineBytes(line) - TextStore) + column;
 }
 
 bool InsertLineRun(int32_t before, int64_t bytes, int64_t count, LineRunWriter write, const void* context) {
@@ -178,6 +182,22 @@ bool InsertLineRun(int32_t before, int64_t bytes, int64_t count, LineRunWriter w
   }
   if (!PasteFits(bytes, count)) return false;
   BeginChange(before, 0);
+  if (before < LineCount) {
+    // With the gap after line `before`, only that line moves up, past the
+    // new lines, and its two entries with it.
+    MoveGap(before);
+    int32_t at = LineTable[before], end = LineTable[before + 1], n = static_cast<int32_t>(count);
+    int32_t grow = static_cast<int32_t>(bytes);
+    memmove(TextStore + at + grow, TextStore + at, static_cast<size_t>(end - at));
+    LineTable[before + n + 1] = end + grow;
+    LineTable[before + n] = at + grow;
+    write(TextStore + at, LineTable + before, context);
+    int32_t* entry = LineTable + before;
+    for (int32_t k = n; k > 0; k--) *entry++ += at;
+    LineCount += n;
+    return true;
+  }
+  FlattenStore();
   int32_t at = LineTable[before], end = TextLength(), n = static_cast<int32_t>(count);
   int32_t grow = static_cast<int32_t>(bytes);
   memmove(TextStore + at + grow, TextStore + at, static_cast<size_t>(end - at));
@@ -241,6 +261,7 @@ bool InsertColumn(int32_t top, int32_t column, const uint8_t* rows, const int32_
   for (int32_t line = top; line < top + existing; line++) SplitCharacterAt(line, column);
   int32_t total = starts[count] - starts[0];
   for (int32_t line = top; line < top + count; line++) total += PlaceOfColumn(line, column).Pad;
+  FlattenStore();
   for (int64_t k = existing; k < count; k++) {
     LineTable[LineCount + 1] = LineTable[LineCount];
     LineCount++;
@@ -280,6 +301,7 @@ bool CutColumns(int32_t top, int32_t bottom, int32_t left, int32_t right) {
     SplitCharacterAt(line, left);
     if (stop <= INT32_MAX) SplitCharacterAt(line, static_cast<int32_t>(stop));
   }
+  FlattenStore();
   // Each line moves down once, from the top, and the tail follows once.
   int32_t removed = 0;
   for (int32_t line = top; line <= bottom; line++) {

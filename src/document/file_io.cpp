@@ -154,6 +154,7 @@ static bool ReadDocument(FILE* file, LoadProgress& load) {
   setvbuf(file, nullptr, _IONBF, 0);
   LineTable[0] = 0;
   LineCount = 1;
+  BackLines = 0;
   load = {};
   int64_t read = 0;  // file bytes read
   while (!load.Full && !load.TooManyLines && read < TextCapacity) {

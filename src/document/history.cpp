@@ -200,15 +200,25 @@ bool EndHistoryStep(const CaretState& after) {
   return kept;
 }
 
+// Writes the lengths of lines first .. first + count - 1 and then their
+// bytes (`bytes` of them) to `data`: the lines before the store's gap are
+// one run, those after it another.
+static void WriteLines(int32_t first, int32_t count, int64_t bytes, uint8_t* data) {
+  int32_t* lengths = reinterpret_cast<int32_t*>(data);
+  for (int32_t i = 0; i < count; i++) lengths[i] = LineLength(first + i);
+  int32_t split = std::clamp(GapLine() + 1, first, first + count);
+  int64_t front = int64_t{LineStart(split)} - LineStart(first);
+  if (front) memcpy(data + int64_t{count} * 4, LineBytes(first), static_cast<size_t>(front));
+  if (bytes > front) memcpy(data + int64_t{count} * 4 + front, LineBytes(split), static_cast<size_t>(bytes - front));
+}
+
 // Copies lines first .. first + count - 1 into a new block; false when
 // there is no memory for it.
 static bool CopyLines(int32_t first, int32_t count, LineBlock* block) {
-  int64_t bytes = int64_t{LineTable[first + count]} - LineTable[first];
+  int64_t bytes = int64_t{LineStart(first + count)} - LineStart(first);
   uint8_t* data = static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes + int64_t{count} * 4 + 1)));
   if (!data) return false;
-  int32_t* lengths = reinterpret_cast<int32_t*>(data);
-  for (int32_t i = 0; i < count; i++) lengths[i] = LineLength(first + i);
-  memcpy(data + int64_t{count} * 4, TextStore + LineTable[first], static_cast<size_t>(bytes));
+  WriteLines(first, count, bytes, data);
   *block = {data, count, bytes};
   return true;
 }
@@ -246,7 +256,7 @@ void RecordChange(int32_t first, int32_t count) {
   change.LinesAtRecord = LineCount;
   change.ResultText = TextLength();
   change.ResultLines = LineCount;
-  int64_t size = int64_t{LineTable[first + count]} - LineTable[first] + int64_t{count} * 4 + ChangeOverhead;
+  int64_t size = int64_t{LineStart(first + count)} - LineStart(first) + int64_t{count} * 4 + ChangeOverhead;
   Step& step = h.Steps.back();
   if (step.Bytes + size > HistoryLimit() || !CopyLines(first, count, &change.Kept)) return GiveUpHistory();
   step.Changes.push_back(change);
@@ -352,8 +362,29 @@ bool HistoryRestored() { return History.Restored; }
 
 // ============================================================ Undo, redo
 
-// Replaces lines first .. first + count - 1 by the lines of `block`.
+// Replaces lines first .. first + count - 1 by the lines of `block`. With
+// the gap after the last of them (or after line `first` when none is
+// replaced) only the lines replaced, and that one, move. Some line must
+// stay before the gap: the first lines all taken out go the flat way.
 static void PutLines(int32_t first, int32_t count, const LineBlock& block) {
+  if (first < LineCount && first + block.Lines > 0) {
+    int32_t last = count > 0 ? first + count - 1 : first;
+    MoveGap(last);
+    int32_t at = LineTable[first], from = LineTable[first + count], end = LineTable[last + 1];
+    int32_t grow = static_cast<int32_t>(block.Bytes - (from - at)), lineGrow = block.Lines - count;
+    memmove(TextStore + at + block.Bytes, TextStore + from, static_cast<size_t>(end - from));
+    memmove(LineTable + first + block.Lines, LineTable + first + count,
+            static_cast<size_t>(last + 2 - first - count) * sizeof(int32_t));
+    LineCount += lineGrow;
+    for (int32_t j = first + block.Lines; j <= last + 1 + lineGrow; j++) LineTable[j] += grow;
+    if (block.Bytes) memcpy(TextStore + at, block.Text(), static_cast<size_t>(block.Bytes));
+    for (int32_t i = 0; i < block.Lines; i++) {
+      LineTable[first + i] = at;
+      at += block.Lengths()[i];
+    }
+    return;
+  }
+  FlattenStore();
   int32_t at = LineTable[first], from = LineTable[first + count], end = TextLength();
   int32_t grow = static_cast<int32_t>(block.Bytes - (from - at)), lineGrow = block.Lines - count;
   memmove(TextStore + at + block.Bytes, TextStore + from, static_cast<size_t>(end - from));
@@ -413,7 +444,7 @@ static bool SwapStep(Step& step, bool reverse) {
       uint8_t* data = taken[static_cast<size_t>(k)].Data;
       int32_t first = change.First, count = change.LiveLines;
       NoteLinesChanged(first);
-      int64_t bytes = int64_t{LineTable[first + count]} - LineTable[first];
+      int64_t bytes = int64_t{LineStart(first + count)} - LineStart(first);
       // The sizes follow from a history that saw every change; should one
       // not, the block grows rather than overflows.
       int64_t need = bytes + int64_t{count} * 4 + 1;
@@ -421,9 +452,7 @@ static bool SwapStep(Step& step, bool reverse) {
         data = static_cast<uint8_t*>(realloc(data, static_cast<size_t>(need)));
         if (!data) abort();
       }
-      int32_t* lengths = reinterpret_cast<int32_t*>(data);
-      for (int32_t i = 0; i < count; i++) lengths[i] = LineLength(first + i);
-      memcpy(data + int64_t{count} * 4, TextStore + LineTable[first], static_cast<size_t>(bytes));
+      WriteLines(first, count, bytes, data);
       PutLines(first, count, change.Kept);
       free(change.Kept.Data);
       change.LiveLines = change.Kept.Lines;

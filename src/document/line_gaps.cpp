@@ -5,32 +5,28 @@
 #include "document/text_change.h"
 #include "document/text_store.h"
 
-// Adds `delta` to the LineTable entries first..last (inclusive). A plain
-// loop the compiler turns into vector adds.
-static void AdjustEntries(int32_t first, int32_t last, int32_t delta) {
-  int32_t* entry = LineTable + first;
-  for (int32_t n = last - first + 1; n > 0; n--) *entry++ += delta;
-}
+// Each edit puts the store's gap after the line it changes first: then the
+// bytes it moves are that line's, and the entries it changes are that
+// line's end and, for a split or a join, the end after it.
 
 void OpenGap(int32_t column, int32_t line, int32_t count) {
   if (count <= 0) return CountAsEdit();
   BeginChange(line, 1);
+  MoveGap(line);
   int32_t length = LineLength(line);
   int32_t c = column < length ? column : length;
-  int32_t at = LineTable[line] + c;
-  int32_t end = TextLength();
-  AdjustEntries(line + 1, LineCount, count);
+  int32_t at = LineTable[line] + c, end = LineTable[line + 1];
   memmove(TextStore + at + count, TextStore + at, static_cast<size_t>(end - at));
   memset(TextStore + at, ' ', static_cast<size_t>(count));
+  LineTable[line + 1] = end + count;
 }
 
 // Removes the bytes; the change has been announced.
 static void RemoveBytes(int32_t column, int32_t line, int32_t count) {
-  int32_t at = LineTable[line] + column;
-  int32_t end = TextLength();
-  AdjustEntries(line + 1, LineCount, -count);
-  if (end > at + count)
-    memmove(TextStore + at, TextStore + at + count, static_cast<size_t>(end - at - count));
+  MoveGap(line);
+  int32_t at = LineTable[line] + column, end = LineTable[line + 1];
+  if (end > at + count) memmove(TextStore + at, TextStore + at + count, static_cast<size_t>(end - at - count));
+  LineTable[line + 1] = end - count;
 }
 
 void CloseGap(int32_t column, int32_t line, int32_t count) {
@@ -45,18 +41,20 @@ void TrimLineEnd(int32_t line, int32_t count) {
   RemoveBytes(LineLength(line) - count, line, count);
 }
 
+// The new line's entries: the back entries keep their places, since each
+// one's index counts from the end of the table.
 void SplitLine(int32_t line, int32_t column) {
   BeginChange(line, 1);
+  MoveGap(line);
   int32_t length = LineLength(line);
-  memmove(LineTable + line + 2, LineTable + line + 1,
-          static_cast<size_t>(LineCount - line) * sizeof(int32_t));
-  LineCount++;
+  LineTable[line + 2] = LineTable[line + 1];
   LineTable[line + 1] = LineTable[line] + (column < length ? column : length);
+  LineCount++;
 }
 
 void JoinLines(int32_t line) {
   BeginChange(line, 2);
-  memmove(LineTable + line + 1, LineTable + line + 2,
-          static_cast<size_t>(LineCount - line - 1) * sizeof(int32_t));
+  MoveGap(line + 1);
+  LineTable[line + 1] = LineTable[line + 2];
   LineCount--;
 }

@@ -151,6 +151,7 @@ static void MoveLineStarts(OccurrenceRecord& record, int32_t shift) {
 }
 
 void SwapOccurrences(OccurrenceRecord& record) {
+  FlattenStore();
   const int64_t count = OccurrenceCount(record);
   const int32_t now = HeldNow(record), other = HeldOther(record), shift = other - now;
   const int64_t total = TextLength();

@@ -390,6 +390,7 @@ static bool RecordedByOccurrences(const SearchPattern& pattern, ByteRun text) {
 
 // `record`: kept for undo, by the occurrences when that can be done.
 static bool ReplaceAll(const SearchPattern& pattern, ByteRun text, int64_t* replaced, bool record) {
+  FlattenStore();
   int64_t ignored;
   if (!replaced) replaced = &ignored;
   *replaced = 0;
@@ -438,6 +439,7 @@ static void ShiftEntries(int32_t first, const int32_t* offsets, int64_t count, i
 
 bool ReplaceOccurrencesAt(const int32_t* offsets, int64_t count, int32_t length, ByteRun text) {
   if (count <= 0) return NothingReplaced();
+  FlattenStore();
   const int32_t grow = text.Length - length, total = TextLength();
   if (!RoomForEdit(count * grow, 0)) return false;
   const int32_t first = LineOfOffset(offsets[0]);

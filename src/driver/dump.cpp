@@ -134,6 +134,31 @@ void DumpHighlight(Json& j) {
   j.Close('}');
 }
 
+// The text rows as the last frame drew them.
+void DumpGrid(Json& j) {
+  std::vector<ShownRow> rows = ShownTextRows(Visible.Columns);
+  j.Key("grid");
+  j.Open('[');
+  for (const ShownRow& row : rows) {
+    j.Item();
+    j.Codes(row.Codes.data(), row.Codes.size());
+  }
+  j.Close(']');
+  j.Key("grid_attributes");
+  j.Open('[');
+  static const char Hex[] = "0123456789abcdef";
+  for (const ShownRow& row : rows) {
+    j.Item();
+    std::string text;
+    for (uint8_t a : row.Attributes) {
+      text += Hex[a >> 4];
+      text += Hex[a & 15];
+    }
+    j.String(text);
+  }
+  j.Close(']');
+}
+
 void DumpLines(Json& j) {
   j.Key("lines");
   j.Open('[');
@@ -253,6 +278,7 @@ std::string DumpState() {
   j.Member("tab_mode", SaveFormat.TabMode ? "SPACE" : "TAB");
   j.Member("encoding", TextFormat.Encoding == TextEncoding::Utf8 ? "UTF-8" : "CP437");
   j.Member("tab_width", TextFormat.TabWidth);
+  DumpGrid(j);
   j.Member("line_count", LineCount);
   DumpLines(j);
   j.Member("status", WholeStatusLine(Input.ClientWidth).c_str());

@@ -50,6 +50,7 @@ static void CopyColumnBlock(const HighlightShape& shape) {
 // The lines are one run in the document already: one copy, and the line
 // starts made relative to the first.
 static void CopyLineBlock(const HighlightShape& shape) {
+  FlattenStore();
   int32_t first = LineStart(shape.Top), rows = shape.Bottom - shape.Top + 1;
   memcpy(ScratchArea, LineBytes(shape.Top), static_cast<size_t>(LineStart(shape.Bottom + 1) - first));
   for (int32_t i = 0; i <= rows; i++) ScratchOffsets[i] = LineStart(shape.Top + i) - first;

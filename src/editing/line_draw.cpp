@@ -4,20 +4,29 @@
 
 #include "document/cell_layout.h"
 #include "document/edit.h"
+#include "document/text_format.h"
 #include "document/text_store.h"
+#include "document/utf8.h"
 #include "editing/cursor.h"
 #include "input/keys.h"
+#include "platform/cp437_unicode.h"
 
 // ---- Drawing -------------------------------------------------------------
 
-// The direction set of a cell; a cell beyond its line's end, or outside the
-// document, has none.
-static uint8_t CellDirections(int64_t line, int64_t column) {
+// The CP437 character a cell shows (a UTF-8 document's box characters by
+// their CP437 form); 0 beyond its line's end, outside the document, or on
+// the second cell of a wide character.
+static uint8_t CellCharacter(int64_t line, int64_t column) {
   if (line < 0 || line >= LineCount || column < 0 || column > INT32_MAX) return 0;
   LaidChar c = LineCharAtCell(static_cast<int32_t>(line), static_cast<int32_t>(column));
-  if (c.Bytes == 0 || c.Cell != column || c.Code > 0xFF || c.Code == '\t') return 0;
-  return ConnectivityTable[c.Code];
+  if (c.Bytes == 0 || c.Cell != column || c.Code == '\t') return 0;
+  if (TextFormat.Encoding == TextEncoding::Cp437 || c.Code < 0x80) return static_cast<uint8_t>(c.Code);
+  return UnicodeToCp437(c.Code);
 }
+
+// The direction set of a cell; a cell beyond its line's end, or outside the
+// document, has none.
+static uint8_t CellDirections(int64_t line, int64_t column) { return ConnectivityTable[CellCharacter(line, column)]; }
 
 // The cell's own directions that its neighbours answer: a side whose
 // neighbour has no line back towards it is dropped.
@@ -60,7 +69,11 @@ static void PutLineChar(TextPosition at, uint8_t character) {
     SplitCharacterAt(at.Line, at.Column + 1);
     c = LineCharAtCell(at.Line, at.Column);
   }
-  ReplaceInLine(at.Line, c.Byte, c.Bytes, {&character, 1});
+  // A UTF-8 document takes the Unicode box character.
+  uint8_t bytes[MaxUtf8Bytes] = {character};
+  int32_t length = 1;
+  if (TextFormat.Encoding == TextEncoding::Utf8) length = EncodeUtf8(Cp437ToUnicode[character], bytes);
+  ReplaceInLine(at.Line, c.Byte, c.Bytes, {bytes, length});
 }
 
 // Where the pen goes from `from`; false when it cannot move that way.
@@ -82,6 +95,8 @@ void LineDrawStep(uint8_t direction) {
   bool append = to.Line == LineCount;
   int64_t growth = from.Line == to.Line ? PaddingFor(from.Line, std::max(from.Column, to.Column))
                                         : PaddingFor(from.Line, from.Column) + PaddingFor(to.Line, to.Column);
+  // A UTF-8 box character takes three bytes.
+  if (TextFormat.Encoding == TextEncoding::Utf8) growth += 2 * MaxUtf8Bytes;
   // Both sets come from the text as it stands, before either cell changes.
   uint8_t fromSet = JoinedDirections(from) | direction, toSet = JoinedDirections(to) | Opposite(direction);
   if (!RoomForEdit(growth, append ? 1 : 0)) return;

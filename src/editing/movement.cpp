@@ -89,7 +89,8 @@ void DocumentEndKey(uint32_t event) { MoveTo({LineCount - 1, LineCells(LineCount
 
 static bool IsWordByte(int32_t offset) {
   if (offset >= TextLength()) return false;
-  uint8_t b = TextBytes()[offset];
+  int32_t line = LineOfOffset(offset);  // a line that holds a byte is not empty
+  uint8_t b = LineBytes(line)[offset - LineStart(line)];
   return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
 }
 

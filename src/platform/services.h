@@ -47,8 +47,9 @@ void PlatformRestoreThreadPriority();
 
 // One reservation for the document: its block of `blockBytes` and the
 // `besideBytes` after it (the block's tables), zero-filled and committed as
-// they are used; nullptr when it cannot be had. The headless driver's
-// --store limits the block.
+// they are used; nullptr when it cannot be had. The block asks for large
+// pages, the tables only as PlatformAdviseLargePages says. The headless
+// driver's --store limits the block.
 void* PlatformReserveBlock(size_t blockBytes, size_t besideBytes);
 // Commits [start, start + bytes) of the reservation ahead of a write that
 // does not fault pages in itself (a read from a file straight into it);

@@ -274,11 +274,12 @@ __attribute__((target("avx2"))) static void DrawWholeCellsWide(uint32_t* out, co
 }
 #endif
 
-void DrawCellBand(uint32_t* out, int64_t stride, const uint16_t* cells, int firstRow, int endRow, int skip, int width) {
+void DrawCellBand(uint32_t* out, int64_t stride, const uint16_t* cells, int firstRow, int endRow, int skip, int width,
+                  const uint16_t (*glyphs)[256]) {
   int first = std::min(CellWidth - skip, width);
   int whole = (width - first) / CellWidth, last = width - first - whole * CellWidth;
   for (int r = firstRow; r < endRow; r++, out += stride) {
-    const uint16_t* masks = GlyphMasks[r];
+    const uint16_t* masks = glyphs[r];
     PaintRun(out, masks[cells[0] & 0xFF], ColourPairs[cells[0] >> 8], skip, skip + first);
 #ifdef YOZ_WIDE_CELLS
     if (WideCells)
@@ -358,6 +359,11 @@ bool RowsSkipped(const Canvas& canvas, int64_t y, int64_t height) {
   int64_t top, bottom;
   ClipRows(canvas, y, height, &top, &bottom);
   return top >= bottom || AllSkipped(canvas, top, bottom);
+}
+
+void PaintCellRow(uint32_t* out, uint32_t mask, uint8_t attribute, int from, int to) {
+  if (from == 0 && to == CellWidth) PaintCell(out, mask, attribute);
+  else PaintRun(out, mask, ColourPairs[attribute], from, to);
 }
 
 void DrawCell(const Canvas& canvas, int32_t x, int32_t y, uint8_t character, uint8_t attribute) {

@@ -53,6 +53,10 @@ void BuildFontTables();
 // Returns whether the processor has them; without, the call changes nothing.
 bool UseWideCells(bool wide);
 
+// Paints pixels [from, to) of one row of a 9-pixel cell, `out` at pixel
+// `from`: pixel k in the attribute's foreground where bit k of `mask` is
+// set, else in its background. The caller clips.
+void PaintCellRow(uint32_t* out, uint32_t mask, uint8_t attribute, int from, int to);
 // Draws one 9 x 16 cell with its top-left pixel at (x, y), background
 // included.
 void DrawCell(const Canvas& canvas, int32_t x, int32_t y, uint8_t character, uint8_t attribute);
@@ -73,7 +77,9 @@ void FillRect(const Canvas& canvas, int64_t x, int64_t y, int64_t width, int64_t
 // character, high byte attribute) with glyph row firstRow at `out`, pixel
 // rows `stride` apart, `width` pixels long, the first cell from its pixel
 // column `skip` on. The caller clips.
-void DrawCellBand(uint32_t* out, int64_t stride, const uint16_t* cells, int firstRow, int endRow, int skip, int width);
+// `glyphs` stands in for GlyphMasks (a table with some glyphs of its own).
+void DrawCellBand(uint32_t* out, int64_t stride, const uint16_t* cells, int firstRow, int endRow, int skip, int width,
+                  const uint16_t (*glyphs)[256] = GlyphMasks);
 // Draws printf-style text with SmallFont at (x, y). A negative background
 // leaves background pixels alone; a tab draws its glyph and 12 more
 // background columns.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "document/cell_layout.h"
 #include "document/file_io.h"
@@ -18,6 +19,7 @@
 #include "screen/colouring.h"
 #include "screen/gutter.h"
 #include "screen/panel.h"
+#include "screen/unifont.h"
 #include "screen/viewport.h"
 
 DisplayValues Display;
@@ -77,10 +79,35 @@ struct RendererValues {
   int32_t* DirtyPixelRowsBefore;
   int64_t DirtyRowsCapacity, DirtyColumnsCapacity, DirtyPixelRowsCapacity;
 
+  // A laid-out row's cells: what each shows and the byte of its character.
+  uint32_t* CellCodes;
+  int32_t* CellBytes;
+  int64_t CellCodesCapacity, CellBytesCapacity;
+
+  // Beside each grid, the characters CP437 lacks, drawn from Unifont: a
+  // cell's Unicode character, RightHalf set on the second cell of a wide
+  // one, 0 elsewhere; with a flag for each row that has any (the rows
+  // without are never read).
+  uint32_t* CodeGrids[2];
+  uint8_t* CodeRows[2];
+  int64_t CodeRowsCapacity;
+  // The band draws a row's Unifont characters as glyph bytes its CP437
+  // cells do not use ("slots"), each slot's glyph put into SlotMasks (a copy
+  // of GlyphMasks) for that row only. Each row's slots, MaxSlots at most;
+  // the characters beyond those are painted over their blank cells.
+  struct Slot {
+    uint8_t Byte;
+    uint32_t Code;  // with RightHalf for the second cell of a wide one
+  };
+  static constexpr int MaxSlots = 64;
+  Slot* Slots;  // MaxSlots a row, of the grid being built
+  uint8_t* SlotCounts;
+  int64_t SlotRowsCapacity;
+
   DrawnFrameValues Drawn;
-  // The grid built last, and its view's rows and line-number cells.
-  const uint16_t* BuiltGrid;
-  int32_t BuiltRows, BuiltGutter;
+  int LastBuilt;       // the grid of the last frame drawn
+  int32_t LastRows;    // its rows (v.Rows + 1)
+  int32_t LastGutter;  // its line-number cells
 };
 static RendererValues R;
 
@@ -110,22 +137,52 @@ static bool EnsureCellGrid(int32_t width, int32_t height) {
       delete[] grid;
       grid = new (std::nothrow) uint16_t[static_cast<size_t>(cells)];
     }
-    R.GridCells = R.Grids[0] && R.Grids[1] ? cells : 0;
+    for (uint32_t*& codes : R.CodeGrids) {
+      delete[] codes;
+      codes = new (std::nothrow) uint32_t[static_cast<size_t>(cells)];
+    }
+    R.GridCells = R.Grids[0] && R.Grids[1] && R.CodeGrids[0] && R.CodeGrids[1] ? cells : 0;
     if (!R.GridCells) return false;
+  }
+  if (rows > R.CodeRowsCapacity) {
+    for (uint8_t*& flags : R.CodeRows) {
+      delete[] flags;
+      flags = new (std::nothrow) uint8_t[static_cast<size_t>(rows)]();
+    }
+    R.CodeRowsCapacity = R.CodeRows[0] && R.CodeRows[1] ? rows : 0;
+    R.Drawn.Valid = false;
+    if (!R.CodeRowsCapacity) return false;
+  }
+  if (rows > R.SlotRowsCapacity) {
+    delete[] R.Slots;
+    delete[] R.SlotCounts;
+    R.Slots = new (std::nothrow) RendererValues::Slot[static_cast<size_t>(rows * RendererValues::MaxSlots)];
+    R.SlotCounts = new (std::nothrow) uint8_t[static_cast<size_t>(rows)]();
+    R.SlotRowsCapacity = R.Slots && R.SlotCounts ? rows : 0;
+    if (!R.SlotRowsCapacity) return false;
   }
   for (OverlayCall*& calls : R.OverlayCalls)
     if (!calls && !(calls = new (std::nothrow) OverlayCall[MaxOverlayCalls])) return false;
-  return EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
+  int64_t columns = width / CellWidth + 3;
+  return EnsureEntries(R.CellCodes, R.CellCodesCapacity, columns + 1) &&
+         EnsureEntries(R.CellBytes, R.CellBytesCapacity, columns + 1) &&
+         EnsureEntries(R.DirtyRows, R.DirtyRowsCapacity, rows) &&
          EnsureEntries(R.DirtyColumns, R.DirtyColumnsCapacity, rows) &&
          EnsureEntries(R.DirtyPixelRowsBefore, R.DirtyPixelRowsCapacity, static_cast<int64_t>(height) + 1);
 }
 
 void ReleaseCellGrid() {
   for (uint16_t* grid : R.Grids) delete[] grid;
+  for (uint32_t* codes : R.CodeGrids) delete[] codes;
+  for (uint8_t* flags : R.CodeRows) delete[] flags;
+  delete[] R.Slots;
+  delete[] R.SlotCounts;
   for (OverlayCall* calls : R.OverlayCalls) delete[] calls;
   delete[] R.DirtyRows;
   delete[] R.DirtyColumns;
   delete[] R.DirtyPixelRowsBefore;
+  delete[] R.CellCodes;
+  delete[] R.CellBytes;
   R = {};
 }
 
@@ -145,6 +202,11 @@ struct ViewValues {
 };
 
 static uint16_t* GridRow(int64_t row) { return R.CellGrid + row * R.GridColumns; }
+static uint32_t* CodeRow(int64_t row) { return R.CodeGrids[R.Building] + row * R.GridColumns; }
+
+constexpr uint32_t RightHalf = 0x80000000;
+// A Unifont character without a slot in its row: painted over its cell.
+constexpr uint32_t PaintedOver = 0x40000000;
 // The text's cells of a grid row: after the line-number column's.
 static uint16_t* TextRow(const ViewValues& v, int64_t row) { return GridRow(row) + v.Gutter; }
 static int32_t TextColumns(const ViewValues& v) { return R.GridColumns - v.Gutter; }
@@ -222,109 +284,250 @@ static void FillTabbedRow(uint16_t* cells, int64_t count, const uint8_t* bytes, 
   FillCells(cells + done, count - done, BlankCell);
 }
 
-// The glyph and the cells of the characters below U+0800 (the Latin,
-// Greek, Cyrillic, Hebrew and Arabic letters and the combining marks),
-// looked up once: a UTF-8 row then costs little more than an ASCII one.
-struct ShortCodeLook {
-  uint8_t Glyph[0x800];
-  uint8_t Cells[0x800];
-};
-static const ShortCodeLook& ShortCodes() {
-  static const ShortCodeLook look = [] {
-    ShortCodeLook l{};
-    for (uint32_t code = 0; code < 0x800; code++) {
-      l.Glyph[code] = UnicodeToCp437(code);
-      l.Cells[code] = static_cast<uint8_t>(CharacterCells(code));
-    }
-    return l;
+// The cells of each character of the plane, looked up once.
+static int32_t CellsOf(uint32_t code) {
+  static const uint8_t* cells = [] {
+    static uint8_t table[0x10000];
+    for (uint32_t c = 0; c < 0x10000; c++) table[c] = static_cast<uint8_t>(CharacterCells(c));
+    return table;
   }();
-  return look;
-}
-static const ShortCodeLook& Short = ShortCodes();
-static uint8_t GlyphOfCode(uint32_t code) { return code < 0x800 ? Short.Glyph[code] : UnicodeToCp437(code); }
-static int32_t CellsOfCode(uint32_t code) { return code < 0x800 ? Short.Cells[code] : CharacterCells(code); }
-
-// The character at `at` (a byte of 0x80 or more): a two-byte one read
-// here, the rest by the decoder.
-static YOZ_FORCE_INLINE Utf8Char DecodeAt(const uint8_t* bytes, int32_t length, int32_t at) {
-  uint8_t b = bytes[at];
-  if (b >= 0xC2 && b < 0xE0 && at + 1 < length && (bytes[at + 1] & 0xC0) == 0x80)
-    return {static_cast<uint32_t>((b & 0x1F) << 6 | (bytes[at + 1] & 0x3F)), 2, true};
-  return DecodeUtf8(bytes + at, length - at);
+  return cells[code];
 }
 
-// The marks that draw over the character before `at`: the bytes of the
-// valid characters of no cells from there on.
-static int32_t MarksAt(const uint8_t* bytes, int32_t length, int32_t at) {
-  int32_t from = at;
-  while (at < length && bytes[at] >= 0x80) {
-    Utf8Char mark = DecodeAt(bytes, length, at);
-    if (!mark.Valid || CellsOfCode(mark.Code) != 0) break;
-    at += mark.Length;
-  }
-  return at - from;
-}
-
-// The cells of a UTF-8 line from column `left` on, in one pass over its
-// characters as the layout lays them: a TAB to its stop, a wide character
-// two cells (the second blank), marks on the cell before them.
-static void FillUtf8Row(uint16_t* cells, int64_t count, const uint8_t* bytes, int32_t length, int64_t left,
-                        uint16_t attribute, const uint8_t* colours, ColouredBytes coloured) {
-  int64_t end = left + count, cell = 0;
-  int32_t tabWidth = TextFormat.TabWidth, i = 0;
-  int64_t filled = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
-  FillCells(cells, filled, BlankCell);
-  while (i < length && cell < end) {
-    int32_t start = i;
-    uint8_t b = bytes[i];
-    uint32_t code = b;
-    int64_t width = 1;
-    if (b < 0x80) {
-      i++;
-      if (b == '\t') width = tabWidth - cell % tabWidth;
-    } else {
-      Utf8Char u = DecodeAt(bytes, length, i);
-      i += u.Length;
-      code = u.Valid ? u.Code : 0xFFFD;
-      if (u.Valid && CellsOfCode(code) == 2) width = 2;
+// The CP437 glyph of each character of the plane, 0 for none (U+0000 is
+// never asked for: it marks the second cell of a wide character).
+static const uint8_t* Cp437Glyphs() {
+  static uint8_t* glyphs = [] {
+    static uint8_t table[0x10000];
+    for (uint32_t code = 1; code < 0x10000; code++) {
+      uint8_t b = UnicodeToCp437(code);
+      table[code] = b == '?' && code != '?' ? 0 : b;
     }
-    // Marks draw over the character before them, never over a TAB.
-    if (b != '\t' && i < length && bytes[i] >= 0x80) i += MarksAt(bytes, length, i);
-    if (cell + width <= left) {
-      cell += width;
+    return table;
+  }();
+  return glyphs;
+}
+
+// Fills the cells of a line that is not one byte a cell through its layout,
+// from column `left` on: a character CP437 has shows its CP437 glyph, any
+// other goes to the row's codes. True when the row has codes.
+// The glyph bytes a row's cells use, as a set.
+struct GlyphSet {
+  uint64_t Bits[4] = {};
+  void Add(uint8_t b) { Bits[b >> 6] |= uint64_t{1} << (b & 63); }
+  bool Has(int b) const { return Bits[b >> 6] >> (b & 63) & 1; }
+};
+
+// Room for the cells of one row that hold Unifont characters.
+static std::vector<int32_t>& UnifontCells() {
+  static std::vector<int32_t> cells;
+  return cells;
+}
+
+// Gives the row's Unifont characters (at the cells `at`) glyph bytes its
+// other cells do not use (`used`), as far as those go; the rest are marked
+// PaintedOver.
+static void GiveSlots(int32_t row, uint16_t* cells, uint32_t* codes, const GlyphSet& used, const int32_t* at,
+                      int32_t count) {
+  RendererValues::Slot* slots = R.Slots + int64_t{row} * RendererValues::MaxSlots;
+  int n = 0, next = 1;
+  for (int32_t k = 0; k < count; k++) {
+    int32_t i = at[k];
+    int s = 0;
+    while (s < n && slots[s].Code != codes[i]) s++;
+    if (s == n && n < RendererValues::MaxSlots) {
+      while (next < 256 && used.Has(next)) next++;
+      if (next < 256) slots[n++] = {static_cast<uint8_t>(next++), codes[i]};
+    }
+    if (s < n) cells[i] = static_cast<uint16_t>((cells[i] & 0xFF00) | slots[s].Byte);
+    else codes[i] |= PaintedOver;
+  }
+  R.SlotCounts[row] = static_cast<uint8_t>(n);
+}
+
+// Fills the cells of a UTF-8 line without a TAB from column `left` on, in
+// one pass that decodes each character once (ASCII bytes not at all), so a
+// frame of UTF-8 text costs little more than one of ASCII. A character
+// CP437 has shows its glyph; any other is a code for Unifont. `colours`,
+// when given, holds the attributes of the bytes from `coloured.First` on.
+// True when the row has codes.
+static bool FillUtf8Row(int32_t row, uint16_t* cells, uint32_t* codes, int32_t count, const uint8_t* bytes,
+                        int32_t length, int64_t left, uint16_t attribute, const uint8_t* colours,
+                        ColouredBytes coloured) {
+  const uint8_t* cp437 = Cp437Glyphs();
+  int64_t end = left + count, cell = 0;
+  bool before = false, any = false;  // before: a character stands before, for a mark to draw over
+  // Slots are never printable ASCII: the ASCII runs need not be added.
+  GlyphSet used;
+  used.Bits[0] = ~uint64_t{0} << 32;
+  used.Bits[1] = ~uint64_t{0};
+  std::vector<int32_t>& unifont = UnifontCells();
+  unifont.clear();
+  auto shade = [&](int32_t byte) {
+    if (colours && byte >= coloured.First && byte < coloured.First + coloured.Count)
+      return static_cast<uint16_t>(colours[byte - coloured.First] << 8);
+    return attribute;
+  };
+  // The cells before the view's first column are walked, not written.
+  auto put = [&](int64_t at, int32_t byte, uint8_t glyph, uint32_t code) {
+    if (at < left || at >= end) return;
+    int64_t k = at - left;
+    uint8_t shown = Display.Spooky ? SpookyShown(glyph) : glyph;
+    cells[k] = static_cast<uint16_t>(shade(byte) | shown);
+    codes[k] = code;
+    if (code) unifont.push_back(static_cast<int32_t>(k));
+    else used.Add(shown);
+  };
+  for (int32_t i = 0; i < length && cell < end;) {
+    uint32_t code = bytes[i];
+    if (code < 0x80) {
+      // A run of ASCII: one cell a byte, widened straight into the row.
+      int32_t runEnd = i;
+      bool controls = false;
+      while (runEnd < length && bytes[runEnd] < 0x80) controls |= bytes[runEnd++] < 0x20;
+      int64_t from = std::max(cell, left), to = std::min(cell + (runEnd - i), end);
+      if (from < to && !colours && !Display.Spooky) {
+        const uint8_t* run = bytes + i + (from - cell);
+        uint16_t* out = cells + (from - left);
+        uint32_t* outCodes = codes + (from - left);
+        if (to - from >= 16) {
+          WidenBytes(out, run, to - from, attribute);
+          std::fill(outCodes, outCodes + (to - from), 0u);
+        } else {
+          for (int64_t k = 0; k < to - from; k++) {
+            out[k] = static_cast<uint16_t>(attribute | run[k]);
+            outCodes[k] = 0;
+          }
+        }
+        for (int64_t c = from; controls && c < to; c++) used.Add(bytes[i + (c - cell)]);
+      } else {
+        for (int64_t c = from; c < to; c++) {
+          auto at = static_cast<int32_t>(i + (c - cell));
+          put(c, at, bytes[at], 0);
+        }
+      }
+      cell += runEnd - i;
+      i = runEnd;
+      before = true;
       continue;
     }
-    uint16_t shade = attribute;
-    if (colours && start >= coloured.First && start < coloured.First + coloured.Count)
-      shade = static_cast<uint16_t>(colours[start - coloured.First] << 8);
-    uint8_t glyph = b == '\t' ? ' ' : GlyphOfCode(code);
-    for (int64_t k = 0; k < width && cell + k < end; k++) {
-      if (cell + k < left) continue;
-      uint8_t shown = k == 0 ? glyph : ' ';
-      cells[cell + k - left] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(shown) : shown));
+    int32_t start = i, taken, cellsTaken = 1;
+    if (code >= 0xC2 && code <= 0xDF && i + 1 < length && (bytes[i + 1] & 0xC0) == 0x80) {
+      code = (code & 0x1F) << 6 | (bytes[i + 1] & 0x3F);
+      taken = 2;
+    } else if (((code >= 0xE1 && code <= 0xEC) || code >= 0xEE) && code <= 0xEF && i + 2 < length &&
+               (bytes[i + 1] & 0xC0) == 0x80 && (bytes[i + 2] & 0xC0) == 0x80) {
+      code = (code & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F);
+      taken = 3;
+    } else {
+      Utf8Char u = DecodeUtf8(bytes + i, length - i);
+      taken = u.Length;
+      code = u.Valid ? u.Code : 0xFFFD;
     }
-    cell += width;
+    i += taken;
+    if (code >= 0x300) cellsTaken = code < 0x10000 ? CellsOf(code) : CharacterCells(code);
+    if (cellsTaken == 0) {
+      if (before) continue;  // a mark draws over the character before
+      cellsTaken = 1;
+    }
+    before = true;
+    uint8_t glyph = code < 0x10000 ? cp437[code] : 0;
+    if (glyph) {
+      put(cell, start, glyph, 0);
+    } else {
+      put(cell, start, ' ', code);
+      if (cellsTaken == 2) put(cell + 1, start, ' ', code | RightHalf);
+      any = true;
+    }
+    cell += cellsTaken;
   }
-  int64_t done = std::clamp<int64_t>(cell - left, 0, count);
-  FillCells(cells + done, count - done, BlankCell);
+  // Beyond the line's end, and before its first cell when the view starts
+  // left of column 0: blanks.
+  int64_t shownFrom = std::clamp<int64_t>(-left, 0, count), shownTo = std::clamp<int64_t>(cell - left, shownFrom, count);
+  FillCells(cells, shownFrom, BlankCell);
+  std::fill(codes, codes + shownFrom, 0u);
+  FillCells(cells + shownTo, count - shownTo, BlankCell);
+  std::fill(codes + shownTo, codes + count, 0u);
+  if (any) GiveSlots(row, cells, codes, used, unifont.data(), static_cast<int32_t>(unifont.size()));
+  return any;
 }
 
 // Fills the cells of a line that is not one byte a cell (TABs, UTF-8)
 // through its layout, from column `left` on; `colours`, when given, holds
-// the attributes of the bytes `coloured` names.
-static void FillLaidRow(uint16_t* cells, int32_t count, const uint8_t* bytes, int32_t length, int64_t left,
-                        uint16_t attribute, const uint8_t* colours, ColouredBytes coloured) {
-  if (TextFormat.Encoding == TextEncoding::Cp437)
-    return FillTabbedRow(cells, count, bytes, length, left, attribute, colours, coloured);
-  FillUtf8Row(cells, count, bytes, length, left, attribute, colours, coloured);
+// the attributes of the bytes from `colouredFrom` on.
+static bool FillLaidRow(int32_t row, uint16_t* cells, uint32_t* codes, int32_t count, const uint8_t* bytes,
+                        int32_t length, int64_t left, uint16_t attribute, const uint8_t* colours,
+                        ColouredBytes coloured) {
+  if (TextFormat.Encoding == TextEncoding::Cp437) {
+    FillTabbedRow(cells, count, bytes, length, left, attribute, colours, coloured);
+    return false;
+  }
+  if (!memchr(bytes, '\t', static_cast<size_t>(length)))
+    return FillUtf8Row(row, cells, codes, count, bytes, length, left, attribute, colours, coloured);
+  int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
+  FillCells(cells, first, BlankCell);
+  std::fill(codes, codes + count, 0u);
+  int64_t from = left + first;
+  if (from > INT32_MAX) {
+    FillCells(cells + first, count - first, BlankCell);
+    return false;
+  }
+  // One cell more on the left: a wide character whose second cell is the
+  // row's first.
+  int32_t extra = from > 0 ? 1 : 0;
+  FillCellCodes(bytes, length, static_cast<int32_t>(from) - extra, static_cast<int32_t>(count - first) + extra,
+                R.CellCodes, R.CellBytes);
+  const uint8_t* cp437 = Cp437Glyphs();
+  bool any = false;
+  uint32_t before = extra ? R.CellCodes[0] : 0;  // the code of the cell before
+  for (int64_t i = first; i < count; i++) {
+    int32_t byte = R.CellBytes[i - first + extra];
+    uint32_t code = R.CellCodes[i - first + extra];
+    if (byte < 0) {
+      cells[i] = BlankCell;
+      before = code;
+      continue;
+    }
+    uint8_t glyph = ' ';
+    if (code == 0) {
+      // The second cell of a wide character: its Unifont half.
+      if (before && !(before < 0x10000 && cp437[before])) codes[i] = before | RightHalf;
+    } else if (code < 0x10000 && cp437[code]) {
+      glyph = cp437[code];
+    } else {
+      codes[i] = code;  // from Unifont: the cell itself stays blank
+    }
+    any |= codes[i] != 0;
+    uint16_t shade = attribute;
+    if (colours && byte >= coloured.First && byte < coloured.First + coloured.Count)
+      shade = static_cast<uint16_t>(colours[byte - coloured.First] << 8);
+    cells[i] = static_cast<uint16_t>(shade | (Display.Spooky ? SpookyShown(glyph) : glyph));
+    before = code;
+  }
+  if (any) {
+    GlyphSet used;
+    std::vector<int32_t>& at = UnifontCells();
+    at.clear();
+    for (int32_t i = 0; i < count; i++) {
+      if (codes[i]) at.push_back(i);
+      else used.Add(static_cast<uint8_t>(cells[i]));
+    }
+    used.Add(' ');  // the blank cells beyond the line's end and before its start
+    GiveSlots(row, cells, codes, used, at.data(), static_cast<int32_t>(at.size()));
+  }
+  return any;
 }
 
 // Fills grid row j with document line `line` from column `left` on; with
 // `colours`, the row's text cells take their attributes from it. A line of
 // one byte a cell is widened straight from its bytes; any other goes
 // through its layout, its colours given by `coloured` bytes.
-static void FillTextRow(uint16_t* cells, int32_t count, int64_t line, int64_t left, const uint8_t* colours,
+static void FillTextRow(const ViewValues& v, int32_t j, int64_t line, int64_t left, const uint8_t* colours,
                         ColouredBytes coloured = {}) {
+  uint16_t* cells = TextRow(v, j);
+  int32_t count = TextColumns(v);
+  R.CodeRows[R.Building][j] = 0;
+  R.SlotCounts[j] = 0;
   if (line < 0 || line >= LineCount) {
     FillCells(cells, count, BlankCell);
     return;
@@ -333,7 +536,12 @@ static void FillTextRow(uint16_t* cells, int32_t count, int64_t line, int64_t le
   int64_t length = LineLength(static_cast<int32_t>(line));
   if (!IsDirectRun(bytes, static_cast<int32_t>(length))) {
     uint16_t attribute = (Display.ShowLineLength ? LineLengthColour : TextColour) << 8;
-    return FillLaidRow(cells, count, bytes, static_cast<int32_t>(length), left, attribute, colours, coloured);
+    uint32_t* codes = CodeRow(j);
+    bool coded = FillLaidRow(j, cells, codes + v.Gutter, count, bytes, static_cast<int32_t>(length), left, attribute,
+                             colours, coloured);
+    if (coded) std::fill(codes, codes + v.Gutter, 0u);  // the line-number column has none
+    R.CodeRows[R.Building][j] = coded;
+    return;
   }
   int64_t first = std::clamp<int64_t>(-left, 0, count);  // cells before column 0 stay blank
   int64_t shown = std::clamp<int64_t>(length - (left + first), 0, count - first);
@@ -415,6 +623,64 @@ static int32_t ShownRows(const Canvas& canvas, const ViewValues& v) {
   return std::min((canvas.Height - 1 + ShiftY(v)) / CellHeight, v.Rows) + 1;
 }
 
+// GlyphMasks with the glyphs of one row's slots in them while it is drawn.
+static uint16_t SlotMasks[CellHeight][256];
+
+// Puts row j's slot glyphs into SlotMasks, or (install false) the CP437
+// glyphs back.
+static void InstallSlots(int32_t j, bool install) {
+  static bool copied = false;
+  if (!copied) {
+    memcpy(SlotMasks, GlyphMasks, sizeof SlotMasks);
+    copied = true;
+  }
+  // The glyph rows of the characters met last, by their code.
+  struct CachedGlyph {
+    uint32_t Code = 0;
+    uint16_t Rows[CellHeight];
+  };
+  static CachedGlyph cache[256];
+  const RendererValues::Slot* slots = R.Slots + int64_t{j} * RendererValues::MaxSlots;
+  for (int s = 0; s < R.SlotCounts[j]; s++) {
+    uint8_t b = slots[s].Byte;
+    if (!install) {
+      for (int r = 0; r < CellHeight; r++) SlotMasks[r][b] = GlyphMasks[r][b];
+      continue;
+    }
+    uint32_t code = slots[s].Code;
+    CachedGlyph& glyph = cache[(code ^ code >> 8 ^ code >> 31) & 255];
+    if (glyph.Code != code) {
+      glyph.Code = code;
+      UnicodeGlyphRows(code & ~RightHalf, code & RightHalf, glyph.Rows);
+    }
+    for (int r = 0; r < CellHeight; r++) SlotMasks[r][b] = glyph.Rows[r];
+  }
+}
+
+// Paints grid row j's Unifont characters within pixel rows [top, bottom)
+// and columns [left, right) (clipped already), over the blank cells the
+// band drew for them.
+static void DrawUnifontCells(const Canvas& canvas, const ViewValues& v, int32_t j, int32_t top, int32_t bottom,
+                             int32_t left, int32_t right) {
+  int32_t shiftX = ShiftX(v), shiftY = ShiftY(v);
+  const uint32_t* codes = CodeRow(j);
+  const uint16_t* cells = GridRow(j);
+  int32_t firstColumn = (left + shiftX) / CellWidth, endColumn = (right - 1 + shiftX) / CellWidth + 1;
+  for (int32_t i = firstColumn; i < endColumn && i < R.GridColumns; i++) {
+    if (!(codes[i] & PaintedOver)) continue;
+    auto attribute = static_cast<uint8_t>(cells[i] >> 8);
+    int32_t x0 = CellWidth * i - shiftX;
+    // The cell's columns inside [left, right).
+    int32_t from = std::max(left - x0, 0), to = std::min(right - x0, CellWidth);
+    if (from >= to) continue;
+    uint16_t rows[CellHeight];
+    UnicodeGlyphRows(codes[i] & ~(RightHalf | PaintedOver), codes[i] & RightHalf, rows);
+    uint32_t* out = canvas.Pixels + static_cast<int64_t>(top) * canvas.Stride + x0 + from;
+    for (int32_t y = top; y < bottom; y++, out += canvas.Stride)
+      PaintCellRow(out, rows[y + shiftY - CellHeight * j], attribute, from, to);
+  }
+}
+
 // Draws pixel rows [top, bottom) and columns [left, right) of grid row j:
 // the line-number column where it stands, unshifted, and the text beside it
 // shifted by the view's fraction (what the shift moves left goes under the
@@ -434,8 +700,10 @@ static void RasteriseSpan(const Canvas& canvas, const ViewValues& v, int32_t j, 
   }
   if (left >= right) return;
   int32_t column = ShiftX(v) + left;
+  bool coded = R.CodeRows[R.Building][j];
   DrawCellBand(pixels + left, canvas.Stride, GridRow(j) + column / CellWidth, rowTop, rowBottom, column % CellWidth,
-               right - left);
+               right - left, coded ? SlotMasks : GlyphMasks);
+  if (coded) DrawUnifontCells(canvas, v, j, top, bottom, left, right);
 }
 
 // Draws the grid rows whose flag is set in `rows` (all of them without),
@@ -450,10 +718,13 @@ static void RasteriseGrid(const Canvas& canvas, const ViewValues& v, const uint8
     int32_t top = std::max(CellHeight * j - shiftY, 0), bottom = std::min(CellHeight * (j + 1) - shiftY, canvas.Height);
     // Above, beside and below the cover.
     int32_t coverTop = std::clamp(cover.Top, top, bottom), coverBottom = std::clamp(cover.Bottom, coverTop, bottom);
+    bool coded = R.CodeRows[R.Building][j];
+    if (coded) InstallSlots(j, true);
     RasteriseSpan(canvas, v, j, top, coverTop, 0, canvas.Width);
     RasteriseSpan(canvas, v, j, coverTop, coverBottom, 0, cover.Left);
     RasteriseSpan(canvas, v, j, coverTop, coverBottom, cover.Right, canvas.Width);
     RasteriseSpan(canvas, v, j, coverBottom, bottom, 0, canvas.Width);
+    if (coded) InstallSlots(j, false);
   }
 }
 
@@ -474,21 +745,36 @@ void FormatStatusLine(char* out, int capacity) {
            SaveFormat.TabMode ? "SPACE" : "TAB", TextFormat.Encoding == TextEncoding::Utf8 ? " UTF-8" : "");
 }
 
+// The message as its cells show it: a UTF-8 text (a file's name, a UTF-8
+// document's words) a character a cell in its CP437 form ('?' where CP437
+// has none), any other text a byte a cell.
+static std::string ShownMessage() {
+  std::string_view message = StatusMessage();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(message.data());
+  auto length = static_cast<int64_t>(message.size());
+  if (!HasNonAscii(bytes, length) || !IsValidUtf8(bytes, length)) return std::string(message);
+  std::string shown(message.size(), ' ');
+  size_t unmapped = 0;
+  shown.resize(Utf8ToCp437(bytes, message.size(), reinterpret_cast<uint8_t*>(shown.data()), &unmapped));
+  return shown;
+}
+
 // The cells of the message that fit at the left of a status line `width`
 // pixels wide whose text is `statusLength` characters: one blank cell stays
 // before the status text, which is never covered.
-static int32_t MessageCells(int32_t width, int32_t statusLength) {
+static int32_t MessageCells(const std::string& message, int32_t width, int32_t statusLength) {
   int32_t room = (width - CellWidth * statusLength) / CellWidth - 1;
-  return std::clamp(static_cast<int32_t>(StatusMessage().size()), 0, std::max(room, 0));
+  return std::clamp(static_cast<int32_t>(message.size()), 0, std::max(room, 0));
 }
 
 std::string WholeStatusLine(int32_t width) {
   char text[StatusTextBytes];
   FormatStatusLine(text, sizeof text);
   int32_t length = static_cast<int32_t>(strlen(text));
-  int32_t cells = MessageCells(width, length);
+  std::string message = ShownMessage();
+  int32_t cells = MessageCells(message, width, length);
   if (cells == 0) return text;
-  std::string line(StatusMessage().substr(0, static_cast<size_t>(cells)));
+  std::string line(message.substr(0, static_cast<size_t>(cells)));
   line.append(static_cast<size_t>((width - CellWidth * length) / CellWidth - cells), ' ');
   return line + text;
 }
@@ -503,8 +789,8 @@ static void DrawStatusLine(const Canvas& canvas) {
   int32_t x = canvas.Width - CellWidth * length, y = canvas.Height - CellHeight;
   for (int32_t i = 0; i < length; i++)
     DrawCell(canvas, x + CellWidth * i, y, static_cast<uint8_t>(text[i]), StatusColour);
-  std::string_view message = StatusMessage();
-  int32_t cells = MessageCells(canvas.Width, length);
+  std::string message = ShownMessage();
+  int32_t cells = MessageCells(message, canvas.Width, length);
   for (int32_t i = 0; i < cells; i++)
     DrawCell(canvas, CellWidth * i, y, static_cast<uint8_t>(message[static_cast<size_t>(i)]), MessageColour);
 }
@@ -558,7 +844,7 @@ static void BuildGrid(const ViewValues& v) {
     if (v.Gutter) FillGutterRow(GridRow(j), line, Cursor.Line);
     // A row laid out through the layout takes its colours a byte each, one
     // of bytes and cells alike a cell each.
-    FillTextRow(TextRow(v, j), TextColumns(v), line, v.Left, colours.Colours, {colours.First, colours.Count});
+    FillTextRow(v, j, line, v.Left, colours.Colours, {colours.First, colours.Count});
   }
   FillFirstHint(v);
   MarkHighlight(v);
@@ -590,11 +876,20 @@ static void FlagChangedRows(const Canvas& canvas, const ViewValues& v) {
   int32_t shiftX = ShiftX(v), shiftY = ShiftY(v);
   for (int32_t j = 0; j <= v.Rows; j++) {
     const uint16_t *now = GridRow(j), *before = last + static_cast<int64_t>(j) * R.GridColumns;
+    // A row with Unifont characters in either frame compares its codes too.
+    const uint32_t *codesNow = CodeRow(j), *codesBefore = R.CodeGrids[R.Building ^ 1] + int64_t{j} * R.GridColumns;
+    bool codedNow = R.CodeRows[R.Building][j], codedBefore = R.CodeRows[R.Building ^ 1][j];
+    auto same = [&](int32_t i) {
+      if (now[i] != before[i]) return false;
+      return (codedNow ? codesNow[i] : 0) == (codedBefore ? codesBefore[i] : 0);
+    };
     R.DirtyRows[j] = memcmp(now, before, rowBytes) != 0;
+    if ((codedNow || codedBefore) && !R.DirtyRows[j])
+      for (int32_t i = 0; i < R.GridColumns && !R.DirtyRows[j]; i++) R.DirtyRows[j] = !same(i);
     if (!R.DirtyRows[j]) continue;
     int32_t first = 0, end = R.GridColumns;
-    while (now[first] == before[first]) first++;
-    while (now[end - 1] == before[end - 1]) end--;
+    while (same(first)) first++;
+    while (same(end - 1)) end--;
     // The line-number column's cells are not shifted.
     R.DirtyColumns[j] = {std::clamp(CellWidth * first - (first < v.Gutter ? 0 : shiftX), 0, canvas.Width),
                          std::clamp(CellWidth * end - (end <= v.Gutter ? 0 : shiftX), 0, canvas.Width)};
@@ -667,9 +962,9 @@ static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, Fra
   ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255,
                VisibleCellsOf(canvas.Width, canvas.Height).Rows, gutter};
   BuildGrid(v);
-  R.BuiltGrid = R.CellGrid;
-  R.BuiltRows = v.Rows;
-  R.BuiltGutter = v.Gutter;
+  R.LastBuilt = R.Building;
+  R.LastRows = v.Rows + 1;
+  R.LastGutter = v.Gutter;
   if (Display.ShowFps) Display.FpsAverage += (static_cast<float>(time.Duration) - Display.FpsAverage) * 0.02f;
 
   if (!remember) {
@@ -716,9 +1011,40 @@ bool DrawChangedFrame(const Canvas& canvas, const FrameTime& time, FrameChange* 
   return Draw(canvas, time, true, change);
 }
 
+// The character a CP437 glyph shows (its line-structure bytes and NUL too).
+static uint32_t ShownCharacter(uint8_t glyph) {
+  switch (glyph) {
+    case 0: return ' ';
+    case '\t': return 0x25CB;
+    case '\n': return 0x25D9;
+    case '\r': return 0x266A;
+    default: return Cp437ToUnicode[glyph];
+  }
+}
+
+std::vector<ShownRow> ShownTextRows(int32_t columns) {
+  std::vector<ShownRow> rows;
+  if (!R.GridCells) return rows;
+  columns = std::clamp(columns, 0, R.GridColumns);
+  int32_t count = std::min(R.LastRows, Visible.Rows);
+  for (int32_t j = 0; j < count; j++) {
+    const uint16_t* cells = R.Grids[R.LastBuilt] + int64_t{j} * R.GridColumns;
+    const uint32_t* codes = R.CodeGrids[R.LastBuilt] + int64_t{j} * R.GridColumns;
+    bool coded = R.CodeRows[R.LastBuilt][j];
+    ShownRow row;
+    for (int32_t i = 0; i < columns; i++) {
+      uint32_t code = coded ? codes[i] : 0;
+      row.Codes.push_back(code & RightHalf ? 0 : code ? code & ~PaintedOver : ShownCharacter(static_cast<uint8_t>(cells[i])));
+      row.Attributes.push_back(static_cast<uint8_t>(cells[i] >> 8));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 uint16_t DrawnTextCell(int32_t row, int32_t column) {
-  if (!R.BuiltGrid || row < 0 || row > R.BuiltRows || column < 0 || column >= R.GridColumns - R.BuiltGutter) return 0;
-  return R.BuiltGrid[int64_t{row} * R.GridColumns + R.BuiltGutter + column];
+  if (!R.GridCells || row < 0 || row >= R.LastRows || column < 0 || column >= R.GridColumns - R.LastGutter) return 0;
+  return R.Grids[R.LastBuilt][int64_t{row} * R.GridColumns + R.LastGutter + column];
 }
 
 void ResetRenderState() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/front_end.h"
 #include "screen/canvas.h"
@@ -71,3 +72,12 @@ std::string WholeStatusLine(int32_t width);
 uint16_t DrawnTextCell(int32_t row, int32_t column);
 
 void ResetRenderState();
+
+// The text rows of the frame drawn last, `columns` cells each, as drawn:
+// each cell's Unicode character (U+0000 on the second cell of a wide one)
+// and its attribute byte.
+struct ShownRow {
+  std::vector<uint32_t> Codes;
+  std::vector<uint8_t> Attributes;
+};
+std::vector<ShownRow> ShownTextRows(int32_t columns);

@@ -58,7 +58,7 @@ TEST(Colours, ColoursAndNumbersLastFromRunToRun) {
   std::string program = FreshFolder();
   mkdir((program + "portable").c_str(), 0777);
   std::string settings = program + "portable/yoz.ini";
-  WriteFile(settings, "; kept\n[yoz]\nwndw=640\n");
+  WriteFile(settings, "; kept\n[yoz]\nother=640\n");
   WriteFile(program + "a.c", "int x;\n");
   std::vector<std::string> args = {"--program-dir", program, program + "a.c"};
   RunResult first = RunScript(args, "frame\ndump\nkey Alt+c\nframe\nkey Alt+n\nframe\n");
@@ -67,7 +67,10 @@ TEST(Colours, ColoursAndNumbersLastFromRunToRun) {
   EXPECT_EQ(first.Dumps[0]["gutter"], 0);
   std::string ini = ReadFile(settings);
   EXPECT_NE(ini.find("; kept\n"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("wndw=640\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("other=640\n"), std::string::npos) << ini;
+  // The pretend window's placement is written at shutdown, as the Linux
+  // program writes its window's.
+  EXPECT_NE(ini.find("wndw=800\nwndh=600\nmaxi=1\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("syntax=0\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("numbers=1\n"), std::string::npos) << ini;
   RunResult second = RunScript(args, "frame\ndump\nkey Alt+c\nframe\nkey Alt+n\nframe\n");

@@ -139,3 +139,48 @@ TEST(Encoding, TheClipboardsCarryUnicode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dump's grid is the text rows as drawn: one character a cell, U+0000
+// on the second cell of a wide one, CP437 bytes as the characters they
+// show; grid_attributes has two hex digits a cell.
+TEST(Encoding, TheGridShowsTheRowsAsDrawn) {
+  RunResult r = RunOnBytes("a\xe4\xb8\xad" "b\xce\xa9\n\tz\n", "", "size 90 64\nframe");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const Json& d = r.Last();
+  EXPECT_EQ(d["encoding"], "UTF-8");
+  ASSERT_GE(d["grid"].size(), 2u);
+  std::string row = d["grid"][0];
+  EXPECT_EQ(row.substr(0, 10), std::string("a\xe4\xb8\xad") + '\0' + "b\xce\xa9" + "  ");
+  for (size_t i = 0; i < d["grid"].size(); i++) {
+    std::string text = d["grid"][i];
+    size_t cells = 0;
+    for (unsigned char c : text) cells += (c & 0xC0) != 0x80;
+    EXPECT_EQ(d["grid_attributes"][i].get<std::string>().size(), 2 * cells);
+  }
+  // The text's colour after the Cursor's cell.
+  EXPECT_EQ(d["grid_attributes"][0].get<std::string>().substr(2, 2), "07");
+
+  // An 8-bit document: each byte as the character it shows.
+  r = RunOnBytes("\x82\xe4!\n", "", "size 90 64\nframe");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Last()["encoding"], "CP437");
+  EXPECT_EQ(r.Last()["grid"][0].get<std::string>().substr(0, 7), "\xc3\xa9\xce\xa3!  ");
+}
+
+}  // namespace
+
+namespace {
+
+// A message naming a file shows its UTF-8 name a character a cell, in its
+// CP437 form ('?' for a character CP437 lacks), not a byte a cell.
+TEST(Encoding, TheStatusLineShowsAUtf8NameAsCharacters) {
+  std::string path = FreshFolder() + "na\xc3\xafve \xc2\xa9.txt";
+  WriteFile(path, "x\n");
+  RunResult r = RunScript({path}, "type y\nkey Ctrl+s\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Bytes(r.Last()["status"]).substr(0, 26), "Saved na\x8bve ?.txt, 1 line ");
+}
+
+}  // namespace

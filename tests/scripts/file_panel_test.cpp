@@ -172,6 +172,15 @@ TEST_F(FilePanel, OpenOfAMissingNameSaysSoAndKeepsTheNameAndTheDocument) {
   EXPECT_EQ(r.Dumps[3]["modified"], true);
 }
 
+// A name typed as Unicode characters keeps every one of them, those CP437
+// lacks too.
+TEST_F(FilePanel, ANameTypedAsUnicodeKeepsEveryCharacter) {
+  RunResult r = Run("type new \nframe\n" + SaveAsPanel + "text na\xc3\xafve \xc2\xa9.txt\nframe\nkey Enter\nframe\ndump\n");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Bytes(r.Last()["file"]), dir + "na\xc3\xafve \xc2\xa9.txt");
+  EXPECT_TRUE(FileExists(dir + "na\xc3\xafve \xc2\xa9.txt"));
+}
+
 TEST_F(FilePanel, SaveAsCreatesANewNameAndAsksBeforeReplacingOne) {
   RunResult r = Run("type new \nframe\n" + SaveAsPanel + "dump\ntype fresh.txt\nframe\nkey Enter\nframe\ndump\n");
   ASSERT_EQ(r.Status, 0) << r.Err;

@@ -87,6 +87,30 @@ TEST(LineDraw, BoxesCloseWithTheCornersOfTheirStyle) {
   EXPECT_EQ(Lines(dbl.Last()), (Text{"\xC9\xCD\xBB", "\xBA \xBA", "\xC8\xCD\xBC"}));
 }
 
+// A UTF-8 document (its text beyond ASCII makes it one) gets the Unicode
+// box characters, and its own join with them.
+TEST(LineDraw, AUtf8DocumentGetsUnicodeBoxCharacters) {
+  struct Case {
+    const char* Name;
+    Text Document;
+    std::string Script;
+    Text Expected;
+  } cases[] = {
+      {"a box after an accented letter", {"\xc3\xa9"}, "key Right\n" + Pick(1) + Box,
+       {"\xc3\xa9┌─┐", " │ │", " └─┘"}},
+      {"across a vertical line", {"é │", "é │", "é │"}, "key Down\n" + Pick(1) + "key Right Right Right Right",
+       {"é │", "──┼──", "é │"}},
+      {"double, stopping on a line going down", {"Ω ║", "Ω ║"}, Pick(4) + "key Right Right", {"══╗", "Ω ║"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RunResult r = RunOnDocument(c.Document, c.Script);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Last()["encoding"], "UTF-8");
+    EXPECT_EQ(Lines(r.Last()), c.Expected);
+  }
+}
+
 TEST(LineDraw, LinesJoinWhatTheyMeet) {
   const Text column = {"  │", "  │", "  │"};
   const DrawCase cases[] = {

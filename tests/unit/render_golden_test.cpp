@@ -15,6 +15,7 @@
 #include "dialogs/line_style_picker.h"
 #include "driver/driver.h"
 #include "editing/cursor.h"
+#include "document/text_format.h"
 #include "editing/line_draw.h"
 #include "document/file_names.h"
 #include "screen/gutter.h"
@@ -241,6 +242,25 @@ TEST_F(Golden, TheLineStylePicker) {
   LineDrawModeKey(0);
   Draw(360, 256);
   ExpectGolden("line_draw_picker");
+}
+
+// A UTF-8 document: accented Latin, Greek, Cyrillic, box drawing beside
+// text, a line of Chinese (two cells a character) and an emoji (beyond the
+// plane: the replacement glyph over its two cells).
+TEST_F(Golden, AUtf8Screen) {
+  TextFormat.Encoding = TextEncoding::Utf8;
+  SetLines({
+      "Caf\u00e9 cr\u00e8me br\u00fbl\u00e9e, na\u00efve se\u00f1or, \u0141\u00f3d\u017a, \u0159\u0161\u0148",
+      "\u0391\u03b8\u03ae\u03bd\u03b1 \u03b1\u03b2\u03b3 \u03a9\u03c9 \u2014 \u041c\u043e\u0441\u043a\u0432\u0430 \u0436\u0451\u0449",
+      "\u250c\u2500\u2500\u252c\u2500\u2500\u2510 \u2554\u2550\u2557",
+      "\u2502ab\u2502cd\u2502 \u2551x\u2551 \u2192 \u20ac5",
+      "\u2514\u2500\u2500\u2534\u2500\u2500\u2518 \u255a\u2550\u255d",
+      "\u4e2d\u6587\u5b57\u7b26 \u65e5\u672c\u8a9e \ud55c\uad6d\uc5b4|",
+      "smile \U0001F600 end",
+  });
+  Draw(44 * 9, 8 * 16);
+  TextFormat.Encoding = TextEncoding::Cp437;
+  ExpectGolden("utf8_screen");
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include "document/text_format.h"
 #include "editing/cursor.h"
 #include "editing/line_chars.h"
+#include "document/utf8.h"
 #include "platform/cp437_unicode.h"
 #include "screen/fonts.h"
 #include "screen/render.h"
+#include "screen/unifont.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -542,17 +544,62 @@ TEST_F(Render, DrawnCellsAreTheLayoutsCells) {
       std::vector<uint32_t> codes(40);
       FillCellCodes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()), left, 40,
                     codes.data());
+      std::vector<ShownRow> shown = ShownTextRows(40);
       for (int32_t column = 0; column < 40; column++) {
         uint32_t code = codes[static_cast<size_t>(column)];
-        uint8_t expected = TextFormat.Encoding == TextEncoding::Cp437 ? static_cast<uint8_t>(code)
-                           : code == 0                                 ? ' '
-                                                                       : UnicodeToCp437(code);
+        // A character CP437 lacks (the second cell of a wide one too) comes
+        // from Unifont: the cell shows the character itself.
+        bool cp437 = TextFormat.Encoding == TextEncoding::Cp437 || (code != 0 && (UnicodeToCp437(code) != '?' || code == '?'));
+        if (!cp437) {
+          ASSERT_EQ(shown[static_cast<size_t>(row)].Codes[static_cast<size_t>(column)], code)
+              << "round " << round << ", line " << row << ", cell " << left + column;
+          continue;
+        }
+        uint8_t expected = TextFormat.Encoding == TextEncoding::Cp437 ? static_cast<uint8_t>(code) : UnicodeToCp437(code);
         ASSERT_EQ(DrawnTextCell(row, column) & 0xFF, expected)
             << "round " << round << ", line " << row << ", cell " << left + column;
       }
     }
   }
   ResetTextFormat();
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the cell at (x, y) shows the Unifont glyph of `code` (its second
+// half when `right`) in light grey on black, the text's colours.
+bool ShowsUnifont(int32_t x, int32_t y, uint32_t code, bool right) {
+  for (int32_t r = 0; r < 16; r++)
+    for (int32_t k = 0; k < 9; k++) {
+      bool on = UnicodeGlyphRow(code, r, right) >> k & 1;
+      if (Framebuffer.Pixels[(y + r) * Framebuffer.Width + x + k] != (on ? Palette[7] : Palette[0])) return false;
+    }
+  return true;
+}
+
+// More different characters in a row than it has glyph bytes to lend are
+// painted over their cells; a wide character cut by the view's left edge
+// shows its second half.
+TEST_F(Render, UnifontCharactersDrawExactlyWhateverTheirNumber) {
+  TextFormat.Encoding = TextEncoding::Utf8;
+  std::string many, wide = "\xe4\xb8\xad\xe6\x96\x87";  // two wide characters
+  for (uint32_t code = 0x410; code < 0x410 + 100; code++) {
+    uint8_t bytes[4];
+    many.append(reinterpret_cast<char*>(bytes), static_cast<size_t>(EncodeUtf8(code, bytes)));
+  }
+  SetLines({"x" + many, "x" + wide});
+  ViewOrigin = {2 * 256, 0};  // the view starts at cell 2: the first wide character's second half
+  PointerPos = {-1 << 20, -1 << 20};
+  Cursor = {1, 50};  // off the cells looked at
+  Draw(100 * 9, 4 * 16);
+  for (int32_t i = 0; i < 98; i++)
+    EXPECT_TRUE(ShowsUnifont(9 * i, 0, 0x410 + 1 + static_cast<uint32_t>(i), false)) << "cell " << i;
+  EXPECT_TRUE(ShowsUnifont(0, 16, 0x4E2D, true));
+  EXPECT_TRUE(ShowsUnifont(9, 16, 0x6587, false));
+  EXPECT_TRUE(ShowsUnifont(18, 16, 0x6587, true));
+  TextFormat.Encoding = TextEncoding::Cp437;
 }
 
 }  // namespace

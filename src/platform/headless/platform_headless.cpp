@@ -114,7 +114,27 @@ int PlatformCreateMainWindow() {
   return 0;
 }
 
+// yoz.ini in the settings folder, as the Linux program keeps it.
+static std::string SettingsFile() {
+  char folder[4096];
+  return PlatformSettingsFolder(folder, sizeof folder) && folder[0] ? std::string(folder) + "yoz.ini" : std::string();
+}
+
+// The pretend window's placement goes to the settings file when it closes,
+// as the Linux program writes its window's: at the corner, the client
+// size, and whether it was maximised.
+static void WritePlacement() {
+  std::string path = SettingsFile();
+  if (path.empty()) return;
+  WriteSettingNumbers(path, {{"wndx", 0},
+                             {"wndy", 0},
+                             {"wndw", Input.ClientWidth},
+                             {"wndh", Input.ClientHeight},
+                             {"maxi", Headless.Show == WindowShow::Maximized ? 1 : 0}});
+}
+
 void PlatformCloseMainWindow() {
+  if (Headless.WindowExists) WritePlacement();
   Headless.WindowExists = false;
   Headless.QuitPosted = true;
 }
@@ -186,7 +206,7 @@ void PlatformRestoreThreadPriority() { Headless.ThreadIdle = false; }
 
 void* PlatformReserveBlock(size_t blockBytes, size_t besideBytes) {
   if (blockBytes > Headless.StoreLimit || besideBytes > SIZE_MAX - blockBytes) return nullptr;
-  return PosixAllocateBlock(blockBytes + besideBytes);
+  return PosixAllocateBlock(blockBytes + besideBytes, blockBytes);
 }
 
 bool PlatformCommitBlock(void*, size_t) { return true; }
@@ -276,12 +296,6 @@ bool PlatformProgramFolder(char* out, size_t capacity) {
 
 bool PlatformSettingsFolder(char* out, size_t capacity) {
   return PosixSettingsFolder(Headless.ProgramFolder.c_str(), out, capacity);
-}
-
-// yoz.ini in the settings folder, as the Linux program keeps it.
-static std::string SettingsFile() {
-  char folder[4096];
-  return PlatformSettingsFolder(folder, sizeof folder) && folder[0] ? std::string(folder) + "yoz.ini" : std::string();
 }
 
 int PlatformReadSetting(const char* key, int fallback) { return ReadSettingNumber(SettingsFile(), key, fallback); }

@@ -3,6 +3,7 @@
 // a large document takes one page fault per 2 MiB instead of one per 4 KiB.
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/posix/posix.h"
@@ -19,7 +20,7 @@ struct Mapping {
 Mapping Mappings[8];
 }  // namespace
 
-void* PosixAllocateBlock(size_t bytes) {
+void* PosixAllocateBlock(size_t bytes, size_t hugeBytes) {
   Mapping* slot = nullptr;
   for (Mapping& m : Mappings)
     if (!m.Block) {
@@ -33,7 +34,7 @@ void* PosixAllocateBlock(size_t bytes) {
   uintptr_t aligned = (reinterpret_cast<uintptr_t>(base) + HugePage - 1) & ~(HugePage - 1);
   void* block = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
-  madvise(block, bytes, MADV_HUGEPAGE);  // advice only: without it the pages are small
+  madvise(block, std::min(bytes, hugeBytes), MADV_HUGEPAGE);  // advice only: without it the pages are small
 #endif
   *slot = {block, base, length};
   return block;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 // Opens the stream a save writes its bytes through, over the descriptor
@@ -22,9 +23,10 @@ FILE* PlainReadStream(int fd);
 // Writes all `count` bytes to `fd`, again after interruptions; false on an
 // error.
 bool PosixWriteAll(int fd, const char* bytes, size_t count);
-// The document's memory block (PlatformAllocateBlock): a mapping on a 2 MiB
-// boundary that asks for huge pages; nullptr when it cannot be had.
-void* PosixAllocateBlock(size_t bytes);
+// The document's memory block (PlatformReserveBlock): a mapping on a 2 MiB
+// boundary whose first `hugeBytes` ask for huge pages (the rest asks as
+// PosixAdviseHugePages is told); nullptr when it cannot be had.
+void* PosixAllocateBlock(size_t bytes, size_t hugeBytes = SIZE_MAX);
 void PosixFreeBlock(void* block);
 // PlatformAdviseLargePages: huge pages for the 2 MiB steps inside the range.
 void PosixAdviseHugePages(void* start, size_t bytes);

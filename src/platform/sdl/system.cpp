@@ -29,7 +29,7 @@ void PlatformRestoreThreadPriority() {}
 
 void* PlatformReserveBlock(size_t blockBytes, size_t besideBytes) {
   if (besideBytes > SIZE_MAX - blockBytes) return nullptr;
-  return PosixAllocateBlock(blockBytes + besideBytes);
+  return PosixAllocateBlock(blockBytes + besideBytes, blockBytes);
 }
 // The mapping is committed page by page as it is touched, by reads too.
 bool PlatformCommitBlock(void*, size_t) { return true; }

@@ -16,29 +16,27 @@
 static HANDLE ReadHandle;
 static uint8_t* PastedBytes;  // a Unicode paste turned into CP437, till the release
 
-// The text of `length` bytes as a zero-ended Unicode text block, or nullptr
-// when there is no memory for it (or UTF-8 too long for the system's
-// conversion).
+// The text of `length` bytes as a zero-ended Unicode text block of just
+// its size (other programs may read the whole block), or nullptr when there
+// is no memory for it (or UTF-8 too long for the system's conversion).
 static HGLOBAL UnicodeCopy(const uint8_t* bytes, size_t length, ClipboardEncoding kind) {
   if (length > (SIZE_MAX / 2) - 1 || (kind == ClipboardEncoding::Utf8 && length > INT_MAX)) return nullptr;
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (length + 1) * 2);
+  const auto* text = reinterpret_cast<const char*>(bytes);
+  size_t count = length;
+  if (kind == ClipboardEncoding::Utf8 && length > 0)
+    count = static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0));
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (count + 1) * 2);
   if (!memory) return nullptr;
   auto* units = static_cast<char16_t*>(GlobalLock(memory));
   if (!units) {
     GlobalFree(memory);
     return nullptr;
   }
-  size_t count = length;
-  if (kind == ClipboardEncoding::Utf8) {
-    // UTF-8 never takes more units than bytes.
-    count = length == 0 ? 0
-                        : static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(bytes),
-                                                                  static_cast<int>(length),
-                                                                  reinterpret_cast<wchar_t*>(units),
-                                                                  static_cast<int>(length)));
-  } else {
+  if (kind == ClipboardEncoding::Cp437)
     Cp437ToUtf16(bytes, length, units);
-  }
+  else if (count > 0)
+    MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(length), reinterpret_cast<wchar_t*>(units),
+                        static_cast<int>(count));
   units[count] = 0;
   GlobalUnlock(memory);
   return memory;
