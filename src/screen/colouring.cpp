@@ -61,7 +61,8 @@ static void CopyRowText(RowColours& colours, size_t row, const uint8_t* bytes, i
 
 // Whether row `row` of `colours` was made from these bytes.
 static bool SameRowText(const RowColours& colours, size_t row, const uint8_t* bytes, int32_t length) {
-  return colours.TextLength[row] == length && memcmp(colours.Text.data() + colours.TextAt[row], bytes, static_cast<size_t>(length)) == 0;
+  return colours.TextLength[row] == length &&
+         (length == 0 || memcmp(colours.Text.data() + colours.TextAt[row], bytes, static_cast<size_t>(length)) == 0);
 }
 
 // The bytes of `line` whose colours a laid-out row of `columns` cells from
