@@ -134,7 +134,9 @@ void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t 
              SameRowText(last, old, bytes, length);
     }
     if (keep) {
-      memcpy(cells, last.Cells.data() + old * width, width);
+      // Only the cells the row has colours for (past them, undefined).
+      int64_t coloured = std::clamp<int64_t>(last.Count[old], 0, static_cast<int64_t>(width));
+      memcpy(cells, last.Cells.data() + old * width, static_cast<size_t>(coloured));
       now.Coloured[row] = last.Coloured[old];
       now.First[row] = last.First[old];
       now.Count[row] = last.Count[old];
