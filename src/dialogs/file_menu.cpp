@@ -65,7 +65,7 @@ struct FileSwitchUndo {
 
 // ============================================================ Places
 
-static FilePlace CurrentPlace() { return {Cursor.Line, Cursor.Column, ViewOrigin.Line / 256}; }
+static FilePlace CurrentPlace() { return {Cursor.Line, Cursor.Column, static_cast<int32_t>(ViewOrigin.Line / 256)}; }
 
 void KeepCurrentPlace() {
   if (CurrentFileName[0]) KeepPlace(CurrentFileName, CurrentPlace());
@@ -77,7 +77,7 @@ static void GoToKeptPlace() {
   if (!FindPlace(CurrentFileName, &place)) return;
   PutCursor(place.Line, place.Column);
   int32_t top = place.ViewLine < LineCount ? place.ViewLine : LineCount - 1;
-  PutView({0, top * 256});
+  PutView({0, int64_t{top} * 256});
 }
 
 void KeepPlacesAtExit() {

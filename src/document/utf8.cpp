@@ -2,52 +2,20 @@
 
 #include <cstring>
 
+#include "platform/cp437_unicode.h"
+
+// The one decoder and encoder of the program (the platform's) with the
+// document's view of validity.
 Utf8Char DecodeUtf8(const uint8_t* bytes, int64_t length) {
-  uint8_t b = bytes[0];
-  if (b < 0x80) return {b, 1, true};
-  int32_t need;
-  uint32_t code, least;
-  if (b >= 0xC2 && b <= 0xDF) {
-    need = 1, code = b & 0x1F, least = 0x80;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    need = 2, code = b & 0x0F, least = 0x800;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    need = 3, code = b & 0x07, least = 0x10000;
-  } else {
-    return {b, 1, false};
-  }
-  if (length <= need) return {b, 1, false};
-  for (int32_t i = 1; i <= need; i++) {
-    if ((bytes[i] & 0xC0) != 0x80) return {b, 1, false};
-    code = code << 6 | (bytes[i] & 0x3F);
-  }
-  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {b, 1, false};
-  return {code, need + 1, true};
+  size_t at = 0;
+  char32_t code = ReadUtf8(bytes, static_cast<size_t>(length), &at);
+  if (code == InvalidUtf8) return {bytes[0], 1, false};
+  return {static_cast<uint32_t>(code), static_cast<int32_t>(at), true};
 }
 
 int32_t EncodeUtf8(uint32_t code, uint8_t* out) {
-  if (code < 0x80) {
-    out[0] = static_cast<uint8_t>(code);
-    return 1;
-  }
-  if (code < 0x800) {
-    out[0] = static_cast<uint8_t>(0xC0 | code >> 6);
-    out[1] = static_cast<uint8_t>(0x80 | (code & 0x3F));
-    return 2;
-  }
-  if (code >= 0xD800 && code <= 0xDFFF) return 0;
-  if (code < 0x10000) {
-    out[0] = static_cast<uint8_t>(0xE0 | code >> 12);
-    out[1] = static_cast<uint8_t>(0x80 | (code >> 6 & 0x3F));
-    out[2] = static_cast<uint8_t>(0x80 | (code & 0x3F));
-    return 3;
-  }
-  if (code > 0x10FFFF) return 0;
-  out[0] = static_cast<uint8_t>(0xF0 | code >> 18);
-  out[1] = static_cast<uint8_t>(0x80 | (code >> 12 & 0x3F));
-  out[2] = static_cast<uint8_t>(0x80 | (code >> 6 & 0x3F));
-  out[3] = static_cast<uint8_t>(0x80 | (code & 0x3F));
-  return 4;
+  if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+  return static_cast<int32_t>(WriteUtf8(code, out));
 }
 
 // Eight bytes at a time while they are all ASCII: most text is.

@@ -10,8 +10,8 @@ struct GutterValues {
 extern GutterValues Gutter;
 
 // The most cells the column takes: the number of the last line a document
-// can have, and a space.
-constexpr int32_t MaxGutterCells = 8;
+// can have (a line count is 32 bits: at most ten digits), and a space.
+constexpr int32_t MaxGutterCells = 11;
 constexpr uint8_t GutterColour = 0x08, GutterCursorColour = 0x07;
 
 // The column's width in cells: as wide as the last line's number and one

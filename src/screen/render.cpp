@@ -973,7 +973,7 @@ static bool Draw(const Canvas& canvas, const FrameTime& time, bool remember, Fra
   int32_t gutter = GutterCells();
   R.GridColumns = gutter + canvas.Width / CellWidth + 3;
   R.CellGrid = R.Grids[R.Building];
-  ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, ViewOrigin.Line & 255, ViewOrigin.Column & 255,
+  ViewValues v{ViewOrigin.Line >> 8, ViewOrigin.Column >> 8, static_cast<int32_t>(ViewOrigin.Line & 255), ViewOrigin.Column & 255,
                VisibleCellsOf(canvas.Width, canvas.Height).Rows, gutter};
   BuildGrid(v);
   R.LastBuilt = R.Building;

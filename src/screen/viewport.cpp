@@ -45,6 +45,8 @@ struct PixelPosition {
 static int32_t Clamp(int64_t value, int64_t low, int64_t high) {
   return static_cast<int32_t>(std::min(std::max(value, low), high));
 }
+// The same for a view line, which needs more than 32 bits.
+static int64_t ClampLine(int64_t value, int64_t low, int64_t high) { return std::min(std::max(value, low), high); }
 
 // The virtual pointer's pixel position in the client area.
 static PixelPosition VirtualPointerPixel() {
@@ -89,9 +91,9 @@ static int32_t TextPointerColumn() { return PointerPos.Column - (GutterCells() <
 // The Cursor goes to the cell under the pointer, inside the document's
 // lines; it may stand past the end of its line. Over the line-number column
 // it goes to the start of the line.
-static void CursorToPointer(int32_t viewColumn, int32_t viewLine) {
+static void CursorToPointer(int32_t viewColumn, int64_t viewLine) {
   int32_t column = TextPointerColumn();
-  PutCursor((viewLine + PointerPos.Line) >> 8, column < 0 ? 0 : (viewColumn + column) >> 8);
+  PutCursor(static_cast<int32_t>((viewLine + PointerPos.Line) >> 8), column < 0 ? 0 : (viewColumn + column) >> 8);
 }
 
 // A button is held: the pointer is frozen and raw motion drives the
@@ -121,7 +123,7 @@ static PixelPosition TrackVirtualPointer() {
   }
   PointerPos.Column = std::max(0, std::min(PointerPos.Column + moveX, DocPointerColumnLimit - ViewOrigin.Column));
   DocPointer.Column = std::max(0, ViewOrigin.Column + TextPointerColumn());
-  PointerPos.Line = std::min(std::max(0, PointerPos.Line + moveY), LineCount * 256 - ViewOrigin.Line - 1);
+  PointerPos.Line = ClampLine(PointerPos.Line + moveY, 0, int64_t{LineCount} * 256 - ViewOrigin.Line - 1);
   DocPointer.Line = ViewOrigin.Line + PointerPos.Line;
   CursorToPointer(ViewOrigin.Column, ViewOrigin.Line);
   return VirtualPointerPixel();
@@ -143,7 +145,7 @@ static void UpdatePointerVisibility(PixelPosition pixel) {
 }
 
 // One eighth of the way from `from` to `target`, plus 1/256 of a cell.
-static int32_t EaseStep(int32_t from, int32_t target) {
+static int64_t EaseStep(int64_t from, int64_t target) {
   if (target > from) return ((target - from) >> 3) + 1;
   if (target < from) return -(((from - target) >> 3) + 1);
   return 0;
@@ -153,20 +155,21 @@ static int32_t EaseStep(int32_t from, int32_t target) {
 // which keeps its document position.
 static void EaseTowardsPointer() {
   SubCell old = ViewOrigin;
-  int32_t x = ViewOrigin.Column, y = ViewOrigin.Line, end = LineCount * 256;
-  x = std::max(0, x + EaseStep(x, DocPointer.Column - Visible.Columns * 128));
+  int32_t x = ViewOrigin.Column;
+  int64_t y = ViewOrigin.Line, end = int64_t{LineCount} * 256;
+  x = static_cast<int32_t>(std::max<int64_t>(0, x + EaseStep(x, DocPointer.Column - Visible.Columns * 128)));
   PointerPos.Column = std::max(0, PointerPos.Column + old.Column - x);
-  y = std::min(std::max(0, y + EaseStep(y, DocPointer.Line - Visible.Rows * 128)), end);
-  PointerPos.Line = std::min(std::max(0, PointerPos.Line + old.Line - y), end - y - 1);
+  y = ClampLine(y + EaseStep(y, DocPointer.Line - Visible.Rows * 128), 0, end);
+  PointerPos.Line = ClampLine(PointerPos.Line + old.Line - y, 0, end - y - 1);
   ViewOrigin = {x, y};
 }
 
 // Moves one coordinate of the view so that `cell` lies at least four cells
 // after its start and at most `visible` - 4 cells after it, covering about
 // a quarter of the distance plus 1/16 of a cell each turn.
-static int32_t KeepInsideMargins(int32_t origin, int32_t cell, int32_t visible) {
-  int32_t d = origin + 1024 - cell * 256;
-  if (d > 0) origin = std::max(0, origin - 16 * ((d >> 6) + 1));
+static int64_t KeepInsideMargins(int64_t origin, int64_t cell, int32_t visible) {
+  int64_t d = origin + 1024 - cell * 256;
+  if (d > 0) origin = std::max<int64_t>(0, origin - 16 * ((d >> 6) + 1));
   d = (cell + 4) * 256 - visible * 256 - origin;
   if (d > 0) origin = origin + 16 * ((d >> 6) + 1);
   return origin;
@@ -174,7 +177,8 @@ static int32_t KeepInsideMargins(int32_t origin, int32_t cell, int32_t visible) 
 
 // Without a button the view keeps the Cursor inside margins of four cells.
 static void FollowCursor() {
-  ViewOrigin.Column = KeepInsideMargins(ViewOrigin.Column, std::min(Cursor.Column, LastFollowedColumn), Visible.Columns);
+  ViewOrigin.Column = static_cast<int32_t>(
+      KeepInsideMargins(ViewOrigin.Column, std::min(Cursor.Column, LastFollowedColumn), Visible.Columns));
   ViewOrigin.Line = KeepInsideMargins(ViewOrigin.Line, Cursor.Line, Visible.Rows);
 }
 
@@ -194,7 +198,7 @@ static int64_t WheelScroll(int32_t delta) { return static_cast<int64_t>(delta) *
 // again.
 struct ReadingValues {
   bool Active = false;
-  int32_t Target = 0;  // the view line asked for, in 1/256 lines
+  int64_t Target = 0;  // the view line asked for, in 1/256 lines
   TextPosition CursorThen;
   uint64_t ChangesThen = 0;
   int32_t LinesThen = 0;
@@ -213,7 +217,7 @@ static bool StillReading() {
 static int64_t LastReadingLine() { return std::max<int64_t>(0, (static_cast<int64_t>(LineCount) - 4) * 256); }
 
 static void ReadTowards(int64_t target) {
-  Reading.Target = Clamp(target, 0, LastReadingLine());
+  Reading.Target = ClampLine(target, 0, LastReadingLine());
   Reading.Active = true;
   Reading.CursorThen = Cursor;
   Reading.ChangesThen = DocumentChangeCount();
@@ -224,8 +228,8 @@ static void ReadTowards(int64_t target) {
 // The view's line glides to the reading target as it does after the
 // Cursor: a quarter of the way plus 1/16 of a line each turn.
 static void GlideToReadingTarget() {
-  int32_t y = ViewOrigin.Line, d = Reading.Target - y;
-  int32_t step = d > 0 ? std::min(d, 16 * ((d >> 6) + 1)) : d < 0 ? -std::min(-d, 16 * ((-d >> 6) + 1)) : 0;
+  int64_t y = ViewOrigin.Line, d = Reading.Target - y;
+  int64_t step = d > 0 ? std::min(d, 16 * ((d >> 6) + 1)) : d < 0 ? -std::min(-d, 16 * ((-d >> 6) + 1)) : 0;
   ViewOrigin.Line = y + step;
 }
 
@@ -243,7 +247,7 @@ static void ApplyWheel(bool buttonHeld) {
   int64_t line = Cursor.Line;
   y = std::max(y, (line - Visible.Rows + 4) * 256);
   y = std::min(y, (line - 4) * 256);
-  ViewOrigin.Line = Clamp(y, 0, static_cast<int64_t>(LineCount) * 256);
+  ViewOrigin.Line = ClampLine(y, 0, static_cast<int64_t>(LineCount) * 256);
   CursorToPointer(ViewOrigin.Column, ViewOrigin.Line);
 }
 
@@ -284,25 +288,25 @@ void ShowSystemPointer() { SetSystemPointerShown(true); }
 // While reading they move the line read by one.
 void ScrollUpKey(uint32_t) {
   if (StillReading()) return ReadTowards((Reading.Target - 1) & ~255);
-  int32_t top = ViewOrigin.Line >> 8;
+  int64_t top = ViewOrigin.Line >> 8;
   if (Cursor.Line >= top + Visible.Rows - 4) return;
-  int32_t line = (ViewOrigin.Line - 1) & ~255;
+  int64_t line = (ViewOrigin.Line - 1) & ~int64_t{255};
   ViewOrigin.Line = line > 0 ? line : 0;
 }
 
 void ScrollDownKey(uint32_t) {
   if (StillReading()) return ReadTowards((Reading.Target | 255) + 1);
-  int32_t top = ViewOrigin.Line >> 8;
+  int64_t top = ViewOrigin.Line >> 8;
   if (Cursor.Line <= top + 4) return;
-  int32_t next = (ViewOrigin.Line | 255) + 1;
-  int32_t limit = (LineCount - 4) * 256;
-  int32_t line = std::min(next, limit);
+  int64_t next = (ViewOrigin.Line | 255) + 1;
+  int64_t limit = (int64_t{LineCount} - 4) * 256;
+  int64_t line = std::min(next, limit);
   ViewOrigin.Line = line > 0 ? line : 0;
 }
 
 void PutView(SubCell origin) {
   Reading.Active = false;
-  ViewOrigin = {std::max(0, origin.Column), std::max(0, origin.Line)};
+  ViewOrigin = {std::max(0, origin.Column), std::max<int64_t>(0, origin.Line)};
 }
 
 void RestoreView(SubCell origin, SubCell docPointer) {

@@ -7,7 +7,7 @@
 
 struct SubCell {
   int32_t Column;  // 1/256 of a column
-  int32_t Line;    // 1/256 of a line
+  int64_t Line;    // 1/256 of a line: a document may hold more lines than 2^23
 };
 // Cells of a client area, the partly visible last ones included.
 struct VisibleCells {
