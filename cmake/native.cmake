@@ -40,10 +40,11 @@ include(GoogleTest)
 gtest_discover_tests(yoz_tests DISCOVERY_TIMEOUT 60)
 
 # With the vector paths switched off (the `scalar` preset), the tests of the
-# scans against their plain references make a program of their own.
+# scans and of the cell painter against their plain references make a
+# program of their own.
 if(NOT YOZ_VECTOR)
   add_executable(yoz_scan_tests tests/harness.cpp tests/unit/find_test.cpp tests/unit/file_io_test.cpp
-    tests/unit/paste_edit_test.cpp tests/scripts/clipboard_test.cpp)
+    tests/unit/paste_edit_test.cpp tests/scripts/clipboard_test.cpp tests/unit/render_test.cpp)
   target_link_libraries(yoz_scan_tests PRIVATE yoz_driver GTest::gtest GTest::gtest_main)
   target_include_directories(yoz_scan_tests PRIVATE tests)
 endif()

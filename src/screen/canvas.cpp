@@ -34,6 +34,9 @@ alignas(16) static uint32_t AttributeNibbles[256][16][4];
 
 #ifdef YOZ_WIDE_CELLS
 static bool WideCells;
+// The foreground of each attribute's low nibble, for the wide painter to
+// pick from by lane.
+alignas(32) static uint32_t NibbleForegrounds[16];
 #endif
 
 static void BuildAttributeNibbles() {
@@ -58,6 +61,7 @@ void BuildFontTables() {
   for (int a = 0; a < 256; a++) ColourPairs[a] = {Palette[a >> 4] & 0xFFFFFF, Palette[a & 15] & 0xFFFFFF};
   BuildAttributeNibbles();
 #ifdef YOZ_WIDE_CELLS
+  for (int n = 0; n < 16; n++) NibbleForegrounds[n] = ColourPairs[n].Foreground;
   __builtin_cpu_init();
   WideCells = __builtin_cpu_supports("avx2");
 #endif
@@ -195,6 +199,51 @@ YOZ_WIDE static bool PaintEightCells(uint32_t* out, const uint16_t* cells, const
   return true;
 }
 
+// Eight cells that share a background but not a foreground, as nine 32-byte
+// stores like PaintEightCells: each store's pixels take the foreground of
+// the cell they lie in. False, drawing nothing, when the backgrounds differ.
+// The flips of store s's eight pixels: store s holds pixels 8s to 8s + 7,
+// and pixel p lies in cell p / 9.
+template <int S>
+YOZ_WIDE static __m256i StoreFlips(const __m256i& flips) {
+  return _mm256_permutevar8x32_epi32(flips, _mm256_setr_epi32((8 * S) / 9, (8 * S + 1) / 9, (8 * S + 2) / 9,
+                                                              (8 * S + 3) / 9, (8 * S + 4) / 9, (8 * S + 5) / 9,
+                                                              (8 * S + 6) / 9, (8 * S + 7) / 9));
+}
+
+template <bool Aligned>
+YOZ_WIDE static bool PaintEightCellsOneBackground(uint32_t* out, const uint16_t* cells, const uint16_t* masks) {
+  const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+  const __m128i backgrounds = _mm_srli_epi16(words, 12);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(backgrounds, _mm_set1_epi16(static_cast<int16_t>(cells[0] >> 12)))) != 0xFFFF)
+    return false;
+  const __m256i nibbles = _mm256_and_si256(_mm256_cvtepu16_epi32(_mm_srli_epi16(words, 8)), _mm256_set1_epi32(15));
+  const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(NibbleForegrounds));
+  const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(NibbleForegrounds + 8));
+  const __m256i foregrounds =
+      _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, nibbles), _mm256_permutevar8x32_epi32(high, nibbles),
+                         _mm256_cmpgt_epi32(nibbles, _mm256_set1_epi32(7)));
+  const __m256i background = _mm256_set1_epi32(static_cast<int>(ColourPairs[cells[0] >> 8].Background));
+  const __m256i flips = _mm256_xor_si256(foregrounds, background);
+  auto mask = [&](int i) { return static_cast<uint64_t>(masks[cells[i] & 0xFF]); };
+  const uint64_t last = mask(7);
+  const uint64_t bits = mask(0) | mask(1) << 9 | mask(2) << 18 | mask(3) << 27 | mask(4) << 36 | mask(5) << 45 |
+                        mask(6) << 54 | last << 63;
+  const __m256i first = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(bits)));
+  const __m256i second = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(bits >> 32)));
+  const __m256i third = _mm256_set1_epi32(static_cast<int>(last >> 1));
+  PaintEightPixels<Aligned>(out, first, 0, background, StoreFlips<0>(flips));
+  PaintEightPixels<Aligned>(out + 8, first, 8, background, StoreFlips<1>(flips));
+  PaintEightPixels<Aligned>(out + 16, first, 16, background, StoreFlips<2>(flips));
+  PaintEightPixels<Aligned>(out + 24, first, 24, background, StoreFlips<3>(flips));
+  PaintEightPixels<Aligned>(out + 32, second, 0, background, StoreFlips<4>(flips));
+  PaintEightPixels<Aligned>(out + 40, second, 8, background, StoreFlips<5>(flips));
+  PaintEightPixels<Aligned>(out + 48, second, 16, background, StoreFlips<6>(flips));
+  PaintEightPixels<Aligned>(out + 56, second, 24, background, StoreFlips<7>(flips));
+  PaintEightPixels<Aligned>(out + 64, third, 0, background, StoreFlips<8>(flips));
+  return true;
+}
+
 // DrawWholeCells for processors with 32-byte vectors: eight cells of one
 // attribute at a time from a cell whose first pixel starts a 32-byte line,
 // other groups four cells at a time as before. The cells before the first
@@ -210,13 +259,17 @@ __attribute__((target("avx2"))) static void DrawWholeCellsWide(uint32_t* out, co
   const uint16_t* end = cells + count;
   uint32_t* const endOut = out + count * CellWidth;
   int lead = static_cast<int>((8 - (reinterpret_cast<uintptr_t>(out) >> 2 & 7)) & 7);
-  if (lead && !PaintEightCells<false>(out, cells, masks, colours)) DrawWholeCells(out, cells, lead, masks);
+  if (lead && !PaintEightCells<false>(out, cells, masks, colours) &&
+      !PaintEightCellsOneBackground<false>(out, cells, masks))
+    DrawWholeCells(out, cells, lead, masks);
   cells += lead;
   out += lead * CellWidth;
   for (; end - cells >= 8; cells += 8, out += 8 * CellWidth)
-    if (!PaintEightCells<true>(out, cells, masks, colours)) DrawWholeCells(out, cells, 8, masks);
+    if (!PaintEightCells<true>(out, cells, masks, colours) && !PaintEightCellsOneBackground<true>(out, cells, masks))
+      DrawWholeCells(out, cells, 8, masks);
   if (cells == end) return;
-  if (!PaintEightCells<false>(endOut - 8 * CellWidth, end - 8, masks, colours))
+  if (!PaintEightCells<false>(endOut - 8 * CellWidth, end - 8, masks, colours) &&
+      !PaintEightCellsOneBackground<false>(endOut - 8 * CellWidth, end - 8, masks))
     DrawWholeCells(out, cells, static_cast<int>(end - cells), masks);
 }
 #endif

@@ -27,6 +27,7 @@ void FollowDocument() {
   ColouringValues& c = Colouring;
   LineChanges changes = TakeLineChanges(c.Changes);
   c.ChangedSinceView = std::min(c.ChangedSinceView, changes.FirstLine);
+  c.LinesAddedSinceView += changes.LineDelta;
   // A new name, or a new first line (its `#!`), may name a new language.
   if (strcmp(c.FileName, CurrentFileName) == 0 && changes.FirstLine > 0) {
     if (changes.Any()) ForgetStatesFrom(changes.FirstLine);
@@ -46,6 +47,23 @@ void FollowDocument() {
 // The colours a laid-out row keeps for each of its cells' bytes (a UTF-8
 // character takes up to four).
 constexpr int64_t LaidBytesPerCell = 4;
+
+// Lines longer than this are not copied: a row of one is lexed again
+// whenever a line above it changed.
+constexpr int32_t CopiedLineBytes = 4096;
+
+// Keeps a copy of row `row`'s line in `colours`.
+static void CopyRowText(RowColours& colours, size_t row, const uint8_t* bytes, int32_t length) {
+  colours.TextAt[row] = colours.Text.size();
+  colours.TextLength[row] = length <= CopiedLineBytes ? length : -1;
+  if (length <= CopiedLineBytes) colours.Text.insert(colours.Text.end(), bytes, bytes + length);
+}
+
+// Whether row `row` of `colours` was made from these bytes.
+static bool SameRowText(const RowColours& colours, size_t row, const uint8_t* bytes, int32_t length) {
+  return colours.TextLength[row] == length &&
+         (length == 0 || memcmp(colours.Text.data() + colours.TextAt[row], bytes, static_cast<size_t>(length)) == 0);
+}
 
 // The bytes of `line` whose colours a laid-out row of `columns` cells from
 // `left` shows: from the character at its first cell on.
@@ -68,7 +86,10 @@ void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t 
   bool comparable = view.Valid && view.Language == language && view.Left == left && view.Columns == columns &&
                     view.TabWidth == TextFormat.TabWidth && view.Encoding == encoding;
   int64_t keepBelow = comparable ? c.ChangedSinceView : INT64_MIN;
+  // Below the change, a line stands this many lines further down.
+  int64_t moved = c.LinesAddedSinceView;
   c.ChangedSinceView = NoLineChanged;
+  c.LinesAddedSinceView = 0;
   const RowColours& last = view.Buffers[view.Shown];
   RowColours& now = view.Buffers[view.Shown ^ 1];
   view.Valid = language >= 0;
@@ -85,8 +106,12 @@ void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t 
   if (now.Cells.size() < count * width) now.Cells.resize(count * width);
   now.First.resize(count);
   now.Count.resize(count);
+  now.Starts.resize(count);
   now.Ends.resize(count);
   now.Coloured.resize(count);
+  now.Text.clear();
+  now.TextAt.resize(count);
+  now.TextLength.resize(count);
   bool known = false;  // whether `state` is the state at the next line's start
   LineState state = StartState;
   for (int32_t j = 0; j < rows; j++) {
@@ -95,19 +120,35 @@ void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t 
     uint8_t* cells = now.Cells.data() + row * width;
     now.Coloured[row] = 0;
     if (line < 0 || line >= LineCount) continue;
-    if (line < keepBelow && before >= 0 && before < last.Rows && last.Coloured[old]) {
-      memcpy(cells, last.Cells.data() + old * width, width);
-      now.Coloured[row] = last.Coloured[old];
-      now.First[row] = last.First[old];
-      now.Count[row] = last.Count[old];
-      state = now.Ends[row] = last.Ends[old];
-      known = true;
-      continue;
-    }
     int32_t at = static_cast<int32_t>(line);
     const uint8_t* bytes = LineBytes(at);
     int32_t length = LineLength(at);
+    // Above the change a row keeps its colours as it stands; below it, when
+    // its line and the state it starts in are as they were (after a typed
+    // key, every row below the typed line).
+    bool keep = line < keepBelow && before >= 0 && before < last.Rows && last.Coloured[old];
+    if (!keep && comparable && line >= keepBelow) {
+      before = line - moved - last.Top;
+      old = static_cast<size_t>(before);
+      keep = known && before >= 0 && before < last.Rows && last.Coloured[old] && last.Starts[old] == state &&
+             SameRowText(last, old, bytes, length);
+    }
+    if (keep) {
+      // Only the cells the row has colours for (past them, undefined).
+      int64_t coloured = std::clamp<int64_t>(last.Count[old], 0, static_cast<int64_t>(width));
+      memcpy(cells, last.Cells.data() + old * width, static_cast<size_t>(coloured));
+      now.Coloured[row] = last.Coloured[old];
+      now.First[row] = last.First[old];
+      now.Count[row] = last.Count[old];
+      now.Starts[row] = last.Starts[old];
+      state = now.Ends[row] = last.Ends[old];
+      CopyRowText(now, row, bytes, length);
+      known = true;
+      continue;
+    }
     if (!known) state = StateAtLine(at, ReadDocumentLine);
+    now.Starts[row] = state;
+    CopyRowText(now, row, bytes, length);
     bool laid = !IsDirectRun(bytes, length);
     if (laid) {
       LaidRowBytes(at, left, columns, static_cast<int64_t>(width), &now.First[row], &now.Count[row]);

@@ -18,8 +18,14 @@ struct RowColours {
   // First byte; RowBytes each.
   std::vector<uint8_t> Cells;
   std::vector<int64_t> First, Count;  // a laid-out row's bytes that have colours
-  std::vector<LineState> Ends;        // the state after each row's line
-  std::vector<uint8_t> Coloured;      // 0: no colours, 1: a cell each, 2: a byte each
+  std::vector<LineState> Starts, Ends;  // the states before and after each row's line
+  std::vector<uint8_t> Coloured;        // 0: no colours, 1: a cell each, 2: a byte each
+  // A copy of each row's line, Text[TextAt, TextAt + TextLength), so that
+  // a row below a change keeps its colours when its line and its start
+  // state are as they were; TextLength -1 for a line too long to copy.
+  std::vector<uint8_t> Text;
+  std::vector<size_t> TextAt;
+  std::vector<int32_t> TextLength;
 };
 
 // The colours of the last view coloured, kept for the next frame: a row
@@ -43,6 +49,7 @@ struct ColouringValues {
   ChangeReader Changes;  // the document's changes since FollowDocument last asked
   // The lowest line changed since the view was last coloured.
   int32_t ChangedSinceView = 0;
+  int32_t LinesAddedSinceView = 0;  // lines now less lines then (below the change, a line moved by this)
   ViewColoursValues View;
 };
 extern ColouringValues Colouring;

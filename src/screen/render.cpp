@@ -237,6 +237,21 @@ static void WidenBytes(uint16_t* out, const uint8_t* bytes, int64_t count, uint1
   for (; i < count; i++) out[i] = static_cast<uint16_t>(attribute | bytes[i]);
 }
 
+// Text bytes as cells of their own attributes, sixteen at a time where
+// vectors are built.
+static void WidenColouredBytes(uint16_t* out, const uint8_t* bytes, const uint8_t* attributes, int64_t count) {
+  int64_t i = 0;
+#ifdef YOZ_VECTOR_SSE2
+  for (; i + 16 <= count; i += 16) {
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(attributes + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(b, a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(b, a));
+  }
+#endif
+  for (; i < count; i++) out[i] = static_cast<uint16_t>(attributes[i] << 8 | bytes[i]);
+}
+
 static void SetAttribute(uint16_t* cell, uint8_t attribute) {
   *cell = static_cast<uint16_t>((*cell & 0xFF) | attribute << 8);
 }
@@ -552,8 +567,7 @@ static void FillTextRow(const ViewValues& v, int32_t j, int64_t line, int64_t le
   uint16_t* out = cells + first;
   if (!Display.Spooky) {
     if (!colours) return WidenBytes(out, bytes, shown, attribute);
-    for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(colours[first + i] << 8 | bytes[i]);
-    return;
+    return WidenColouredBytes(out, bytes, colours + first, shown);
   }
   for (int64_t i = 0; i < shown; i++) out[i] = static_cast<uint16_t>(attribute | SpookyShown(bytes[i]));
 }

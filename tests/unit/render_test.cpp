@@ -151,7 +151,8 @@ TEST_F(Render, OnlyTheLineCharactersThatReachTheRightEdgeFillTheNinthColumn) {
 
 // Rows of cells drawn at any offset and length, by every cell drawing the
 // processor has: each pixel is its glyph bit's colour, and nothing outside
-// the cells or the canvas is touched.
+// the cells or the canvas is touched. The attributes come in runs of one,
+// one background under a foreground a cell (coloured text), or anything.
 TEST_F(Render, CellRowsMatchTheirGlyphsAtEveryOffset) {
   constexpr int32_t Width = 437, Stride = 443, Height = 16;
   std::vector<uint32_t> pixels(Stride * Height);
@@ -161,18 +162,25 @@ TEST_F(Render, CellRowsMatchTheirGlyphsAtEveryOffset) {
     return (seed >> 8) % below;
   };
   const bool wideToo = UseWideCells(true);
-  for (int trial = 0; trial < 400; trial++) {
+  enum Mix { Runs, OneBackground, Any };
+  for (int trial = 0; trial < 600; trial++) {
+    const Mix mix = static_cast<Mix>(trial % 3);
     int32_t count = static_cast<int32_t>(next(60)), x = static_cast<int32_t>(next(80)) - 30;
     std::vector<uint16_t> cells(static_cast<size_t>(count));
     uint16_t attribute = 0x07;
+    const uint32_t background = next(16);
     for (int32_t i = 0; i < count; i++) {
-      if (next(9) == 0) attribute = static_cast<uint16_t>(next(256));  // runs of one attribute, mostly
+      if (mix == Runs && next(9) == 0) attribute = static_cast<uint16_t>(next(256));
+      // Now and then a cell of another background breaks a group.
+      if (mix == OneBackground) attribute = static_cast<uint16_t>((next(40) ? background : next(16)) << 4 | next(16));
+      if (mix == Any) attribute = static_cast<uint16_t>(next(256));
       cells[static_cast<size_t>(i)] = static_cast<uint16_t>(attribute << 8 | next(256));
     }
     for (bool wide : {false, true}) {
       if (wide && !wideToo) continue;
       UseWideCells(wide);
-      SCOPED_TRACE(testing::Message() << "trial " << trial << " x " << x << " count " << count << " wide " << wide);
+      SCOPED_TRACE(testing::Message() << "trial " << trial << " mix " << mix << " x " << x << " count " << count
+                                        << " wide " << wide);
       std::fill(pixels.begin(), pixels.end(), 0xDEADBEEFu);
       DrawCells({pixels.data(), Width, Height, Stride}, x, 0, cells.data(), count);
       int bad = 0;
