@@ -18,89 +18,20 @@ Python 3 standard library only. The output is committed, so building Yoz
 does not need the font package.
 """
 
-import gzip
 import os
 import re
-import struct
 import sys
+
+from pcf import read_pcf
 
 DEFAULT_PCF = "/usr/share/fonts/X11/misc/ter-u16b_ibm437.pcf.gz"
 
 # ---- Reading a PCF bitmap font ---------------------------------------------
 
-PCF_ACCELERATORS, PCF_METRICS, PCF_BITMAPS = 1 << 1, 1 << 2, 1 << 3
-PCF_BDF_ENCODINGS, PCF_BDF_ACCELERATORS = 1 << 5, 1 << 8
-
-
-def read_pcf(path):
-    """Returns {code: [16 row bytes]} for the font's glyphs placed in an
-    8 x 16 cell by its ascent, bit 7 the leftmost pixel."""
-    data = gzip.open(path).read()
-    if data[:4] != b"\x01fcp":
-        sys.exit("not a PCF font: " + path)
-    count = struct.unpack("<I", data[4:8])[0]
-    tables = {}
-    for i in range(count):
-        kind, fmt, size, offset = struct.unpack("<IIII", data[8 + 16 * i:24 + 16 * i])
-        tables[kind] = offset
-
-    def table(kind):
-        offset = tables[kind]
-        fmt = struct.unpack("<I", data[offset:offset + 4])[0]
-        return fmt, (">" if fmt & 4 else "<"), offset + 4
-
-    fmt, e, p = table(PCF_BDF_ACCELERATORS if PCF_BDF_ACCELERATORS in tables else PCF_ACCELERATORS)
-    font_ascent, font_descent = struct.unpack(e + "ii", data[p + 8:p + 16])
-    if font_ascent + font_descent != 16:
-        sys.exit("not a 16-pixel font")
-
-    fmt, e, p = table(PCF_METRICS)
-    metrics = []
-    if fmt & 0x100:
-        n = struct.unpack(e + "H", data[p:p + 2])[0]
-        p += 2
-        for i in range(n):
-            metrics.append([b - 0x80 for b in data[p + 5 * i:p + 5 * i + 5]])
-    else:
-        n = struct.unpack(e + "I", data[p:p + 4])[0]
-        p += 4
-        for i in range(n):
-            metrics.append(list(struct.unpack(e + "hhhhh", data[p + 12 * i:p + 12 * i + 10])))
-
-    fmt, e, p = table(PCF_BITMAPS)
-    n = struct.unpack(e + "I", data[p:p + 4])[0]
-    p += 4
-    offsets = struct.unpack(e + "%dI" % n, data[p:p + 4 * n])
-    p += 4 * n + 16
-    pad = 1 << (fmt & 3)
-    msb_first = bool(fmt & 8)
-    bits = data[p:]
-
-    fmt, e, p = table(PCF_BDF_ENCODINGS)
-    min2, max2, min1, max1, _ = struct.unpack(e + "5H", data[p:p + 10])
-    p += 10
-    columns = max2 - min2 + 1
-    indices = struct.unpack(e + "%dH" % (columns * (max1 - min1 + 1)),
-                            data[p:p + 2 * columns * (max1 - min1 + 1)])
-
-    glyphs = {}
-    for code in range(min2, min(max2, 255) + 1):
-        index = indices[code - min2] if min1 == 0 else 0xFFFF
-        if index == 0xFFFF:
-            continue
-        left, right, _, ascent, descent = metrics[index]
-        stride = ((right - left + 7) // 8 + pad - 1) // pad * pad
-        rows = [0] * 16
-        for y in range(ascent + descent):
-            line = bits[offsets[index] + y * stride:offsets[index] + (y + 1) * stride]
-            for x in range(right - left):
-                byte = line[x // 8]
-                bit = (byte >> (7 - x % 8)) & 1 if msb_first else (byte >> (x % 8)) & 1
-                cx, cy = left + x, font_ascent - ascent + y
-                if bit and 0 <= cx < 8 and 0 <= cy < 16:
-                    rows[cy] |= 0x80 >> cx
-        glyphs[code] = rows
-    return glyphs
+def read_pcf_cells(path):
+    """Returns {code: [16 row bytes]} for the font's 8-pixel glyphs of the
+    codes 0-255, bit 7 the leftmost pixel."""
+    return {code: rows for code, (wide, rows) in read_pcf(path, 255).items() if not wide}
 
 
 # ---- Line and block characters ---------------------------------------------
@@ -376,7 +307,7 @@ TELLING = {
 
 
 def cell_font(pcf_path):
-    source = read_pcf(pcf_path)
+    source = read_pcf_cells(pcf_path)
     font = []
     for code in range(256):
         if code in ARMS:
