@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds Yoz and runs every test: the native unit and script tests, the same
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the scans' tests
-# with the vector code switched off, the core compiled for 64-bit ARM, a
-# minute of fuzzing of the loader, the Linux program's tests under Xvfb,
-# and the Windows program's tests under Wine. Installs what it needs on
-# Debian 12.
+# with the vector code switched off, the core compiled for 64-bit ARM, two
+# minutes of fuzzing (the loader, the colourer, UTF-8 reading and the cell
+# layout), the Linux program's tests under Xvfb, and the Windows program's
+# tests under Wine. Installs what it needs on Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -32,33 +32,23 @@ echo "== the core compiled for 64-bit ARM (aarch64-linux-gnu)"
 cmake --preset aarch64 >/dev/null
 cmake --build --preset aarch64 -j "$jobs"
 
-echo "== fuzzing the loader with libFuzzer (60 s)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
-mkdir -p build/fuzz/corpus
-# New inputs go to the build folder; the seeds in tests/fuzz/corpus stay.
-timeout 300 build/fuzz/yoz_load_fuzz -max_total_time=60 -max_len=6000 -timeout=10 \
-  build/fuzz/corpus tests/fuzz/corpus 2>build/fuzz/fuzz.log ||
-  { tail -n 40 build/fuzz/fuzz.log; exit 1; }
-tail -n 1 build/fuzz/fuzz.log
-echo "== fuzzing the colourer with libFuzzer (30 s)"
-mkdir -p build/fuzz/syntax_corpus
-timeout 300 build/fuzz/yoz_syntax_fuzz -max_total_time=30 -max_len=2000 -timeout=10 \
-  build/fuzz/syntax_corpus 2>build/fuzz/syntax_fuzz.log ||
-  { tail -n 40 build/fuzz/syntax_fuzz.log; exit 1; }
-tail -n 1 build/fuzz/syntax_fuzz.log
-echo "== fuzzing the UTF-8 reading with libFuzzer (30 s)"
-mkdir -p build/fuzz/utf8_corpus
-timeout 300 build/fuzz/yoz_utf8_fuzz -max_total_time=30 -max_len=4000 -timeout=10 \
-  build/fuzz/utf8_corpus 2>build/fuzz/utf8_fuzz.log ||
-  { tail -n 40 build/fuzz/utf8_fuzz.log; exit 1; }
-tail -n 1 build/fuzz/utf8_fuzz.log
-echo "== fuzzing the cell layout with libFuzzer (20 s)"
-mkdir -p build/fuzz/layout_corpus
-timeout 300 build/fuzz/yoz_layout_fuzz -max_total_time=20 -max_len=600 -timeout=10 \
-  build/fuzz/layout_corpus 2>build/fuzz/layout_fuzz.log ||
-  { tail -n 40 build/fuzz/layout_fuzz.log; exit 1; }
-tail -n 1 build/fuzz/layout_fuzz.log
+# fuzz NAME WHAT SECONDS MAX_LEN [SEEDS]: runs build/fuzz/yoz_NAME_fuzz;
+# new inputs go to the build folder, the seeds in tests/fuzz stay.
+fuzz() {
+  local name=$1 what=$2 seconds=$3 max_len=$4 seeds=${5:-}
+  echo "== fuzzing $what with libFuzzer ($seconds s)"
+  mkdir -p "build/fuzz/${name}_corpus"
+  timeout 300 "build/fuzz/yoz_${name}_fuzz" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+    "build/fuzz/${name}_corpus" $seeds 2>"build/fuzz/${name}_fuzz.log" ||
+    { tail -n 40 "build/fuzz/${name}_fuzz.log"; exit 1; }
+  tail -n 1 "build/fuzz/${name}_fuzz.log"
+}
+fuzz load "the loader" 60 6000 tests/fuzz/corpus
+fuzz syntax "the colourer" 30 2000
+fuzz utf8 "the UTF-8 reading" 30 4000
+fuzz layout "the cell layout" 20 600
 
 if [ -x tests/win32/run.sh ]; then
   echo "== Windows build and tests under Wine"
