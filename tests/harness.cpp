@@ -20,11 +20,14 @@
 // program folder has no "portable" folder has its settings folder (and its
 // recovery copies) under this process's folder in /tmp. It holds a
 // settings file from the start, so that no run is the first start ever
-// (which greets with a hint) unless a test removes it.
+// (which greets with a hint) unless a test removes it. Process ids come
+// round again: what an earlier process of the same id left there (settings
+// it flipped, such as the line numbers) is cleared first.
 static const std::string OwnSettingsFolder = [] {
   std::string folder = "/tmp/yoz-tests-" + std::to_string(getpid()) + "/config";
   setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
   std::string yoz = folder + "/Yoz/";
+  std::filesystem::remove_all(folder);
   std::filesystem::create_directories(yoz);
   std::ofstream(yoz + "yoz.ini", std::ios::app);
   return yoz;

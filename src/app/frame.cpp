@@ -20,7 +20,6 @@
 #include "document/file_io.h"
 #include "document/text_format.h"
 #include "document/history.h"
-#include "document/text_format.h"
 #include "document/line_changes.h"
 #include "document/recovery.h"
 #include "document/refusals.h"
@@ -87,18 +86,6 @@ static bool TakeFilePosition(char* argument, FilePosition* position) {
   return false;
 }
 
-// The Cursor on the 1-based LINE and COLUMN of a command line; a line past
-// the end goes to the last one, and says so.
-static void GoToFilePosition(const FilePosition& position) {
-  int32_t line = position.Line > 0 ? position.Line - 1 : 0;
-  if (line >= LineCount) {
-    ShowStatusMessage("Line " + std::to_string(position.Line) + " is past the end: went to line " +
-                      std::to_string(LineCount));
-    line = LineCount - 1;
-  }
-  PutCursor(line, position.Column > 0 ? position.Column - 1 : 0);
-}
-
 // Loads the one file the command line names, or starts an empty document.
 static void LoadCommandLineFile(int argumentCount, char* firstArgument) {
   CurrentFileName[0] = PreviousFileName[0] = 0;
@@ -109,7 +96,7 @@ static void LoadCommandLineFile(int argumentCount, char* firstArgument) {
     bool opened = OpenCurrentFileWhereLeft();
     // A folder (said so) leaves the empty document without a name.
     if (!opened && PlatformIsFolder(CurrentFileName)) CurrentFileName[0] = PreviousFileName[0] = 0;
-    if (opened && at) GoToFilePosition(position);
+    if (opened && at) GoToLineNumber(position.Line, position.Column > 0 ? position.Column - 1 : 0);
   } else {
     ResetDocument();
   }

@@ -119,14 +119,18 @@ static void CommitGoto() {
   int64_t value = 0;
   for (int32_t i = Panel.FieldRange.Start; i < Panel.FieldRange.End && Cell(i) >= '0' && Cell(i) <= '9'; i++)
     value = value * 10 + (Cell(i) - '0');
-  if (value >= 1) PutCursor(static_cast<int32_t>(std::min<int64_t>(value - 1, LineCount - 1)), Cursor.Column);
   ClosePanel();
-  if (value > LineCount) {
-    char message[96];
-    snprintf(message, sizeof message, "Line %lld is past the end: went to line %ld", static_cast<long long>(value),
-             static_cast<long>(LineCount));
-    ShowStatusMessage(message);
-  }
+  if (value >= 1) GoToLineNumber(value, Cursor.Column);
+}
+
+void GoToLineNumber(int64_t line, int32_t column) {
+  if (line < 1) line = 1;
+  PutCursor(static_cast<int32_t>(std::min<int64_t>(line - 1, LineCount - 1)), column);
+  if (line <= LineCount) return;
+  char message[96];
+  snprintf(message, sizeof message, "Line %lld is past the end: went to line %ld", static_cast<long long>(line),
+           static_cast<long>(LineCount));
+  ShowStatusMessage(message);
 }
 
 static void CommitFind() {

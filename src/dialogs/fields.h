@@ -32,5 +32,8 @@ void FieldKeys();
 
 // Normal-mode key actions; each gets the whole KeyEvent.
 void OpenGotoKey(uint32_t event);
+// Puts the Cursor on the 1-based `line` (line 1 below it) at `column`; a
+// line past the end goes to the last one, and the status line says so.
+void GoToLineNumber(int64_t line, int32_t column);
 
 void ResetFieldState();

@@ -201,6 +201,25 @@ LineState Lex(int32_t language, const uint8_t* line, int32_t length, LineState s
   auto token = [&](int64_t a, int64_t b, SyntaxClass c) { paint(a, b, directive ? SyntaxClass::Directive : c); };
   token(i, length, SyntaxClass::Plain);
   const bool* starts = StartersOf(language).Starts;
+  // A number or a word at `at` (a keyword is marked), else one plain byte:
+  // where the next token may start. `dotNumbers`: ".5" is a number too;
+  // `wordStartsOnly`: a word is looked at only from its first byte (rule
+  // languages ask at every byte).
+  auto PlainToken = [&](int32_t at, bool dotNumbers, bool wordStartsOnly) {
+    uint8_t b = line[at];
+    bool afterWord = at > 0 && IsWordByte(line[at - 1]);
+    bool number = IsDigit(b) || (dotNumbers && b == '.' && at + 1 < length && IsDigit(line[at + 1]));
+    if (number && !afterWord) {
+      int32_t end = NumberEnd(line, length, at);
+      token(at, end, SyntaxClass::Number);
+      return end;
+    }
+    if (!IsWordByte(b) || (wordStartsOnly && afterWord)) return at + 1;
+    int32_t end = at + 1;
+    while (end < length && IsWordByte(line[end])) end++;
+    if (IsKeyword(language, line + at, end - at)) token(at, end, SyntaxClass::Keyword);
+    return end;
+  };
   // Past the window only the state is wanted: words and numbers are skipped.
   bool classify = Classify;
   const int64_t windowEnd = Classify ? window->To : 0;
@@ -208,21 +227,7 @@ LineState Lex(int32_t language, const uint8_t* line, int32_t length, LineState s
     if (classify && i >= windowEnd) classify = false;
     uint8_t b = line[i];
     if (!starts[b]) {
-      if (!classify) {
-        i++;
-      } else if ((IsDigit(b) || (b == '.' && i + 1 < length && IsDigit(line[i + 1]))) &&
-                 (i == 0 || !IsWordByte(line[i - 1]))) {
-        int32_t end = NumberEnd(line, length, i);
-        token(i, end, SyntaxClass::Number);
-        i = end;
-      } else if (IsWordByte(b)) {
-        int32_t end = i + 1;
-        while (end < length && IsWordByte(line[end])) end++;
-        if (IsKeyword(language, line + i, end - i)) token(i, end, SyntaxClass::Keyword);
-        i = end;
-      } else {
-        i++;
-      }
+      i = classify ? PlainToken(i, true, false) : i + 1;
       continue;
     }
     if (l.Rule) {
@@ -239,22 +244,7 @@ LineState Lex(int32_t language, const uint8_t* line, int32_t length, LineState s
       for (const char* c2 = l.LineComments; *c2 && !own; c2++) own = *c2 == static_cast<char>(b);
       for (const Delimiter& d : l.Strings) own = own || (d.Open && d.Open[0] == static_cast<char>(b));
       if (!own) {
-        if (!classify) {
-          i++;
-          continue;
-        }
-        if (IsDigit(b) && (i == 0 || !IsWordByte(line[i - 1]))) {
-          int32_t end = NumberEnd(line, length, i);
-          token(i, end, SyntaxClass::Number);
-          i = end;
-        } else if (IsWordByte(b) && (i == 0 || !IsWordByte(line[i - 1]))) {
-          int32_t end = i + 1;
-          while (end < length && IsWordByte(line[end])) end++;
-          if (IsKeyword(language, line + i, end - i)) token(i, end, SyntaxClass::Keyword);
-          i = end;
-        } else {
-          i++;
-        }
+        i = classify ? PlainToken(i, false, true) : i + 1;
         continue;
       }
     }
