@@ -94,8 +94,8 @@ BENCHMARK(UncolouredChangeAllAndFrame)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(ColouredChangeAllAndFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)->Repetitions(3);
 BENCHMARK(UncolouredFirstFrameAtTheEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
 BENCHMARK(ColouredFirstFrameAtTheEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
-BENCHMARK(UncolouredKeyAndFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
-BENCHMARK(ColouredKeyAndFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
+BENCHMARK(UncolouredKeyAndFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(2000)->Repetitions(5);
+BENCHMARK(ColouredKeyAndFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(2000)->Repetitions(5);
 
 static void Prepare() {
   DeleteFramebuffer();

@@ -44,10 +44,6 @@ void FollowDocument() {
   }
 }
 
-// The colours a laid-out row keeps for each of its cells' bytes (a UTF-8
-// character takes up to four).
-constexpr int64_t LaidBytesPerCell = 4;
-
 // Lines longer than this are not copied: a row of one is lexed again
 // whenever a line above it changed.
 constexpr int32_t CopiedLineBytes = 4096;
@@ -75,6 +71,78 @@ static void LaidRowBytes(int32_t line, int64_t left, int32_t columns, int64_t ro
   *count = std::min<int64_t>(b - a + 1, room);
 }
 
+// Sizes `colours` for `rows` rows of `width` colour bytes each.
+static void SizeRows(RowColours& colours, int64_t top, int32_t rows, size_t width) {
+  size_t count = static_cast<size_t>(rows);
+  colours.Top = top;
+  colours.Rows = rows;
+  if (colours.Cells.size() < count * width) colours.Cells.resize(count * width);
+  colours.First.resize(count);
+  colours.Count.resize(count);
+  colours.Starts.resize(count);
+  colours.Ends.resize(count);
+  colours.Coloured.resize(count);
+  colours.Text.clear();
+  colours.TextAt.resize(count);
+  colours.TextLength.resize(count);
+}
+
+// Lexes `line` into row `row` of `colours` from the state `state` at its
+// start; the state at its end.
+static LineState LexRow(RowColours& colours, size_t row, int32_t line, LineState state, int32_t language, int64_t left,
+                        int32_t columns, size_t width) {
+  const uint8_t* bytes = LineBytes(line);
+  int32_t length = LineLength(line);
+  colours.Starts[row] = state;
+  CopyRowText(colours, row, bytes, length);
+  bool laid = !IsDirectRun(bytes, length);
+  if (laid) {
+    LaidRowBytes(line, left, columns, static_cast<int64_t>(width), &colours.First[row], &colours.Count[row]);
+  } else {
+    colours.First[row] = left;
+    colours.Count[row] = columns;
+  }
+  ClassWindow window{colours.Cells.data() + row * width, colours.First[row], colours.First[row] + colours.Count[row]};
+  state = LexLine(language, bytes, length, state, &window);
+  colours.Coloured[row] = laid ? 2 : 1;
+  colours.Ends[row] = state;
+  return state;
+}
+
+// Row copies that have piled up in the shown rows' Text before a frame
+// makes them anew.
+constexpr size_t PiledTextBytes = 1 << 20;
+
+// The frame over the rows of the frame before, where the view stands as it
+// stood and no line came or went: the rows above the change stay as they
+// are, and one below it is lexed again only when its line or its start
+// state differ. Nothing is copied; a row lexed again keeps its new copy at
+// the end of Text.
+static void ColourRowsInPlace(RowColours& shown, int64_t keepBelow, int32_t language, int64_t left, int32_t columns,
+                              size_t width) {
+  int64_t first = std::max<int64_t>(keepBelow - shown.Top, 0);
+  if (first >= shown.Rows) return;
+  bool known = first > 0 && shown.Coloured[static_cast<size_t>(first - 1)];
+  LineState state = known ? shown.Ends[static_cast<size_t>(first - 1)] : StartState;
+  for (int64_t j = first; j < shown.Rows; j++) {
+    int64_t line = shown.Top + j;
+    size_t row = static_cast<size_t>(j);
+    if (line < 0 || line >= LineCount) {
+      shown.Coloured[row] = 0;
+      continue;
+    }
+    int32_t at = static_cast<int32_t>(line);
+    if (known && shown.Coloured[row] && shown.Starts[row] == state &&
+        SameRowText(shown, row, LineBytes(at), LineLength(at))) {
+      state = shown.Ends[row];
+      continue;
+    }
+    if (!known) state = StateAtLine(at, ReadDocumentLine);
+    state = LexRow(shown, row, at, state, language, left, columns, width);
+    known = true;
+  }
+}
+
 void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t columns) {
   FollowDocument();
   ColouringValues& c = Colouring;
@@ -90,7 +158,14 @@ void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t 
   int64_t moved = c.LinesAddedSinceView;
   c.ChangedSinceView = NoLineChanged;
   c.LinesAddedSinceView = 0;
-  const RowColours& last = view.Buffers[view.Shown];
+  size_t width = static_cast<size_t>(columns) * LaidBytesPerCell;
+  RowColours& shown = view.Buffers[view.Shown];
+  // After a typed key, or a frame with no change at all.
+  if (comparable && moved == 0 && shown.Top == top && shown.Rows == rows && shown.Text.size() < PiledTextBytes) {
+    ColourRowsInPlace(shown, keepBelow, language, left, columns, width);
+    return;
+  }
+  const RowColours& last = shown;
   RowColours& now = view.Buffers[view.Shown ^ 1];
   view.Valid = language >= 0;
   view.Language = language;
@@ -100,32 +175,20 @@ void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t 
   view.Encoding = encoding;
   view.Shown ^= 1;
   if (language < 0) return;
-  size_t width = static_cast<size_t>(columns) * LaidBytesPerCell, count = static_cast<size_t>(rows);
-  now.Top = top;
-  now.Rows = rows;
-  if (now.Cells.size() < count * width) now.Cells.resize(count * width);
-  now.First.resize(count);
-  now.Count.resize(count);
-  now.Starts.resize(count);
-  now.Ends.resize(count);
-  now.Coloured.resize(count);
-  now.Text.clear();
-  now.TextAt.resize(count);
-  now.TextLength.resize(count);
+  SizeRows(now, top, rows, width);
   bool known = false;  // whether `state` is the state at the next line's start
   LineState state = StartState;
   for (int32_t j = 0; j < rows; j++) {
     int64_t line = top + j, before = line - last.Top;  // the row the line had
     size_t row = static_cast<size_t>(j), old = static_cast<size_t>(before);
-    uint8_t* cells = now.Cells.data() + row * width;
     now.Coloured[row] = 0;
     if (line < 0 || line >= LineCount) continue;
     int32_t at = static_cast<int32_t>(line);
     const uint8_t* bytes = LineBytes(at);
     int32_t length = LineLength(at);
     // Above the change a row keeps its colours as it stands; below it, when
-    // its line and the state it starts in are as they were (after a typed
-    // key, every row below the typed line).
+    // its line and the state it starts in are as they were (after Enter,
+    // every row below the new line).
     bool keep = line < keepBelow && before >= 0 && before < last.Rows && last.Coloured[old];
     if (!keep && comparable && line >= keepBelow) {
       before = line - moved - last.Top;
@@ -136,7 +199,7 @@ void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t 
     if (keep) {
       // Only the cells the row has colours for (past them, undefined).
       int64_t coloured = std::clamp<int64_t>(last.Count[old], 0, static_cast<int64_t>(width));
-      memcpy(cells, last.Cells.data() + old * width, static_cast<size_t>(coloured));
+      memcpy(now.Cells.data() + row * width, last.Cells.data() + old * width, static_cast<size_t>(coloured));
       now.Coloured[row] = last.Coloured[old];
       now.First[row] = last.First[old];
       now.Count[row] = last.Count[old];
@@ -147,30 +210,9 @@ void ColourView(bool coloured, int64_t top, int64_t left, int32_t rows, int32_t 
       continue;
     }
     if (!known) state = StateAtLine(at, ReadDocumentLine);
-    now.Starts[row] = state;
-    CopyRowText(now, row, bytes, length);
-    bool laid = !IsDirectRun(bytes, length);
-    if (laid) {
-      LaidRowBytes(at, left, columns, static_cast<int64_t>(width), &now.First[row], &now.Count[row]);
-    } else {
-      now.First[row] = left;
-      now.Count[row] = columns;
-    }
-    ClassWindow window{cells, now.First[row], now.First[row] + now.Count[row]};
-    state = LexLine(language, bytes, length, state, &window);
-    now.Coloured[row] = laid ? 2 : 1;
-    now.Ends[row] = state;
+    state = LexRow(now, row, at, state, language, left, columns, width);
     known = true;
   }
-}
-
-ViewRow ViewRowColours(int32_t row) {
-  const ViewColoursValues& view = Colouring.View;
-  const RowColours& shown = view.Buffers[view.Shown];
-  if (!view.Valid || row < 0 || row >= shown.Rows || !shown.Coloured[static_cast<size_t>(row)]) return {};
-  size_t at = static_cast<size_t>(row);
-  const uint8_t* colours = shown.Cells.data() + at * static_cast<size_t>(view.Columns) * LaidBytesPerCell;
-  return {colours, shown.First[at], shown.Count[at], shown.Coloured[at] == 2};
 }
 
 void ResetColouring() {

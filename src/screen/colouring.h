@@ -75,6 +75,18 @@ struct ViewRow {
   int64_t First, Count;
   bool Laid;
 };
-ViewRow ViewRowColours(int32_t row);
+// The colours a laid-out row keeps for each of its cells' bytes (a UTF-8
+// character takes up to four).
+constexpr int64_t LaidBytesPerCell = 4;
+// Called for every row of every frame, so kept inline.
+inline ViewRow ViewRowColours(int32_t row) {
+  const ViewColoursValues& view = Colouring.View;
+  const RowColours& shown = view.Buffers[view.Shown];
+  if (!view.Valid || row < 0 || row >= shown.Rows) return {};
+  size_t at = static_cast<size_t>(row);
+  if (!shown.Coloured[at]) return {};
+  const uint8_t* colours = shown.Cells.data() + at * static_cast<size_t>(view.Columns) * LaidBytesPerCell;
+  return {colours, shown.First[at], shown.Count[at], shown.Coloured[at] == 2};
+}
 
 void ResetColouring();

@@ -186,10 +186,14 @@ TEST_F(RenderColours, KeptRowColoursMatchAFreshColouringAfterEdits) {
     }
     Draw(200, 160);
     std::vector<uint32_t> kept(Framebuffer.Pixels, Framebuffer.Pixels + Framebuffer.Width * Framebuffer.Height);
+    // The fresh frame is made from nothing kept; what was kept goes on to
+    // the next step, so that kept colours build on kept colours.
+    ColouringValues keptColours = Colouring;
     Colouring.View.Valid = false;
     ForgetStatesFrom(0);
     Draw(200, 160);
     ASSERT_EQ(memcmp(kept.data(), Framebuffer.Pixels, kept.size() * sizeof(uint32_t)), 0) << "step " << step;
+    Colouring = keptColours;
   }
 }
 
