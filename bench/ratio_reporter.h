@@ -29,7 +29,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (!Medians.count(name) || !Medians.count(floor) || Units[name] != Units[floor]) return;
     double t = Medians[name], f = Medians[floor];
     const char* unit = Units[name].c_str();
-    printf("median: %s %.2f %s, %s %.2f %s, ratio %.2f (target <= %.1f)\n", name, t, unit, floor, f, unit, t / f,
+    printf("median: %s %.2f %s, %s %.2f %s, ratio %.2f (target <= %.2f)\n", name, t, unit, floor, f, unit, t / f,
            target);
   }
 };

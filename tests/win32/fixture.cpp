@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 std::string Utf8(const std::wstring& text) {
   int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -26,6 +27,15 @@ std::wstring FreshFolderW(const wchar_t* letters) {
     std::wstring folder = std::wstring(temp) + L"yoz " + letters + L" " + std::to_wstring(GetCurrentProcessId()) +
                           L"-" + std::to_wstring(++counter);
     if (CreateDirectoryW(folder.c_str(), nullptr)) return folder + L"\\";
+    // Only a name taken already is worth another try: a name the system
+    // cannot hold (under Wine, non-ASCII letters in a locale that is not
+    // UTF-8) fails for good.
+    DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS) {
+      fprintf(stderr, "cannot make the test folder (error %lu); Wine needs a UTF-8 locale for these names\n",
+              static_cast<unsigned long>(error));
+      exit(2);
+    }
   }
 }
 

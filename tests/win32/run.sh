@@ -25,6 +25,12 @@ echo "== building the windows preset"
 cmake --preset windows >/dev/null || exit 1
 cmake --build --preset windows -j 2 || exit 1
 
+# Wine gives file names to the system in the locale's character set, and
+# the tests' folder names hold non-ASCII letters.
+case "$(locale charmap 2>/dev/null)" in
+  UTF-8) ;;
+  *) export LC_ALL=C.UTF-8 ;;
+esac
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== making the Wine prefix"
@@ -86,5 +92,12 @@ for script in tests/e2e/*.sh; do
   fi
 done
 
+# A failed unit test's own lines once more at the end, where a reader of
+# only the last lines of this output sees them.
+if [ "$bad" -ne 0 ]; then
+  echo "== the failed unit tests again"
+  awk '/^\[ RUN      \] /{n=0; delete kept} {if (n < 30) kept[n++]=$0}
+       /^\[  FAILED  \] [A-Za-z0-9_]+\.[A-Za-z0-9_]+ \(/{for (i=0; i<n; i++) print "    " kept[i]; n=0}' "$log" | tail -n 40
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
