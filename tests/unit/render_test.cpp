@@ -153,9 +153,12 @@ TEST_F(Render, OnlyTheLineCharactersThatReachTheRightEdgeFillTheNinthColumn) {
 // processor has: each pixel is its glyph bit's colour, and nothing outside
 // the cells or the canvas is touched. The attributes come in runs of one,
 // one background under a foreground a cell (coloured text), or anything.
+// Rows a stride of whole 32-byte lines apart and rows not, each drawn
+// alone or all sixteen as one band, as the renderer draws a cell row.
 TEST_F(Render, CellRowsMatchTheirGlyphsAtEveryOffset) {
-  constexpr int32_t Width = 437, Stride = 443, Height = 16;
-  std::vector<uint32_t> pixels(Stride * Height);
+  for (int32_t Stride : {443, 448}) {
+  constexpr int32_t Width = 437, Height = 16;
+  std::vector<uint32_t> pixels(static_cast<size_t>(Stride * Height));
   uint32_t seed = 12345;
   auto next = [&](uint32_t below) {
     seed = seed * 1103515245u + 12345u;
@@ -176,13 +179,21 @@ TEST_F(Render, CellRowsMatchTheirGlyphsAtEveryOffset) {
       if (mix == Any) attribute = static_cast<uint16_t>(next(256));
       cells[static_cast<size_t>(i)] = static_cast<uint16_t>(attribute << 8 | next(256));
     }
-    for (bool wide : {false, true}) {
+    for (int way = 0; way < 3; way++) {
+      // Row by row four cells at a time, row by row eight at a time, or the
+      // sixteen rows as one band.
+      bool wide = way > 0;
       if (wide && !wideToo) continue;
       UseWideCells(wide);
-      SCOPED_TRACE(testing::Message() << "trial " << trial << " mix " << mix << " x " << x << " count " << count
-                                        << " wide " << wide);
+      SCOPED_TRACE(testing::Message() << "stride " << Stride << " trial " << trial << " mix " << mix << " x " << x
+                                        << " count " << count << " way " << way);
       std::fill(pixels.begin(), pixels.end(), 0xDEADBEEFu);
-      DrawCells({pixels.data(), Width, Height, Stride}, x, 0, cells.data(), count);
+      int32_t x0 = std::max(x, 0), x1 = std::min(x + CellWidth * count, Width);
+      if (way < 2 || x0 >= x1)
+        DrawCells({pixels.data(), Width, Height, Stride}, x, 0, cells.data(), count);
+      else
+        DrawCellBand(pixels.data() + x0, Stride, cells.data() + (x0 - x) / CellWidth, 0, Height, (x0 - x) % CellWidth,
+                     x1 - x0);
       int bad = 0;
       for (int32_t y = 0; y < Height; y++) {
         for (int32_t px = 0; px < Stride; px++) {
@@ -199,6 +210,7 @@ TEST_F(Render, CellRowsMatchTheirGlyphsAtEveryOffset) {
       }
       ASSERT_EQ(bad, 0);
     }
+  }
   }
   UseWideCells(true);
 }
