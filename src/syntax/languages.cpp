@@ -202,6 +202,9 @@ int32_t DetectLanguage(std::string_view path, std::string_view firstLine) {
 constexpr int32_t KeywordSlots = 512;  // a power of two, over twice the longest list
 struct KeywordTable {
   std::string_view Slots[KeywordSlots];
+  // For each first byte, bit n set when a keyword of n bytes begins with
+  // it: most words are turned away by this alone.
+  uint64_t Lengths[256] = {};
 };
 
 static uint32_t KeywordHash(const char* word, size_t length) {
@@ -222,6 +225,8 @@ static const KeywordTable& KeywordsOf(int32_t language) {
         uint32_t slot = KeywordHash(word.data(), word.size());
         while (!tables[static_cast<size_t>(i)].Slots[slot % KeywordSlots].empty()) slot++;
         tables[static_cast<size_t>(i)].Slots[slot % KeywordSlots] = word;
+        if (!word.empty() && word.size() < 64)
+          tables[static_cast<size_t>(i)].Lengths[static_cast<uint8_t>(word[0])] |= uint64_t{1} << word.size();
         if (blank == std::string_view::npos) break;
         rest.remove_prefix(blank + 1);
       }
@@ -241,6 +246,7 @@ bool IsKeyword(int32_t language, const uint8_t* word, int32_t length) {
     text = lowered;
   }
   const KeywordTable& table = KeywordsOf(language);
+  if (length <= 0 || !(table.Lengths[static_cast<uint8_t>(text[0])] >> length & 1)) return false;
   std::string_view wanted(text, static_cast<size_t>(length));
   for (uint32_t slot = KeywordHash(text, static_cast<size_t>(length));; slot++) {
     std::string_view there = table.Slots[slot % KeywordSlots];

@@ -6,9 +6,18 @@
 namespace {
 
 bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
-bool IsWordByte(uint8_t b) {
-  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || IsDigit(b) || b == '_' || b >= 0x80;
-}
+
+// The bytes of words (letters, digits, '_' and every byte of a UTF-8
+// character), as a table: the lexer asks at nearly every byte.
+struct WordByteTable {
+  bool Is[256] = {};
+  constexpr WordByteTable() {
+    for (int b = 0; b < 256; b++)
+      Is[b] = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b >= 0x80;
+  }
+};
+constexpr WordByteTable WordBytes;
+inline bool IsWordByte(uint8_t b) { return WordBytes.Is[b]; }
 bool IsBlank(uint8_t b) { return b == ' ' || b == '\t'; }
 
 bool Matches(const uint8_t* line, int32_t length, int32_t at, const char* marker) {
@@ -205,7 +214,7 @@ LineState Lex(int32_t language, const uint8_t* line, int32_t length, LineState s
   // where the next token may start. `dotNumbers`: ".5" is a number too;
   // `wordStartsOnly`: a word is looked at only from its first byte (rule
   // languages ask at every byte).
-  auto PlainToken = [&](int32_t at, bool dotNumbers, bool wordStartsOnly) {
+  auto PlainToken = [&](int32_t at, bool dotNumbers, bool wordStartsOnly) __attribute__((always_inline)) {
     uint8_t b = line[at];
     bool afterWord = at > 0 && IsWordByte(line[at - 1]);
     bool number = IsDigit(b) || (dotNumbers && b == '.' && at + 1 < length && IsDigit(line[at + 1]));
@@ -227,6 +236,12 @@ LineState Lex(int32_t language, const uint8_t* line, int32_t length, LineState s
     if (classify && i >= windowEnd) classify = false;
     uint8_t b = line[i];
     if (!starts[b]) {
+      // Blanks and punctuation that start nothing go by in one run.
+      if (classify && !IsWordByte(b) && b != '.') {
+        do i++;
+        while (i < length && !starts[line[i]] && !IsWordByte(line[i]) && line[i] != '.');
+        continue;
+      }
       i = classify ? PlainToken(i, true, false) : i + 1;
       continue;
     }
