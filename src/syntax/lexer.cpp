@@ -242,7 +242,13 @@ LineState Lex(int32_t language, const uint8_t* line, int32_t length, LineState s
         while (i < length && !starts[line[i]] && !IsWordByte(line[i]) && line[i] != '.');
         continue;
       }
-      i = classify ? PlainToken(i, true, false) : i + 1;
+      if (!classify) {
+        // Past the window only what starts something matters.
+        do i++;
+        while (i < length && !starts[line[i]]);
+        continue;
+      }
+      i = PlainToken(i, true, false);
       continue;
     }
     if (l.Rule) {
