@@ -98,8 +98,9 @@ void DrawChanged() {
   benchmark::DoNotOptimize(change);
 }
 
-void DrawFrameFullHd(benchmark::State& state) {
-  SetUp();
+// The frame drawn anew again and again, as after a resize: nothing of the
+// last one is kept.
+void DrawWholeFrames(benchmark::State& state) {
   for (auto _ : state) {
     ForgetDrawnFrame();
     DrawChanged();
@@ -107,76 +108,53 @@ void DrawFrameFullHd(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+void DrawFrameFullHd(benchmark::State& state) {
+  SetUp();
+  DrawWholeFrames(state);
 }
 
 // The same frame of a C file, coloured.
 void DrawColouredFrameFullHd(benchmark::State& state) {
   SetUp("bench.c");
-  for (auto _ : state) {
-    ForgetDrawnFrame();
-    DrawChanged();
-    benchmark::DoNotOptimize(Framebuffer.Pixels);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+  DrawWholeFrames(state);
 }
 
 // The same frame of TAB-indented text: every row goes through the layout.
 void DrawTabIndentedFrameFullHd(benchmark::State& state) {
   SetUp("", true);
-  for (auto _ : state) {
-    ForgetDrawnFrame();
-    DrawChanged();
-    benchmark::DoNotOptimize(Framebuffer.Pixels);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+  DrawWholeFrames(state);
 }
 
 // The same frame of a UTF-8 document with letters beyond ASCII on every row.
 void DrawUtf8FrameFullHd(benchmark::State& state) {
   SetUp("", false, true);
-  for (auto _ : state) {
-    ForgetDrawnFrame();
-    DrawChanged();
-    benchmark::DoNotOptimize(Framebuffer.Pixels);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+  DrawWholeFrames(state);
 }
 
 // The same frame of a dense UTF-8 document: a third of its characters
 // beyond ASCII, CJK and others from Unifont among them.
 void DrawDenseUtf8FrameFullHd(benchmark::State& state) {
   SetUp("", false, true, true);
-  for (auto _ : state) {
-    ForgetDrawnFrame();
-    DrawChanged();
-    benchmark::DoNotOptimize(Framebuffer.Pixels);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+  DrawWholeFrames(state);
 }
 
 // The same on a processor without 32-byte vectors: cells four at a time.
 void DrawFrameNarrowCellsFullHd(benchmark::State& state) {
   SetUp();
   UseWideCells(false);
-  for (auto _ : state) {
-    ForgetDrawnFrame();
-    DrawChanged();
-    benchmark::DoNotOptimize(Framebuffer.Pixels);
-    benchmark::ClobberMemory();
-  }
+  DrawWholeFrames(state);
   UseWideCells(true);
-  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
 
-// The view a line further down and back: every row differs from the last
-// frame, and the comparison finds that out first.
-void DrawScrolled(benchmark::State& state, const char* name) {
+// The view `lines` further down and back. A line: every row differs from
+// the last frame, and the comparison finds that out first. A page (as PgDn
+// and PgUp move it): no row of the last frame is shown again, so every row
+// is coloured anew.
+void DrawMoved(benchmark::State& state, const char* name, int32_t lines) {
   SetUp(name);
-  int32_t step = 256;
+  int32_t step = lines * 256;
   for (auto _ : state) {
     ViewOrigin.Line += step;
     step = -step;
@@ -186,25 +164,10 @@ void DrawScrolled(benchmark::State& state, const char* name) {
   }
   state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
-void DrawScrolledFrameFullHd(benchmark::State& state) { DrawScrolled(state, ""); }
-
-// The view a page further down and back (as PgDn and PgUp move it): no row
-// of the last frame is shown again, so every row is coloured anew.
-void DrawPaged(benchmark::State& state, const char* name) {
-  SetUp(name);
-  int32_t step = 100 * 256;
-  for (auto _ : state) {
-    ViewOrigin.Line += step;
-    step = -step;
-    DrawChanged();
-    benchmark::DoNotOptimize(Framebuffer.Pixels);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
-}
-void DrawPagedFrameFullHd(benchmark::State& state) { DrawPaged(state, ""); }
-void DrawColouredPagedFrameFullHd(benchmark::State& state) { DrawPaged(state, "bench.c"); }
-void DrawColouredScrolledFrameFullHd(benchmark::State& state) { DrawScrolled(state, "bench.c"); }
+void DrawScrolledFrameFullHd(benchmark::State& state) { DrawMoved(state, "", 1); }
+void DrawPagedFrameFullHd(benchmark::State& state) { DrawMoved(state, "", 100); }
+void DrawColouredPagedFrameFullHd(benchmark::State& state) { DrawMoved(state, "bench.c", 100); }
+void DrawColouredScrolledFrameFullHd(benchmark::State& state) { DrawMoved(state, "bench.c", 1); }
 
 // The turn after a typed key: one cell of the text differs.
 void DrawOneCellChangedFullHd(benchmark::State& state) {

@@ -160,6 +160,21 @@ YOZ_WIDE static void PaintEightPixels(uint32_t* at, const __m256i& word, int shi
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), pixels);
 }
 
+// One pixel row of eight cells' glyphs as one 72-bit word, in every lane:
+// its bits 0-31, 32-63 and 64-71, for the nine stores to pick from.
+struct EightGlyphRows {
+  __m256i First, Second, Third;
+};
+YOZ_WIDE static EightGlyphRows GlyphRowsOfEight(const uint16_t* cells, const uint16_t* masks) {
+  auto mask = [&](int i) { return static_cast<uint64_t>(masks[cells[i] & 0xFF]); };
+  const uint64_t last = mask(7);
+  const uint64_t bits = mask(0) | mask(1) << 9 | mask(2) << 18 | mask(3) << 27 | mask(4) << 36 | mask(5) << 45 |
+                        mask(6) << 54 | last << 63;
+  return {_mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(bits))),
+          _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(bits >> 32))),
+          _mm256_set1_epi32(static_cast<int>(last >> 1))};
+}
+
 // The colours of the attribute the last group had, as vectors.
 struct WideColours {
   uint16_t Attribute = 0x100;  // none yet
@@ -179,13 +194,8 @@ YOZ_WIDE static bool PaintEightCells(uint32_t* out, const uint16_t* cells, const
     colours.Background = _mm256_set1_epi32(static_cast<int>(ColourPairs[a].Background));
     colours.Flip = _mm256_set1_epi32(static_cast<int>(ColourPairs[a].Foreground ^ ColourPairs[a].Background));
   }
-  auto mask = [&](int i) { return static_cast<uint64_t>(masks[cells[i] & 0xFF]); };
-  const uint64_t last = mask(7);
-  const uint64_t low = mask(0) | mask(1) << 9 | mask(2) << 18 | mask(3) << 27 | mask(4) << 36 | mask(5) << 45 |
-                       mask(6) << 54 | last << 63;
-  const __m256i first = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(low)));
-  const __m256i second = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(low >> 32)));
-  const __m256i third = _mm256_set1_epi32(static_cast<int>(last >> 1));
+  const EightGlyphRows rows = GlyphRowsOfEight(cells, masks);
+  const __m256i &first = rows.First, &second = rows.Second, &third = rows.Third;
   const __m256i &background = colours.Background, &flip = colours.Flip;
   PaintEightPixels<Aligned>(out, first, 0, background, flip);
   PaintEightPixels<Aligned>(out + 8, first, 8, background, flip);
@@ -225,13 +235,8 @@ YOZ_WIDE static bool PaintEightCellsOneBackground(uint32_t* out, const uint16_t*
                          _mm256_cmpgt_epi32(nibbles, _mm256_set1_epi32(7)));
   const __m256i background = _mm256_set1_epi32(static_cast<int>(ColourPairs[cells[0] >> 8].Background));
   const __m256i flips = _mm256_xor_si256(foregrounds, background);
-  auto mask = [&](int i) { return static_cast<uint64_t>(masks[cells[i] & 0xFF]); };
-  const uint64_t last = mask(7);
-  const uint64_t bits = mask(0) | mask(1) << 9 | mask(2) << 18 | mask(3) << 27 | mask(4) << 36 | mask(5) << 45 |
-                        mask(6) << 54 | last << 63;
-  const __m256i first = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(bits)));
-  const __m256i second = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(bits >> 32)));
-  const __m256i third = _mm256_set1_epi32(static_cast<int>(last >> 1));
+  const EightGlyphRows rows = GlyphRowsOfEight(cells, masks);
+  const __m256i &first = rows.First, &second = rows.Second, &third = rows.Third;
   PaintEightPixels<Aligned>(out, first, 0, background, StoreFlips<0>(flips));
   PaintEightPixels<Aligned>(out + 8, first, 8, background, StoreFlips<1>(flips));
   PaintEightPixels<Aligned>(out + 16, first, 16, background, StoreFlips<2>(flips));
